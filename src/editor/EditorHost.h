@@ -1,0 +1,27 @@
+#pragma once
+// What editor-side units may use of the main window.
+#include <QList>
+#include <QString>
+
+class Registry;
+class Dialogs;
+class CompletionPopup;
+class QMdiArea;
+class QMdiSubWindow;
+struct WordLists;
+
+class EditorHost {
+public:
+    virtual ~EditorHost() = default;
+    virtual Registry& Reg() = 0;
+    virtual WordLists& Words() = 0;
+    virtual Dialogs& Ask() = 0;
+    virtual CompletionPopup& Completion() = 0;
+    virtual QMdiArea* Workspace() = 0;
+    // The workspace's windows front to back: the most recently activated first.
+    virtual QList<QMdiSubWindow*> WorkspaceWindows() = 0;
+    virtual void UpdateCommands() = 0;
+    // Enables the "Правка" menu (a workspace window is open).
+    virtual void EnableEditMenu() = 0;
+    virtual void ShowStatus(const QString& message) = 0;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The registry of open projects and in-memory texts, and the project tree's layout.
+#include <string>
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+using sarray = std::vector<std::string>;
+
+struct project {
+    bool Modified = false;
+    int Number = 0;
+    QTreeWidgetItem* MainNode = nullptr;    // "Главный"
+    QTreeWidgetItem* ModulesNode = nullptr; // "Модули"
+    QTreeWidgetItem* ContentNode = nullptr; // "Контент"
+    QTreeWidgetItem* RootNode = nullptr;    // text is always Title
+    std::string Dir;                        // ends with '/'
+    std::string ActiveFile;
+    std::string FileName;
+    std::string Title;
+    std::string Author;
+    std::string Created;
+};
+
+struct memtext {
+    std::vector<std::string> Lines;
+    std::string Name;
+    int ProjectNumber = 0;
+};
+
+struct room {
+    std::string Name;
+    int Line = 0;
+};
+
+using parray = std::vector<project>;
+using marray = std::vector<memtext>;
+using rarray = std::vector<room>;
+
+// Image indexes of the tree image list.
+enum TreeImage { imgFunction = 0, imgRoom = 1, imgGroup = 2, imgFile = 3, imgProject = 4 };
+
+// The name a retired text entry gets: one character of code 3, never a file name.
+extern const std::string RetiredName;
+
+class Registry {
+public:
+    explicit Registry(QTreeWidget* tree = nullptr);
+
+    parray Projects;
+    marray Texts;
+    int CurrentProject = 0;
+    QTreeWidget* Tree; // not owned; may be null in tests of the lookups
+
+    bool HasProject(int number) const;
+    int NewProjectNumber() const;
+    int FindProject(int number) const;
+    int FindProjectByTitle(const std::string& title) const;
+    int AddProject();
+    void RemoveProject(int number);
+    void SelectProject(int number);
+    static void SetNodeBold(QTreeWidgetItem* node, bool bold);
+    void AddText(const std::vector<std::string>& lines, const std::string& name, int number);
+    void RetireText(int index);
+    // First entry with that name and, when number >= 0, that project; -1 when none.
+    int IndexOfText(const std::string& name, int number) const;
+
+    // The current project's record, or null when none is open.
+    project* Current();
+
+    // Tree layout: a node appended after its siblings, with the same image when selected.
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& text, int image);
+    // Changes a node's text and re-sorts its siblings (locale-aware, case-sensitive).
+    void SetNodeText(QTreeWidgetItem* node, const std::string& text);
+    // Builds a project's four nodes and stores them in the record.
+    void BuildProjectNodes(project& p);
+};

@@ -1,0 +1,92 @@
+#include "text/TextFile.h"
+
+#include "text/CodePage.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <stdexcept>
+
+LineList SplitLines(const std::string& bytes)
+{
+    LineList lines;
+    size_t start = 0;
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(bytes, start, i - start);
+            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                ++i;
+            ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n)
+        lines.emplace_back(bytes, start, n - start);
+    return lines;
+}
+
+std::string JoinLinesCrLf(const LineList& lines)
+{
+    size_t total = 0;
+    for (const auto& l : lines)
+        total += l.size() + 2;
+    std::string out;
+    out.reserve(total);
+    for (const auto& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string ReadFileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": "
+                                 + file.errorString().toStdString());
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error("Не удалось прочитать файл \"" + path.toStdString() + "\": "
+                                 + file.errorString().toStdString());
+    return std::string(data.constData(), size_t(data.size()));
+}
+
+LineList ReadLines(const QString& path)
+{
+    return SplitLines(ReadFileBytes(path));
+}
+
+void ReplaceFile(const QString& path, const std::string& bytes)
+{
+    auto fail = [&](const QString& why) {
+        throw std::runtime_error("Не удалось записать файл \"" + path.toStdString() + "\": "
+                                 + why.toStdString());
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+        QString why = file.errorString();
+        file.cancelWriting();
+        fail(why);
+    }
+    if (!file.commit())
+        fail(file.errorString());
+}
+
+void WriteLines(const QString& path, const LineList& lines)
+{
+    ReplaceFile(path, JoinLinesCrLf(lines));
+}
+
+QString DiskPath(const std::string& path)
+{
+    QString p = Win1251ToQString(path);
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}

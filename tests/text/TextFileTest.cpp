@@ -1,0 +1,91 @@
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(CodePage, EveryByteSurvivesTheRoundTrip)
+{
+    std::string all;
+    for (int i = 0; i < 256; ++i)
+        all += char(i);
+    QString text = Win1251ToQString(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(text[0].unicode(), 0);
+    EXPECT_EQ(text[0x98].unicode(), 0x98);
+    EXPECT_EQ(text[0xC0].unicode(), 0x0410); // А
+    EXPECT_EQ(text[0xB8].unicode(), 0x0451); // ё
+    EXPECT_EQ(QStringToWin1251(text), all);
+}
+
+TEST(CodePage, UnencodableCharacterIsReportedNotReplaced)
+{
+    QString text = QString::fromUtf8("Привет \u4e00 мир");
+    EXPECT_EQ(FirstUnencodable(text), char32_t(0x4e00));
+    try {
+        QStringToWin1251(text);
+        FAIL() << "no error";
+    } catch (const ECodePage& e) {
+        EXPECT_EQ(e.Character, char32_t(0x4e00));
+        EXPECT_NE(std::string(e.what()).find("U+4E00"), std::string::npos);
+    }
+    EXPECT_EQ(FirstUnencodable(QString::fromUtf8("Ёжик €")), char32_t(0));
+}
+
+TEST(TextFile, SplitLinesAcceptsEveryLineEnd)
+{
+    struct Case { std::string in; LineList out; } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+        {"\r\n", {""}},
+        {"\n\n", {"", ""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(c.in), c.out) << c.in;
+}
+
+TEST(TextFile, WriteLinesEndsEveryLineWithCrLf)
+{
+    EXPECT_EQ(JoinLinesCrLf({"a", "", "b"}), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(JoinLinesCrLf({}), "");
+}
+
+TEST(TextFile, ReplaceWritesAndReadsBack)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("x.pua");
+    WriteLines(path, {"\xcf\xf0\xe8\xe2\xe5\xf2", "2"});
+    EXPECT_EQ(ReadFileBytes(path), "\xcf\xf0\xe8\xe2\xe5\xf2\r\n2\r\n");
+    WriteLines(path, {"new"});
+    EXPECT_EQ(ReadLines(path), LineList{"new"});
+    // no temporary file is left behind
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.pua"});
+}
+
+TEST(TextFile, FailedReplaceKeepsTheOldFileAndNamesIt)
+{
+    QTemporaryDir dir;
+    QString folder = dir.filePath("folder");
+    QDir().mkdir(folder);
+    try {
+        ReplaceFile(folder, "data");
+        FAIL() << "writing over a folder succeeded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(folder.toStdString()), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_THROW(ReadFileBytes(dir.filePath("missing.pua")), std::runtime_error);
+    EXPECT_THROW(ReplaceFile(dir.filePath("no/such/dir/x.pua"), "x"), std::runtime_error);
+}
+
+TEST(TextFile, DiskPathUsesSlashesForBothSeparators)
+{
+    EXPECT_EQ(DiskPath("mods\\\xea\xee\xf0\xe0\xe1\xeb\xfc.pua"), QString::fromUtf8("mods/корабль.pua"));
+}
