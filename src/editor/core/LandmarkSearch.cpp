@@ -1,0 +1,34 @@
+#include "editor/core/LandmarkSearch.h"
+
+#include "editor/core/OutlineScan.h"
+
+#include <stdexcept>
+
+int FindRoomLine(const std::vector<std::string>& lines, const std::string& name)
+{
+    std::string label;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (RoomLabel(lines[i], label) && label == name)
+            return int(i);
+    return -1;
+}
+
+int FindFunctionLine(const std::vector<std::string>& lines, const std::string& signature)
+{
+    std::string label;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // A room line is never split by the outline, so it is no definition here either.
+        if (RoomLabel(lines[i], label))
+            continue;
+        sarray words;
+        try {
+            words = SplitWords(lines[i]);
+        } catch (const std::runtime_error&) {
+            continue; // unsplittable: no landmark, the search goes on
+        }
+        // A lone "function" makes no outline entry, so there is nothing to find it by.
+        if (IsFunctionDefinition(words) && words.size() >= 2 && FunctionSignature(words) == signature)
+            return int(i);
+    }
+    return -1;
+}
