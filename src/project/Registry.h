@@ -44,6 +44,15 @@ enum TreeImage { imgFunction = 0, imgRoom = 1, imgGroup = 2, imgFile = 3, imgPro
 // The name a retired text entry gets: one character of code 3, never a file name.
 extern const std::string RetiredName;
 
+// Item data role under which a tree node keeps its image index (Qt::UserRole + 1).
+constexpr int TreeImageRole = 0x0100 + 1;
+
+// A node's text as Windows-1251 bytes, its image index (-1 when it has none), and its
+// depth: 0 project, 1 group, 2 file.
+std::string NodeText(const QTreeWidgetItem* node);
+int NodeImage(const QTreeWidgetItem* node);
+int NodeDepth(const QTreeWidgetItem* node);
+
 class Registry {
 public:
     explicit Registry(QTreeWidget* tree = nullptr);
@@ -70,9 +79,14 @@ public:
     project* Current();
 
     // Tree layout: a node appended after its siblings, with the same image when selected.
+    // A null parent appends a top-level node. Make every node of the project tree here:
+    // only these nodes sort with the locale-aware comparison.
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& text, int image);
     // Changes a node's text and re-sorts its siblings (locale-aware, case-sensitive).
     void SetNodeText(QTreeWidgetItem* node, const std::string& text);
-    // Builds a project's four nodes and stores them in the record.
+    // Builds a project's four nodes (the project node from its Title) and stores them in the record.
     void BuildProjectNodes(project& p);
+    // Re-sorts the siblings of a node by text: a node's parent's children, or all
+    // top-level nodes for a project node; their own children keep their order.
+    void SortSiblings(QTreeWidgetItem* node);
 };

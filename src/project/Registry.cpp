@@ -1,0 +1,208 @@
+#include "project/Registry.h"
+
+#include "app/Resources.h"
+#include "text/CodePage.h"
+
+#include <QCollator>
+#include <QFont>
+#include <QIcon>
+#include <QTreeWidget>
+#include <stdexcept>
+
+const std::string RetiredName(1, '\x03');
+
+namespace {
+
+// The tree's sorting compares texts the way the system's locale orders them, case-sensitive.
+// Rebuilt when the default locale changes.
+const QCollator& TreeCollator()
+{
+    static QString localeName;
+    static QCollator collator;
+    QLocale locale;
+    if (localeName.isEmpty() || locale.bcp47Name() != localeName) {
+        localeName = locale.bcp47Name();
+        collator = QCollator(locale);
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+    }
+    return collator;
+}
+
+class TreeNode : public QTreeWidgetItem {
+public:
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        return TreeCollator().compare(text(0), other.text(0)) < 0;
+    }
+};
+
+QIcon NodeIcon(int image)
+{
+    InitResources();
+    QIcon icon(QStringLiteral(":/images/tree%1.png").arg(image));
+    // The selected node shows the same picture, not a tinted one.
+    for (const QSize& size : icon.availableSizes())
+        icon.addPixmap(icon.pixmap(size), QIcon::Selected);
+    return icon;
+}
+
+} // namespace
+
+std::string NodeText(const QTreeWidgetItem* node)
+{
+    return node ? QStringToWin1251(node->text(0)) : std::string();
+}
+
+int NodeImage(const QTreeWidgetItem* node)
+{
+    if (!node)
+        return -1;
+    QVariant v = node->data(0, TreeImageRole);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+int NodeDepth(const QTreeWidgetItem* node)
+{
+    int depth = -1;
+    for (; node; node = node->parent())
+        ++depth;
+    return depth;
+}
+
+Registry::Registry(QTreeWidget* tree) : Tree(tree) {}
+
+bool Registry::HasProject(int number) const
+{
+    return FindProject(number) >= 0;
+}
+
+int Registry::NewProjectNumber() const
+{
+    int largest = 0;
+    for (const project& p : Projects)
+        if (p.Number > largest)
+            largest = p.Number;
+    return largest + 1;
+}
+
+int Registry::FindProject(int number) const
+{
+    for (size_t i = 0; i < Projects.size(); ++i)
+        if (Projects[i].Number == number)
+            return int(i);
+    return -1;
+}
+
+int Registry::FindProjectByTitle(const std::string& title) const
+{
+    for (size_t i = 0; i < Projects.size(); ++i)
+        if (Projects[i].Title == title)
+            return int(i);
+    return -1;
+}
+
+int Registry::AddProject()
+{
+    Projects.emplace_back();
+    return int(Projects.size()) - 1;
+}
+
+void Registry::RemoveProject(int number)
+{
+    int i = FindProject(number);
+    if (i >= 0)
+        Projects.erase(Projects.begin() + i);
+}
+
+void Registry::SelectProject(int number)
+{
+    int old = FindProject(CurrentProject);
+    if (old >= 0)
+        SetNodeBold(Projects[old].RootNode, false);
+    CurrentProject = number;
+    int now = FindProject(number);
+    if (now >= 0) {
+        SetNodeBold(Projects[now].RootNode, true);
+        return;
+    }
+    if (!Projects.empty())
+        SelectProject(Projects.front().Number);
+}
+
+void Registry::SetNodeBold(QTreeWidgetItem* node, bool bold)
+{
+    if (!node)
+        return;
+    QFont font = node->font(0);
+    font.setBold(bold);
+    node->setFont(0, font);
+}
+
+void Registry::AddText(const std::vector<std::string>& lines, const std::string& name, int number)
+{
+    Texts.push_back(memtext{lines, name, number});
+}
+
+void Registry::RetireText(int index)
+{
+    if (index < 0 || index >= int(Texts.size()))
+        return;
+    Texts[index].Lines.clear();
+    Texts[index].Name = RetiredName;
+}
+
+int Registry::IndexOfText(const std::string& name, int number) const
+{
+    for (size_t i = 0; i < Texts.size(); ++i)
+        if (Texts[i].Name == name && (number < 0 || Texts[i].ProjectNumber == number))
+            return int(i);
+    return -1;
+}
+
+project* Registry::Current()
+{
+    int i = FindProject(CurrentProject);
+    return i >= 0 ? &Projects[i] : nullptr;
+}
+
+QTreeWidgetItem* Registry::AddNode(QTreeWidgetItem* parent, const std::string& text, int image)
+{
+    if (!parent && !Tree)
+        throw std::logic_error("Registry::AddNode: no tree for a top-level node");
+    auto* node = new TreeNode;
+    node->setText(0, Win1251ToQString(text));
+    node->setData(0, TreeImageRole, image);
+    node->setIcon(0, NodeIcon(image));
+    if (parent)
+        parent->addChild(node);
+    else
+        Tree->addTopLevelItem(node);
+    return node;
+}
+
+void Registry::SortSiblings(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    QTreeWidgetItem* parent = node->parent();
+    if (!parent && node->treeWidget())
+        parent = node->treeWidget()->invisibleRootItem();
+    if (parent)
+        parent->sortChildren(0, Qt::AscendingOrder); // this level only, stable
+}
+
+void Registry::SetNodeText(QTreeWidgetItem* node, const std::string& text)
+{
+    if (!node)
+        return;
+    node->setText(0, Win1251ToQString(text));
+    SortSiblings(node);
+}
+
+void Registry::BuildProjectNodes(project& p)
+{
+    p.RootNode = AddNode(nullptr, p.Title, imgProject);
+    p.MainNode = AddNode(p.RootNode, QStringToWin1251(QStringLiteral("Главный")), imgGroup);
+    p.ModulesNode = AddNode(p.RootNode, QStringToWin1251(QStringLiteral("Модули")), imgGroup);
+    p.ContentNode = AddNode(p.RootNode, QStringToWin1251(QStringLiteral("Контент")), imgGroup);
+}
