@@ -1,0 +1,220 @@
+#include "editor/core/OutlineScan.h"
+
+#include <stdexcept>
+
+namespace {
+bool IsLetter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(unsigned char c)
+{
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+bool IsNumberBody(unsigned char c)
+{
+    return IsDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+}
+bool IsNumberSuffix(unsigned char c)
+{
+    return c == 'c' || c == 'C' || c == 'd' || c == 'D' || c == 's' || c == 'S';
+}
+// A NUL byte inside a line separates words like a blank: a line is a counted
+// string here, and NUL is no character a word could hold.
+bool IsSeparator(unsigned char c)
+{
+    return c <= 32;
+}
+
+// A run of quoted pieces ('...' with '' for an apostrophe) and character codes
+// (# and decimal digits), starting at i. Returns the decoded text, or the
+// characters read when a code above 127 occurs.
+std::string ReadQuoted(const std::string& line, size_t& i)
+{
+    const size_t start = i;
+    const size_t n = line.size();
+    std::string text;
+    bool wide = false;
+    for (;;) {
+        if (i < n && line[i] == '#') {
+            ++i;
+            unsigned value = 0;
+            while (i < n && IsDigit(static_cast<unsigned char>(line[i]))) {
+                if (value <= 255)
+                    value = value * 10 + unsigned(line[i] - '0');
+                ++i;
+            }
+            if (value > 127)
+                wide = true;
+            text += static_cast<char>(value & 0xFF);
+        } else if (i < n && line[i] == '\'') {
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    throw std::runtime_error("Незакрытая строка в кавычках");
+                if (line[i] == '\'') {
+                    ++i;
+                    if (i >= n || line[i] != '\'')
+                        break;
+                }
+                text += line[i];
+                ++i;
+            }
+        } else {
+            break;
+        }
+    }
+    if (wide)
+        return line.substr(start, i - start);
+    return text;
+}
+} // namespace
+
+sarray SplitWords(const std::string& line)
+{
+    if (line.size() > MaxSplitLineLength)
+        throw std::runtime_error("Строка слишком длинная");
+    sarray words;
+    const size_t n = line.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (IsSeparator(c)) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        if (IsLetter(c)) {
+            ++i;
+            while (i < n && (IsLetter(static_cast<unsigned char>(line[i]))
+                             || IsDigit(static_cast<unsigned char>(line[i]))))
+                ++i;
+            words.emplace_back(line, start, i - start);
+        } else if (IsDigit(c) || c == '-') {
+            ++i;
+            while (i < n && IsDigit(static_cast<unsigned char>(line[i])))
+                ++i;
+            while (i < n && IsNumberBody(static_cast<unsigned char>(line[i])))
+                ++i;
+            if (i < n && IsNumberSuffix(static_cast<unsigned char>(line[i])))
+                ++i;
+            words.emplace_back(line, start, i - start);
+        } else if (c == '$') {
+            ++i;
+            while (i < n && IsHexDigit(static_cast<unsigned char>(line[i])))
+                ++i;
+            words.emplace_back(line, start, i - start);
+        } else if (c == '\'' || c == '#') {
+            std::string text = ReadQuoted(line, i);
+            if (words.empty() && (text.empty() || text == " " || text == "\t"))
+                continue;
+            words.push_back(std::move(text));
+        } else {
+            ++i;
+            words.emplace_back(1, static_cast<char>(c));
+        }
+    }
+    return words;
+}
+
+std::string TrimBlanks(const std::string& line)
+{
+    size_t b = 0, e = line.size();
+    while (b < e && static_cast<unsigned char>(line[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(line[e - 1]) <= 32)
+        --e;
+    return line.substr(b, e - b);
+}
+
+bool RoomLabel(const std::string& line, std::string& name)
+{
+    std::string t = TrimBlanks(line);
+    if (t.empty() || t[0] != ':')
+        return false;
+    name = t.substr(1);
+    return true;
+}
+
+bool IsFunctionDefinition(const sarray& words)
+{
+    return !words.empty() && words[0] == "function";
+}
+
+std::string FunctionSignature(const sarray& words)
+{
+    std::string signature;
+    for (size_t i = 1; i < words.size(); ++i) {
+        signature += words[i];
+        if (words[i] == ")")
+            break;
+    }
+    return signature;
+}
+
+std::string RoomDisplayText(const std::string& name)
+{
+    static const char navy[] = {'\x0F', '\x00', '\x00', '\x80'};
+    std::string text(navy, sizeof navy);
+    text += name;
+    return text;
+}
+
+void FunctionStep(const sarray& words, size_t line, std::vector<OutlineStep>& steps)
+{
+    OutlineStep step;
+    step.Line = line;
+    step.Resort = true;
+    // A definition line holding only "function" names nothing: no entry is
+    // made for it, since an empty item would head every completion list
+    // (every text begins with the empty one) and an empty navigation entry
+    // leads nowhere useful. The line still re-sorts the tree like any other.
+    if (IsFunctionDefinition(words) && words.size() >= 2) {
+        step.Kind = LandmarkKind::Function;
+        step.Caption = FunctionSignature(words);
+        step.Item = words[1];
+        step.Insert = step.Caption;
+        step.Keyword = words[1];
+        steps.push_back(std::move(step));
+        return;
+    }
+    // A re-sort right after another changes nothing: keep one.
+    if (!steps.empty() && steps.back().Resort)
+        return;
+    step.Kind = LandmarkKind::Sort;
+    steps.push_back(std::move(step));
+}
+
+std::vector<OutlineStep> ScanOutline(const std::vector<std::string>& lines)
+{
+    std::vector<OutlineStep> steps;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string t = TrimBlanks(lines[i]);
+        if (t.empty())
+            continue;
+        if (t[0] == ':') {
+            OutlineStep step;
+            step.Kind = LandmarkKind::Room;
+            step.Line = i;
+            step.Caption = t.substr(1);
+            step.Item = step.Caption;
+            step.Insert = RoomDisplayText(step.Caption);
+            step.Keyword = step.Caption;
+            steps.push_back(std::move(step));
+            continue;
+        }
+        sarray words;
+        try {
+            words = SplitWords(lines[i]);
+        } catch (const std::runtime_error&) {
+            // An unsplittable line is no landmark; the outline goes on.
+            continue;
+        }
+        FunctionStep(words, i, steps);
+    }
+    return steps;
+}
