@@ -1,0 +1,237 @@
+#include "project/ProjectFile.h"
+
+#include "app/Dialogs.h"
+#include "editor/EditorHost.h"
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
+#include "editor/Outline.h"
+#include "project/ProjectFileFormat.h"
+#include "project/Registry.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+#include "xml/XXml.h"
+#include "xml/XXmlDom.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QTreeWidgetItem>
+#include <stdexcept>
+
+const char* const ProjectFileFilter = "ZOZEZUV Проект (*.xml)";
+
+namespace {
+
+// Model strings are Windows-1251; exception messages are UTF-8.
+std::string Shown(const std::string& win1251) { return Win1251ToQString(win1251).toStdString(); }
+
+project& ProjectOf(Registry& reg, int number)
+{
+    int i = reg.FindProject(number);
+    if (i < 0)
+        throw std::runtime_error("Проект закрыт во время работы с ним");
+    return reg.Projects[size_t(i)];
+}
+
+} // namespace
+
+ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, bool openMain)
+{
+    Registry& reg = host.Reg();
+
+    // Everything that can go wrong with the file itself happens before the registry is touched.
+    TRef<TXmlDDocument> doc = MakeRef<TXmlDDocument>();
+    try {
+        doc->LoadFromFile(QFile::encodeName(DiskPath(path)).toStdString());
+    } catch (const EXmlReader& e) {
+        throw std::runtime_error("Не удалось открыть проект \"" + Shown(path) + "\": " + e.what());
+    } catch (const EXmlDom& e) {
+        throw std::runtime_error("Не удалось открыть проект \"" + Shown(path) + "\": " + e.what());
+    } catch (const std::exception& e) {
+        // The file's own error already names it.
+        throw std::runtime_error(std::string("Не удалось открыть проект: ") + e.what());
+    }
+    TXmlDElement* root = doc->DocumentElement();
+    if (!root)
+        throw std::runtime_error("Не удалось открыть проект \"" + Shown(path)
+                                 + "\": в файле нет ни одного элемента");
+
+    ProjectReadResult result;
+    {
+        int index = reg.AddProject();
+        project& p = reg.Projects[size_t(index)];
+        p.Number = reg.NewProjectNumber();
+        p.Title = root->GetAttribute("title", "");
+        p.Author = root->GetAttribute("author", "");
+        p.Created = root->GetAttribute("created", "");
+        p.FileName = path;
+        p.Dir = FolderOf(path);
+        reg.BuildProjectNodes(p);
+        result.Number = p.Number;
+    }
+    const int number = result.Number;
+    reg.SelectProject(number);
+
+    std::string mainName;
+    bool hasMain = false;
+    TXmlDNodeList& children = *root->ChildNodes();
+    for (int k = 0; k < children.Count(); ++k) {
+        TXmlDNode* node = children.Item(k);
+        // Only elements: a processing instruction may have the target "file" too.
+        if (node->NodeType() != ntElement || node->NodeName() != "file")
+            continue;
+        const std::string flag = node->GetAttribute("flag", "");
+        const bool isMain = flag == "main";
+        if (!isMain && flag != "module" && flag != "media")
+            continue;
+        const std::string name = node->Text();
+        if (!EntryStaysInFolder(name)) {
+            result.SkippedEntries.push_back(name);
+            continue;
+        }
+        project& p = ProjectOf(reg, number);
+        if (flag == "media") {
+            reg.AddNode(p.ContentNode, name, imgFile);
+            continue;
+        }
+        LineList lines;
+        try {
+            lines = ReadLines(DiskPath(p.Dir + name));
+        } catch (const std::exception& e) {
+            throw std::runtime_error("Проект \"" + Shown(p.Title) + "\" открыт не полностью: " + e.what());
+        }
+        // Node and text entry go in together, so an outline error cannot part them.
+        reg.AddNode(isMain ? p.MainNode : p.ModulesNode, name, imgFile);
+        reg.AddText(lines, name, number);
+        OutlineText(host.Words(), lines, nullptr, nullptr, std::string());
+        if (isMain) {
+            mainName = name;
+            hasMain = true;
+        }
+    }
+
+    if (openMain && hasMain) {
+        OpenText(host, mainName);
+        if (TForm2* window = FindEditor(host, mainName, reg.CurrentProject, true))
+            window->showMaximized();
+    }
+    return result;
+}
+
+QString SkippedEntriesMessage(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return QString();
+    QString text = QString::fromUtf8(
+        "Эти файлы проекта не открыты: их имена указывают за пределы папки проекта.\n"
+        "При сохранении они не попадут в файл проекта.\n");
+    for (const std::string& name : names)
+        text += QLatin1Char('\n') + Win1251ToQString(name);
+    return text;
+}
+
+void ReportSkippedEntries(Dialogs& dialogs, const ProjectReadResult& result)
+{
+    if (!result.SkippedEntries.empty())
+        dialogs.Warning(SkippedEntriesMessage(result.SkippedEntries));
+}
+
+void WriteProjectFile(EditorHost& host, const std::string& path)
+{
+    Registry& reg = host.Reg();
+    if (reg.FindProject(reg.CurrentProject) < 0)
+        throw std::runtime_error("Нет открытого проекта");
+    const int number = reg.CurrentProject;
+
+    // The editors' texts become the texts that are written.
+    for (QMdiSubWindow* window : host.WorkspaceWindows()) {
+        auto* editor = qobject_cast<TForm2*>(window);
+        if (!editor || editor->Tag != number)
+            continue;
+        int i = reg.IndexOfText(QStringToWin1251(editor->windowTitle()), number);
+        if (i >= 0)
+            reg.Texts[size_t(i)].Lines = editor->Lines();
+        editor->Modified = false;
+    }
+
+    const std::string folder = FolderOf(path);
+    std::vector<ProjectFileEntry> entries;
+    try {
+        auto writeGroup = [&](QTreeWidgetItem* group, const char* flag, bool script) {
+            if (!group)
+                return;
+            for (int k = 0; k < group->childCount(); ++k) {
+                const std::string name = NodeText(group->child(k));
+                if (script) {
+                    if (!EntryStaysInFolder(name))
+                        throw std::runtime_error("Файл \"" + Shown(name)
+                                                 + "\" не записан: его имя указывает за пределы папки проекта");
+                    const std::string target = folder + NameFolder(name);
+                    if (!QFileInfo(DiskPath(target)).isDir())
+                        EnsureFolderPath(target); // a failure here makes the write below fail
+                    // A node without its text is listed but leaves the file on disk alone.
+                    int i = reg.IndexOfText(name, number);
+                    if (i >= 0)
+                        WriteLines(DiskPath(folder + name), reg.Texts[size_t(i)].Lines);
+                }
+                entries.push_back({flag, name});
+            }
+        };
+        project& p = ProjectOf(reg, number);
+        writeGroup(p.MainNode, "main", true);
+        writeGroup(p.ModulesNode, "module", true);
+        writeGroup(p.ContentNode, "media", false);
+        WriteLines(DiskPath(path), ProjectFileLines(p, entries));
+    } catch (...) {
+        // What is on disk is not what is in memory: the exit sequence must still ask.
+        if (int i = reg.FindProject(number); i >= 0)
+            reg.Projects[size_t(i)].Modified = true;
+        throw;
+    }
+    project& p = ProjectOf(reg, number);
+    p.Modified = false;
+    p.FileName = path;
+}
+
+bool SaveProject(EditorHost& host, const std::string& fileName)
+{
+    if (!fileName.empty()) {
+        WriteProjectFile(host, fileName);
+        return true;
+    }
+    const project* p = host.Reg().Current();
+    const QString folder = p ? DiskPath(p->Dir) : QString();
+    const QString chosen = host.Ask().SaveFile(QString::fromUtf8("Сохранить как"), folder,
+                                               QString::fromUtf8(ProjectFileFilter), QStringLiteral("xml"));
+    if (chosen.isEmpty())
+        return false;
+    std::string name;
+    try {
+        name = QStringToWin1251(chosen);
+    } catch (const ECodePage& e) {
+        throw std::runtime_error("Проект нельзя сохранить в файл \"" + chosen.toStdString() + "\": " + e.what());
+    }
+    if (!HasExtension(name))
+        name += ".xml";
+    WriteProjectFile(host, name);
+    return true;
+}
+
+bool EnsureFolderPath(const std::string& path)
+{
+    std::string stripped = path;
+    if (!stripped.empty() && (stripped.back() == '/' || stripped.back() == '\\'))
+        stripped.pop_back();
+    if (stripped.empty())
+        return false;
+    QString disk = DiskPath(stripped) + QLatin1Char('/');
+    for (int i = 0; i < disk.size(); ++i) {
+        if (disk[i] != QLatin1Char('/'))
+            continue;
+        const QString prefix = disk.left(i + 1);
+        if (!QFileInfo(prefix).isDir() && !QDir().mkdir(prefix))
+            return false;
+    }
+    return true;
+}
