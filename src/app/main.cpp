@@ -1,13 +1,28 @@
-#include <QApplication>
-#include <QMainWindow>
+// Zudere IDE: the splash, the main window, the event loop.
+#include "app/ErrorHandler.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
+
+    // The splash comes first and is painted at once; the first activation removes it.
+    Form5 = new TForm5;
+    Form5->show();
+    Form5->repaint();
+    QApplication::processEvents();
+
     QApplication::setApplicationName(QStringLiteral("Zudere IDE"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zudere IDE"));
-    window.resize(870, 640);
-    window.show();
+    QApplication::setApplicationDisplayName(QStringLiteral("Zudere IDE"));
+
+    TForm1 form;
+    // A project file named on the command line is opened at start.
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        form.StartProject = args.at(1);
+    // The project properties dialog is created here, hidden, with the project commands.
+
+    form.show();
     return app.exec();
 }

@@ -1,0 +1,48 @@
+#include "app/ErrorHandler.h"
+
+#include <QtDebug>
+
+namespace {
+ErrorHandler& Handler()
+{
+    static ErrorHandler handler;
+    return handler;
+}
+bool reporting = false; // a failing handler must not report itself forever
+} // namespace
+
+ErrorHandler SetErrorHandler(ErrorHandler handler)
+{
+    ErrorHandler old = std::move(Handler());
+    Handler() = std::move(handler);
+    return old;
+}
+
+void ReportError(const QString& message)
+{
+    if (!Handler() || reporting) {
+        qWarning().noquote() << message;
+        return;
+    }
+    reporting = true;
+    try {
+        Handler()(message);
+    } catch (...) {
+        qWarning().noquote() << message;
+    }
+    reporting = false;
+}
+
+void ReportError(const std::exception& error)
+{
+    ReportError(QString::fromUtf8(error.what()));
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    Guarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}

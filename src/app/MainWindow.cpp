@@ -1,0 +1,561 @@
+#include "app/MainWindow.h"
+
+#include "app/ErrorHandler.h"
+#include "app/QtDialogs.h"
+#include "app/Resources.h"
+#include "app/SplashWindow.h"
+#include "app/Workspace.h"
+#include "editor/core/WordListFile.h"
+#include "text/CodePage.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <stdexcept>
+
+namespace {
+constexpr int DesignLeft = 192;
+constexpr int DesignTop = 125;
+constexpr int DesignWidth = 870;
+constexpr int DesignHeight = 640;
+constexpr int DesignTreeWidth = 201;
+
+QIcon MenuIcon(int image)
+{
+    return QIcon(QStringLiteral(":/images/menu%1.png").arg(image));
+}
+} // namespace
+
+QString DefaultStatePath()
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    QFileInfo dir(exeDir);
+    if (!exeDir.isEmpty() && dir.isDir() && dir.isWritable())
+        return QDir(exeDir).filePath(QStringLiteral("last.xml"));
+    QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(config);
+    return QDir(config).filePath(QStringLiteral("last.xml"));
+}
+
+QString FindWordListFile(const QString& name, const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        QFileInfo file(QDir(folder).filePath(name));
+        if (file.isFile() && file.isReadable())
+            return file.filePath();
+    }
+    return QString();
+}
+
+QStringList TForm1::WordListFolders()
+{
+    return {QDir::currentPath(), QCoreApplication::applicationDirPath()};
+}
+
+TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
+    : QMainWindow(parent), StatePath(statePath.isEmpty() ? DefaultStatePath() : statePath)
+{
+    InitResources();
+    if (!dialogs) {
+        OwnDialogs = std::make_unique<QtDialogs>(this);
+        dialogs = OwnDialogs.get();
+    }
+    AskUser = dialogs;
+    setWindowTitle(QStringLiteral("Zudere IDE"));
+    setWindowIcon(MenuIcon(2));
+
+    BuildTree();
+    MDIClient = new QMdiArea;
+    MDIClient->setObjectName(QStringLiteral("MDIClient"));
+    MDIClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MDIClient->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Splitter1 = new QSplitter(Qt::Horizontal);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->addWidget(RzTreeView1);
+    Splitter1->addWidget(MDIClient);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setStretchFactor(0, 0); // the tree keeps its width when the window is resized
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({DesignTreeWidth, DesignWidth - DesignTreeWidth});
+    setCentralWidget(Splitter1);
+
+    BuildMenu();
+    BuildToolbar();
+
+    StatusBar1 = new QStatusBar;
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(19);
+    StatusBar1->setSizeGripEnabled(true);
+    StatusLabel = new QLabel;
+    StatusLabel->setContentsMargins(2, 0, 2, 0);
+    StatusBar1->addWidget(StatusLabel, 1);
+    setStatusBar(StatusBar1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(StatusIntervalMs);
+    connect(Timer1, &QTimer::timeout, this, [this] { RunCommand(&TForm1::Timer1Timer); });
+    Timer1->start();
+
+    // The workspace's window list changing is the main menu changing: the commands follow.
+    MenuChange = new QTimer(this);
+    MenuChange->setSingleShot(true);
+    MenuChange->setInterval(0);
+    connect(MenuChange, &QTimer::timeout, this, [this] { RunCommand(&TForm1::MainMenu1Change); });
+    connect(MDIClient, &QMdiArea::subWindowActivated, MenuChange, qOverload<>(&QTimer::start));
+    MDIClient->viewport()->installEventFilter(this);
+    WindowList = new WindowListMenu(N25, MDIClient, [this] { return WorkspaceWindows(); });
+
+    imgTile.load(QStringLiteral(":/images/tile.png"));
+    InstallBackgroundHook();
+
+    Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1()
+{
+    // Take the workspace down while this window is still whole: its windows may call back.
+    MDIClient->viewport()->removeEventFilter(this);
+    disconnect(MDIClient, nullptr, this, nullptr);
+    disconnect(MDIClient, nullptr, MenuChange, nullptr);
+    ProjectRegistry.Tree = nullptr;
+    delete Splitter1;
+    Splitter1 = nullptr;
+    MDIClient = nullptr;
+    RzTreeView1 = nullptr;
+    SetErrorHandler({});
+}
+
+void TForm1::BuildTree()
+{
+    RzTreeView1 = new QTreeWidget;
+    RzTreeView1->setObjectName(QStringLiteral("RzTreeView1"));
+    RzTreeView1->setColumnCount(1);
+    RzTreeView1->setHeaderHidden(true);
+    RzTreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    RzTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    RzTreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    RzTreeView1->setAllColumnsShowFocus(true);
+    RzTreeView1->setMouseTracking(true); // hot tracking
+    RzTreeView1->setIndentation(19);
+    RzTreeView1->setSortingEnabled(false); // new nodes go after their siblings; renames sort
+    RzTreeView1->setIconSize(QSize(16, 16));
+    QPalette pal = RzTreeView1->palette();
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+    RzTreeView1->setPalette(pal); // the selection stays visible without the focus
+    RzTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(RzTreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (!PopupMenu1->actions().isEmpty())
+            PopupMenu1->popup(RzTreeView1->viewport()->mapToGlobal(pos));
+    });
+    ProjectRegistry.Tree = RzTreeView1;
+}
+
+QAction* TForm1::AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut, int image,
+                         void (TForm1::*handler)())
+{
+    QAction* item = menu->addAction(caption);
+    item->setShortcut(shortcut);
+    if (image >= 0)
+        item->setIcon(MenuIcon(image));
+    connect(item, &QAction::triggered, this, [this, item, handler] {
+        if (CommandUsable(item))
+            RunCommand(handler);
+    });
+    return item;
+}
+
+void TForm1::BuildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    const QKeySequence none;
+
+    ProjectMenu = bar->addMenu(QStringLiteral("Проект"));
+    N10 = AddItem(ProjectMenu, QStringLiteral("Н&овый"), QKeySequence(Qt::CTRL | Qt::Key_N), 0, &TForm1::N10Click);
+    N2 = AddItem(ProjectMenu, QStringLiteral("&Открыть"), QKeySequence(Qt::CTRL | Qt::Key_O), 1, &TForm1::N2Click);
+    ProjectMenu->addSeparator(); // N35
+    N3 = AddItem(ProjectMenu, QStringLiteral("С&охранить"), QKeySequence(Qt::CTRL | Qt::Key_S), 3, &TForm1::N3Click);
+    N13 = AddItem(ProjectMenu, QStringLiteral("С&охранить как"), none, 4, &TForm1::N13Click);
+    N24 = AddItem(ProjectMenu, QStringLiteral("Структура проекта"), QKeySequence(Qt::Key_F2), 5, &TForm1::N24Click);
+    N22 = AddItem(ProjectMenu, QStringLiteral("Запустить"), QKeySequence(Qt::Key_F9), 2, &TForm1::N22Click);
+    ProjectMenu->addSeparator(); // N36
+    N7 = ProjectMenu->addMenu(QStringLiteral("Модуль"));
+    N8 = AddItem(N7, QStringLiteral("Создать"), none, -1, &TForm1::N8Click);
+    N5 = AddItem(N7, QStringLiteral("Добавить"), none, -1, &TForm1::N5Click);
+    N6 = ProjectMenu->addMenu(QStringLiteral("Контент"));
+    N9 = AddItem(N6, QStringLiteral("Добавить"), none, -1, &TForm1::N9Click);
+    ProjectMenu->addSeparator(); // N37
+    N14 = AddItem(ProjectMenu, QStringLiteral("Свойства"), QKeySequence(Qt::Key_F4), 6, &TForm1::N14Click);
+
+    N16 = bar->addMenu(QStringLiteral("Правка"));
+    N20 = AddItem(N16, QStringLiteral("Найти"), QKeySequence(Qt::Key_F3), 7, &TForm1::N20Click);
+    N23 = AddItem(N16, QStringLiteral("Найти далее"), QKeySequence(Qt::CTRL | Qt::Key_L), 8, &TForm1::N23Click);
+    N21 = AddItem(N16, QStringLiteral("Заменить"), QKeySequence(Qt::CTRL | Qt::Key_F3), 9, &TForm1::N21Click);
+    N16->menuAction()->setEnabled(false);
+
+    N18 = bar->addMenu(QStringLiteral("Настройки"));
+    N19 = AddItem(N18, QStringLiteral("Путь к интерпретатору"), none, -1, &TForm1::N19Click);
+
+    N25 = bar->addMenu(QStringLiteral("Окна"));
+    const auto ctrlAlt = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); };
+    N26 = AddItem(N25, QStringLiteral("Закрыть все"), ctrlAlt(Qt::Key_X), -1, &TForm1::N26Click);
+    N27 = AddItem(N25, QStringLiteral("Каскадом"), ctrlAlt(Qt::Key_C), -1, &TForm1::N27Click);
+    N28 = AddItem(N25, QStringLiteral("Горизонтальной плиткой"), ctrlAlt(Qt::Key_H), -1, &TForm1::N28Click);
+    N29 = AddItem(N25, QStringLiteral("Вертикальной плиткой"), ctrlAlt(Qt::Key_V), -1, &TForm1::N29Click);
+    N25->addSeparator(); // N32
+    N30 = AddItem(N25, QStringLiteral("Следующее"), ctrlAlt(Qt::Key_N), -1, &TForm1::N30Click);
+    N31 = AddItem(N25, QStringLiteral("Предыдущее"), ctrlAlt(Qt::Key_P), -1, &TForm1::N31Click);
+    N25->addSeparator(); // N33
+    N110 = AddItem(N25, QStringLiteral("Рабочий стиль 1"), none, -1, &TForm1::N110Click);
+    N210 = AddItem(N25, QStringLiteral("Рабочий стиль 2"), none, -1, &TForm1::N210Click);
+
+    N38 = bar->addMenu(QStringLiteral("?"));
+    N39 = AddItem(N38, QStringLiteral("О программе"), none, -1, &TForm1::N39Click);
+    N40 = AddItem(N38, QStringLiteral("Справка"), none, -1, &TForm1::N40Click);
+}
+
+QToolButton* TForm1::AddButton(const QString& hint, int image, void (TForm1::*handler)())
+{
+    auto* button = new QToolButton;
+    button->setIcon(MenuIcon(image));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(25, 25);
+    button->setEnabled(false);
+    connect(button, &QToolButton::clicked, this, [this, handler] { RunCommand(handler); });
+    RzToolbar1->addWidget(button);
+    return button;
+}
+
+void TForm1::BuildToolbar()
+{
+    RzToolbar1 = new QToolBar;
+    RzToolbar1->setObjectName(QStringLiteral("RzToolbar1"));
+    RzToolbar1->setMovable(false);
+    RzToolbar1->setFloatable(false);
+    RzToolbar1->setFixedHeight(29);
+    RzToolbar1->setIconSize(QSize(16, 16));
+    RzToolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, RzToolbar1);
+
+    RzToolButton1 = AddButton(QStringLiteral("Создать проект (Ctrl+N)"), 0, &TForm1::N10Click);
+    RzToolButton2 = AddButton(QStringLiteral("Открыть проект (Ctrl+O)"), 1, &TForm1::N2Click);
+    RzToolButton3 = AddButton(QStringLiteral("Сохранить проект (Ctrl+S)"), 3, &TForm1::N3Click);
+    RzToolButton4 = AddButton(QStringLiteral("Сохранить проект как"), 4, &TForm1::N13Click);
+    RzToolbar1->addSeparator();
+    RzToolButton7 = AddButton(QStringLiteral("Свойства проекта (F4)"), 6, &TForm1::N14Click);
+    RzToolButton6 = AddButton(QStringLiteral("Структура проекта (F2)"), 5, &TForm1::N24Click);
+    RzToolbar1->addSeparator();
+    RzToolButton8 = AddButton(QStringLiteral("Искать (F3)"), 7, &TForm1::N20Click);
+    RzToolButton9 = AddButton(QStringLiteral("Искать далее (Ctrl+L)"), 8, &TForm1::N23Click);
+    RzToolButton10 = AddButton(QStringLiteral("Заменить (Ctrl+F3)"), 9, &TForm1::N21Click);
+    RzToolbar1->addSeparator();
+    RzToolButton5 = AddButton(QStringLiteral("Запустить текущий проект (F9)"), 2, &TForm1::N22Click);
+    RzToolButton1->setEnabled(true);
+    RzToolButton2->setEnabled(true);
+}
+
+void TForm1::RunCommand(void (TForm1::*handler)())
+{
+    Guarded([this, handler] { (this->*handler)(); });
+}
+
+bool TForm1::CommandUsable(QAction* action) const
+{
+    if (!action || !action->isEnabled())
+        return false;
+    // An item under a disabled menu runs nothing, also through its shortcut.
+    for (QObject* o = action->parent(); auto* menu = qobject_cast<QMenu*>(o); o = o->parent())
+        if (!menu->menuAction()->isEnabled())
+            return false;
+    return true;
+}
+
+// --- start-up ---------------------------------------------------------------------------
+
+void TForm1::FormCreate()
+{
+    SetErrorHandler([this](const QString& message) { Ask().Warning(message); });
+    LoadWordLists();
+    TileHeight = imgTile.height();
+    TileWidth = imgTile.width();
+    // Hidden until the state is restored at the first activation.
+    resize(0, 0);
+    move(DesignLeft, -1000);
+    BaseItemList = Lists.ItemList;
+    BaseInsertList = Lists.InsertList;
+    BaseKeyWords = Lists.KeyWords;
+    FirstActivation = true;
+}
+
+void TForm1::LoadWordLists()
+{
+    // A missing file gives an empty list; start-up goes on.
+    const QStringList folders = WordListFolders();
+    auto read = [&folders](const char* name) {
+        QString path = FindWordListFile(QString::fromLatin1(name), folders);
+        if (path.isEmpty())
+            return std::vector<std::string>();
+        return ReadWordListFile(QFile::encodeName(path).toStdString()).Lines;
+    };
+    Lists.ItemList = read("itemlist.txt");
+    Lists.InsertList = read("insertlist.txt");
+    Lists.KeyWords.Clear();
+    for (const std::string& word : read("itemlist1.txt"))
+        Lists.KeyWords.Add(word);
+}
+
+void TForm1::FormActivate()
+{
+    if (!FirstActivation || Activating)
+        return;
+    Activating = true;
+    // A broken state file must not leave the window off-screen: the error goes to the
+    // status bar and the window takes its design place.
+    try {
+        LoadState(StatePath);
+    } catch (const std::exception& e) {
+        PlaceAtDesignGeometry();
+        ShowStatus(QString::fromUtf8(e.what()));
+    }
+    FirstActivation = false;
+    Activating = false;
+    delete Form5.data();
+}
+
+void TForm1::LoadState(const QString& path)
+{
+    // The state file has a unit of its own that is not part of the program yet; until it
+    // is, every start is a start without a usable last.xml.
+    Q_UNUSED(path);
+    PlaceAtDesignGeometry();
+}
+
+void TForm1::PlaceAtDesignGeometry()
+{
+    setWindowState(Qt::WindowNoState);
+    resize(DesignWidth, DesignHeight);
+    move(DesignLeft, DesignTop);
+    Splitter1->setSizes({DesignTreeWidth, DesignWidth - DesignTreeWidth});
+    show();
+}
+
+// --- shut-down --------------------------------------------------------------------------
+
+void TForm1::FormCloseQuery()
+{
+    RemoveBackgroundHook();
+}
+
+void TForm1::SaveState(const QString& path)
+{
+    // Written by the state file unit, which is not part of the program yet: nothing is
+    // written until then.
+    Q_UNUSED(path);
+}
+
+bool TForm1::FormClose()
+{
+    SaveState(StatePath);
+    // AskSaveAllEditors (the editor windows' save questions) goes here once the editor
+    // windows are part of the program.
+    CloseWindows(WorkspaceWindows());
+    return AskSaveProjects();
+}
+
+bool TForm1::AskSaveProjects()
+{
+    if (RzTreeView1->topLevelItemCount() == 0)
+        return true;
+    parray& projects = ProjectRegistry.Projects;
+    for (size_t i = 0; i < projects.size(); ++i) {
+        ProjectRegistry.SelectProject(projects[i].Number);
+        if (!projects[i].Modified)
+            continue;
+        const QString question =
+            QStringLiteral("Сохранить проект \"%1\"?").arg(Win1251ToQString(projects[i].Title));
+        switch (Ask().AskYesNoCancel(question)) {
+        case Dialogs::Answer::Yes:
+            SaveProjectFile(projects[i]);
+            break;
+        case Dialogs::Answer::No:
+            break;
+        case Dialogs::Answer::Cancel:
+            return false;
+        }
+    }
+    return true;
+}
+
+void TForm1::SaveProjectFile(project& p)
+{
+    // NOT YET SAVED: the project file writer (SaveProject with the project's FileName) is
+    // called here once the project file unit is part of the program. Until then the
+    // project stays modified and nothing is written.
+    Q_UNUSED(p);
+}
+
+// --- events -----------------------------------------------------------------------------
+
+bool TForm1::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Guarded([this] { FormActivate(); });
+    return QMainWindow::event(e);
+}
+
+void TForm1::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // Some desktops do not activate a window shown off-screen: the first activation's
+    // work must happen all the same.
+    if (FirstActivation)
+        QTimer::singleShot(0, this, [this] { Guarded([this] { FormActivate(); }); });
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    Guarded([this] { FormCloseQuery(); });
+    bool close = false;
+    Guarded([this, &close] { close = FormClose(); });
+    if (close)
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (MDIClient && watched == MDIClient->viewport()
+        && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved))
+        MenuChange->start();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// --- commands of the frame --------------------------------------------------------------
+
+QList<QMdiSubWindow*> TForm1::WorkspaceWindows()
+{
+    return WorkspaceWindowList(MDIClient);
+}
+
+void TForm1::UpdateCommands()
+{
+    if (!RzTreeView1 || !MDIClient)
+        return;
+    const bool projectOpen = RzTreeView1->topLevelItemCount() > 0;
+    const bool windowOpen = !WorkspaceWindows().isEmpty();
+    for (QAction* a : {N7->menuAction(), N6->menuAction(), N3, N13, N24, N22, N14})
+        a->setEnabled(projectOpen);
+    for (QToolButton* b : {RzToolButton3, RzToolButton4, RzToolButton5, RzToolButton6, RzToolButton7})
+        b->setEnabled(projectOpen);
+    for (QToolButton* b : {RzToolButton8, RzToolButton9, RzToolButton10})
+        b->setEnabled(windowOpen);
+    N16->menuAction()->setEnabled(windowOpen);
+}
+
+void TForm1::EnableEditMenu()
+{
+    N16->menuAction()->setEnabled(true);
+}
+
+void TForm1::MainMenu1Change()
+{
+    UpdateCommands();
+}
+
+void TForm1::ShowStatus(const QString& message)
+{
+    StatusLabel->setText(message);
+    Timer1->stop();
+    Timer1->start(StatusIntervalMs);
+}
+
+QString TForm1::StatusText() const
+{
+    return StatusLabel->text();
+}
+
+void TForm1::Timer1Timer()
+{
+    if (!StatusLabel->text().isEmpty())
+        StatusLabel->clear();
+}
+
+void TForm1::N39Click()
+{
+    auto* about = new TForm5;
+    Form5 = about;
+    about->LMDScrollText1->SetScrolling(true);
+    about->show();
+}
+
+void TForm1::N40Click()
+{
+    Ask().Warning(QStringLiteral("Справка временно недоступна."));
+}
+
+void TForm1::N26Click()
+{
+    CloseWindows(WorkspaceWindows());
+}
+
+CompletionPopup& TForm1::Completion()
+{
+    // The shared completion pop-up is not part of the program yet.
+    throw std::logic_error("the completion pop-up is not part of the program yet");
+}
+
+void TForm1::InstallBackgroundHook()
+{
+    // The tiled workspace background is painted here once the workspace unit has it.
+}
+
+void TForm1::RemoveBackgroundHook()
+{
+    // Removed here, at the close query, once the workspace background is painted.
+}
+
+// Commands built with their own units: each slot is where that unit's command is called.
+void TForm1::N10Click() {} // built with the project commands
+void TForm1::N2Click() {}  // built with the project commands
+void TForm1::N3Click() {}  // built with the project commands
+void TForm1::N13Click() {} // built with the project commands
+void TForm1::N14Click() {} // built with the project commands
+void TForm1::N24Click() {} // built with the structure window
+void TForm1::N22Click() {} // built with the run command
+void TForm1::N19Click() {} // built with the run command (interpreter setting)
+void TForm1::N8Click() {}  // built with the project tree commands
+void TForm1::N5Click() {}  // built with the project tree commands
+void TForm1::N9Click() {}  // built with the project tree commands
+void TForm1::N20Click() {} // built with find and replace
+void TForm1::N23Click() {} // built with find and replace
+void TForm1::N21Click() {} // built with find and replace
+void TForm1::N27Click() {} // built with the window arrangement commands
+void TForm1::N28Click() {} // built with the window arrangement commands
+void TForm1::N29Click() {} // built with the window arrangement commands
+void TForm1::N30Click() {} // built with the window arrangement commands
+void TForm1::N31Click() {} // built with the window arrangement commands
+void TForm1::N110Click() {} // built with the window arrangement commands
+void TForm1::N210Click() {} // built with the window arrangement commands

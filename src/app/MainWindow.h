@@ -1,0 +1,185 @@
+#pragma once
+// The main window: menu, toolbar, project tree, workspace, status bar; start-up and
+// shut-down; the lasting state of the program.
+#include "editor/EditorHost.h"
+#include "editor/core/WordLists.h"
+#include "project/Registry.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPixmap>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QtDialogs;
+class WindowListMenu;
+
+// Where last.xml lives: beside the executable when that folder is writable, otherwise
+// in the user's configuration folder. Read from where it is written.
+QString DefaultStatePath();
+
+// The first of folders that holds a readable file of that name; empty when none does.
+QString FindWordListFile(const QString& name, const QStringList& folders);
+
+class TForm1 : public QMainWindow, public EditorHost {
+    Q_OBJECT
+public:
+    // dialogs: null for the real message boxes. statePath: empty for DefaultStatePath().
+    explicit TForm1(Dialogs* dialogs = nullptr, const QString& statePath = QString(),
+                    QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // EditorHost
+    Registry& Reg() override { return ProjectRegistry; }
+    WordLists& Words() override { return Lists; }
+    Dialogs& Ask() override { return *AskUser; }
+    CompletionPopup& Completion() override;
+    QMdiArea* Workspace() override { return MDIClient; }
+    QList<QMdiSubWindow*> WorkspaceWindows() override;
+    void UpdateCommands() override;
+    void EnableEditMenu() override;
+    void ShowStatus(const QString& message) override;
+
+    // The status bar's one text.
+    QString StatusText() const;
+
+    // Components, named as in the form.
+    QToolBar* RzToolbar1 = nullptr;
+    QToolButton* RzToolButton1 = nullptr;  // new project
+    QToolButton* RzToolButton2 = nullptr;  // open project
+    QToolButton* RzToolButton3 = nullptr;  // save
+    QToolButton* RzToolButton4 = nullptr;  // save as
+    QToolButton* RzToolButton7 = nullptr;  // properties
+    QToolButton* RzToolButton6 = nullptr;  // structure
+    QToolButton* RzToolButton8 = nullptr;  // find
+    QToolButton* RzToolButton9 = nullptr;  // find again
+    QToolButton* RzToolButton10 = nullptr; // replace
+    QToolButton* RzToolButton5 = nullptr;  // run
+    QTreeWidget* RzTreeView1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QMdiArea* MDIClient = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QMenu* PopupMenu1 = nullptr; // the tree's context menu; its items come with the tree commands
+    QPixmap imgTile;             // never shown itself
+
+    // Main menu: the menus and their items.
+    QMenu* ProjectMenu = nullptr; // "Проект" (the form leaves it unnamed)
+    QMenu* N16 = nullptr; // "Правка"
+    QMenu* N18 = nullptr; // "Настройки"
+    QMenu* N25 = nullptr; // "Окна"
+    QMenu* N38 = nullptr; // "?"
+    QMenu* N7 = nullptr;  // "Модуль"
+    QMenu* N6 = nullptr;  // "Контент"
+    QAction *N10 = nullptr, *N2 = nullptr, *N3 = nullptr, *N13 = nullptr, *N24 = nullptr, *N22 = nullptr,
+            *N8 = nullptr, *N5 = nullptr, *N9 = nullptr, *N14 = nullptr;
+    QAction *N20 = nullptr, *N23 = nullptr, *N21 = nullptr;
+    QAction* N19 = nullptr;
+    QAction *N26 = nullptr, *N27 = nullptr, *N28 = nullptr, *N29 = nullptr, *N30 = nullptr, *N31 = nullptr,
+            *N110 = nullptr, *N210 = nullptr;
+    QAction *N39 = nullptr, *N40 = nullptr;
+    WindowListMenu* WindowList = nullptr;
+
+    // Lasting state.
+    Registry ProjectRegistry;
+    std::string InterpreterPath; // Windows-1251, like all model text
+    int FoundPos = 0;
+    WordLists Lists;     // the live completion lists and highlighter keywords
+    WordLists BaseLists; // as they stood after the word list files were loaded
+    std::vector<std::string>& BaseItemList = BaseLists.ItemList;
+    std::vector<std::string>& BaseInsertList = BaseLists.InsertList;
+    KeywordList& BaseKeyWords = BaseLists.KeyWords;
+    int TileWidth = 0;
+    int TileHeight = 0;
+    bool FirstActivation = false;
+    QString StatePath;    // last.xml
+    QString StartProject; // a project file named on the command line, opened at start
+
+    // Where the word list files are looked for, first match wins (FormCreate reads them).
+    static QStringList WordListFolders();
+
+    // Start-up and shut-down steps.
+    void FormCreate();
+    void FormActivate();
+    void FormCloseQuery();
+    // False when the close is refused (Cancel at a project question).
+    bool FormClose();
+    void LoadState(const QString& path);
+    void SaveState(const QString& path);
+    // The main window's design geometry: 870 x 640 at 192, 125, shown.
+    void PlaceAtDesignGeometry();
+
+    // The design's command states: every menu item enabled except "Правка",
+    // every tool button disabled except the first two.
+    bool CommandUsable(QAction* action) const;
+
+public slots:
+    // Commands. The project, window and editing commands are built with their units.
+    virtual void N10Click();  // new project
+    virtual void N2Click();   // open project
+    virtual void N3Click();   // save
+    virtual void N13Click();  // save as
+    virtual void N24Click();  // structure window
+    virtual void N22Click();  // run
+    virtual void N8Click();   // create module
+    virtual void N5Click();   // add module
+    virtual void N9Click();   // add content
+    virtual void N14Click();  // properties
+    virtual void N20Click();  // find
+    virtual void N23Click();  // find again
+    virtual void N21Click();  // replace
+    virtual void N19Click();  // interpreter setting
+    virtual void N26Click();  // close all windows
+    virtual void N27Click();  // cascade
+    virtual void N28Click();  // tile one above another
+    virtual void N29Click();  // tile side by side
+    virtual void N30Click();  // next window
+    virtual void N31Click();  // previous window
+    virtual void N110Click(); // working layout 1
+    virtual void N210Click(); // working layout 2
+    virtual void N39Click();  // about
+    virtual void N40Click();  // help
+    void Timer1Timer();
+    void MainMenu1Change();
+
+protected:
+    // Saves one project when the exit sequence's answer is Yes.
+    virtual void SaveProjectFile(project& p);
+    // The project questions of the exit sequence; false on Cancel.
+    bool AskSaveProjects();
+
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildToolbar();
+    void BuildTree();
+    QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut, int image,
+                     void (TForm1::*handler)());
+    QToolButton* AddButton(const QString& hint, int image, void (TForm1::*handler)());
+    void RunCommand(void (TForm1::*handler)());
+    void LoadWordLists();
+    void InstallBackgroundHook();
+    void RemoveBackgroundHook();
+
+    std::unique_ptr<QtDialogs> OwnDialogs;
+    Dialogs* AskUser = nullptr;
+    QLabel* StatusLabel = nullptr;
+    QTimer* MenuChange = nullptr; // coalesces workspace changes into one MainMenu1Change
+    QHash<QAction*, QMenu*> ItemMenu;
+    int StatusIntervalMs = 5000;
+    bool Activating = false;
+};

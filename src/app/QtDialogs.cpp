@@ -1,0 +1,114 @@
+#include "app/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+QString Title()
+{
+    QString t = QGuiApplication::applicationDisplayName();
+    return t.isEmpty() ? QStringLiteral("Zudere IDE") : t;
+}
+} // namespace
+
+Dialogs::Answer QtDialogs::AskYesNoCancel(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, Title(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+void QtDialogs::Information(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, Title(), text, QMessageBox::Ok, Parent);
+    box.exec();
+}
+
+void QtDialogs::Warning(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, Title(), text, QMessageBox::Ok, Parent);
+    box.exec();
+}
+
+bool QtDialogs::InputBox(const QString& caption, const QString& prompt, QString& value)
+{
+    bool ok = false;
+    QString result = QInputDialog::getText(Parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = result;
+    return ok;
+}
+
+QString QtDialogs::QtFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        result << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return result.join(QStringLiteral(";;"));
+}
+
+QStringList QtDialogs::RunOpen(const QString& caption, const QString& folder, const QString& filter, bool many)
+{
+    Memory& m = Remembered[filter];
+    QFileDialog dialog(Parent, caption, folder.isEmpty() ? m.Folder : folder, QtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!m.SelectedFilter.isEmpty())
+        dialog.selectNameFilter(m.SelectedFilter);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList files = dialog.selectedFiles();
+    m.SelectedFilter = dialog.selectedNameFilter();
+    if (!files.isEmpty())
+        m.Folder = QFileInfo(files.front()).absolutePath();
+    return files;
+}
+
+QString QtDialogs::OpenFile(const QString& caption, const QString& folder, const QString& filter)
+{
+    QStringList files = RunOpen(caption, folder, filter, false);
+    return files.isEmpty() ? QString() : files.front();
+}
+
+QStringList QtDialogs::OpenFiles(const QString& caption, const QString& folder, const QString& filter)
+{
+    return RunOpen(caption, folder, filter, true);
+}
+
+QString QtDialogs::SaveFile(const QString& caption, const QString& folder, const QString& filter,
+                            const QString& defaultSuffix)
+{
+    QFileDialog dialog(Parent, caption, folder, QtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(defaultSuffix.startsWith(QLatin1Char('.')) ? defaultSuffix.mid(1) : defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+QString QtDialogs::BrowseFolder(const QString& caption, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(Parent, caption, folder, QFileDialog::ShowDirsOnly);
+}
+
+void QtDialogs::Beep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,458 @@
+// The main window driven for real on the offscreen platform, with scripted questions.
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
+#include "app/Workspace.h"
+#include "support/ScriptedDialogs.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+std::string W(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+// The real frame; the commands that other units fill are recorded instead.
+class Frame : public TForm1 {
+public:
+    using TForm1::TForm1;
+    QStringList Ran;
+    std::vector<std::string> Saved;
+    bool FailNew = false;
+
+    void N10Click() override
+    {
+        Ran << "N10";
+        if (FailNew)
+            throw std::runtime_error("Ошибка в XML-документе: сбой");
+    }
+    void N3Click() override { Ran << "N3"; }
+    void N20Click() override { Ran << "N20"; }
+    void N23Click() override { Ran << "N23"; }
+    void N21Click() override { Ran << "N21"; }
+
+protected:
+    void SaveProjectFile(project& p) override { Saved.push_back(p.Title); }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QString oldCurrent = QDir::currentPath();
+    ScriptedDialogs ask;
+    std::unique_ptr<Frame> form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QDir::setCurrent(folder.path());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Settle();
+        QDir::setCurrent(oldCurrent);
+    }
+    void Create() { form = std::make_unique<Frame>(&ask, folder.filePath("last.xml")); }
+    void Start()
+    {
+        Create();
+        form->show();
+        Settle();
+    }
+    int OpenProject(const char* title, bool modified = false)
+    {
+        Registry& reg = form->Reg();
+        project& p = reg.Projects[reg.AddProject()];
+        p.Number = reg.NewProjectNumber();
+        p.Title = W(title);
+        p.Modified = modified;
+        reg.BuildProjectNodes(p);
+        reg.SelectProject(p.Number);
+        return p.Number;
+    }
+    QMdiSubWindow* AddWindow(const QString& caption)
+    {
+        auto* w = new QMdiSubWindow;
+        w->setWidget(new QWidget);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setWindowTitle(caption);
+        form->Workspace()->addSubWindow(w);
+        w->show();
+        return w;
+    }
+
+    // Which commands can be used: the menu items through CommandUsable, the menus and the
+    // tool buttons by their enabled state.
+    std::map<std::string, bool> Usable()
+    {
+        TForm1& f = *form;
+        std::map<std::string, bool> r;
+        const std::pair<const char*, QAction*> items[] = {
+            {"N10", f.N10}, {"N2", f.N2}, {"N3", f.N3}, {"N13", f.N13}, {"N24", f.N24}, {"N22", f.N22},
+            {"N8", f.N8}, {"N5", f.N5}, {"N9", f.N9}, {"N14", f.N14}, {"N20", f.N20}, {"N23", f.N23},
+            {"N21", f.N21}, {"N19", f.N19}, {"N26", f.N26}, {"N39", f.N39}, {"N40", f.N40}};
+        for (auto& [name, a] : items)
+            r[name] = f.CommandUsable(a);
+        const std::pair<const char*, QMenu*> menus[] = {
+            {"Проект", f.ProjectMenu}, {"Модуль", f.N7}, {"Контент", f.N6}, {"Правка", f.N16},
+            {"Настройки", f.N18}, {"Окна", f.N25}, {"?", f.N38}};
+        for (auto& [name, m] : menus)
+            r[name] = m->menuAction()->isEnabled();
+        const std::pair<const char*, QToolButton*> buttons[] = {
+            {"B1", f.RzToolButton1}, {"B2", f.RzToolButton2}, {"B3", f.RzToolButton3},
+            {"B4", f.RzToolButton4}, {"B5", f.RzToolButton5}, {"B6", f.RzToolButton6},
+            {"B7", f.RzToolButton7}, {"B8", f.RzToolButton8}, {"B9", f.RzToolButton9},
+            {"B10", f.RzToolButton10}};
+        for (auto& [name, b] : buttons)
+            r[name] = b->isEnabled();
+        return r;
+    }
+    // The usable commands named, every other one unusable.
+    static std::map<std::string, bool> Only(std::initializer_list<const char*> usable, std::map<std::string, bool> all)
+    {
+        for (auto& [name, on] : all)
+            on = false;
+        for (const char* name : usable)
+            all[name] = true;
+        return all;
+    }
+};
+
+TEST_F(MainWindowTest, MenuAndToolbarAreAsDesigned)
+{
+    Create();
+    TForm1& f = *form;
+    EXPECT_EQ(f.windowTitle(), QString("Zudere IDE"));
+
+    struct Item { QAction* action; const char* caption; QKeySequence shortcut; };
+    const Item items[] = {
+        {f.N10, "Н&овый", QKeySequence("Ctrl+N")}, {f.N2, "&Открыть", QKeySequence("Ctrl+O")},
+        {f.N3, "С&охранить", QKeySequence("Ctrl+S")}, {f.N13, "С&охранить как", QKeySequence()},
+        {f.N24, "Структура проекта", QKeySequence("F2")}, {f.N22, "Запустить", QKeySequence("F9")},
+        {f.N8, "Создать", QKeySequence()}, {f.N5, "Добавить", QKeySequence()}, {f.N9, "Добавить", QKeySequence()},
+        {f.N14, "Свойства", QKeySequence("F4")}, {f.N20, "Найти", QKeySequence("F3")},
+        {f.N23, "Найти далее", QKeySequence("Ctrl+L")}, {f.N21, "Заменить", QKeySequence("Ctrl+F3")},
+        {f.N19, "Путь к интерпретатору", QKeySequence()}, {f.N26, "Закрыть все", QKeySequence("Ctrl+Alt+X")},
+        {f.N27, "Каскадом", QKeySequence("Ctrl+Alt+C")}, {f.N28, "Горизонтальной плиткой", QKeySequence("Ctrl+Alt+H")},
+        {f.N29, "Вертикальной плиткой", QKeySequence("Ctrl+Alt+V")}, {f.N30, "Следующее", QKeySequence("Ctrl+Alt+N")},
+        {f.N31, "Предыдущее", QKeySequence("Ctrl+Alt+P")}, {f.N110, "Рабочий стиль 1", QKeySequence()},
+        {f.N210, "Рабочий стиль 2", QKeySequence()}, {f.N39, "О программе", QKeySequence()},
+        {f.N40, "Справка", QKeySequence()}};
+    for (const Item& i : items) {
+        EXPECT_EQ(i.action->text(), QString::fromUtf8(i.caption));
+        EXPECT_EQ(i.action->shortcut(), i.shortcut) << i.caption;
+    }
+    QStringList menus;
+    for (QAction* a : f.menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"Проект", "Правка", "Настройки", "Окна", "?"}));
+    QStringList project;
+    for (QAction* a : f.ProjectMenu->actions())
+        project << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(project, QStringList({"Н&овый", "&Открыть", "-", "С&охранить", "С&охранить как", "Структура проекта",
+                                    "Запустить", "-", "Модуль", "Контент", "-", "Свойства"}));
+    for (QAction* a : {f.N10, f.N2, f.N3, f.N13, f.N24, f.N22, f.N14, f.N20, f.N23, f.N21})
+        EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+
+    QStringList bar;
+    for (QAction* a : f.RzToolbar1->actions()) {
+        if (a->isSeparator()) {
+            bar << "|";
+            continue;
+        }
+        auto* b = qobject_cast<QToolButton*>(f.RzToolbar1->widgetForAction(a));
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->icon().isNull());
+        bar << b->toolTip();
+    }
+    EXPECT_EQ(bar, QStringList({"Создать проект (Ctrl+N)", "Открыть проект (Ctrl+O)", "Сохранить проект (Ctrl+S)",
+                                "Сохранить проект как", "|", "Свойства проекта (F4)", "Структура проекта (F2)", "|",
+                                "Искать (F3)", "Искать далее (Ctrl+L)", "Заменить (Ctrl+F3)", "|",
+                                "Запустить текущий проект (F9)"}));
+    EXPECT_EQ(f.RzToolbar1->height(), 29);
+    EXPECT_EQ(f.StatusBar1->height(), 19);
+    EXPECT_EQ(f.Timer1->interval(), 5000);
+    EXPECT_TRUE(f.Timer1->isActive()) << "the status timer runs from the start";
+    EXPECT_EQ(f.TileWidth, 156);
+    EXPECT_EQ(f.TileHeight, 156);
+}
+
+TEST_F(MainWindowTest, CommandStatesFollowProjectsAndWorkspaceWindows)
+{
+    Create();
+    // Before any UpdateCommands: every menu item but "Правка", the first two buttons only.
+    EXPECT_EQ(Usable(), Only({"N10", "N2", "N3", "N13", "N24", "N22", "N8", "N5", "N9", "N14", "N19", "N26", "N39",
+                              "N40", "Проект", "Модуль", "Контент", "Настройки", "Окна", "?", "B1", "B2"},
+                             Usable()));
+
+    form->UpdateCommands();
+    const auto always = {"N10", "N2", "N19", "N26", "N39", "N40", "Проект", "Настройки", "Окна", "?", "B1", "B2"};
+    EXPECT_EQ(Usable(), Only(always, Usable())) << "no project, no window";
+
+    OpenProject("Остров");
+    form->UpdateCommands();
+    auto withProject = Only(always, Usable());
+    for (const char* c : {"N3", "N13", "N24", "N22", "N8", "N5", "N9", "N14", "Модуль", "Контент", "B3", "B4", "B5",
+                          "B6", "B7"})
+        withProject[c] = true;
+    EXPECT_EQ(Usable(), withProject) << "a project but no window: \"Правка\" stays disabled";
+
+    delete form->Reg().Projects[0].RootNode;
+    form->Reg().RemoveProject(form->Reg().Projects[0].Number);
+    AddWindow("Структура проекта \"Остров\"");
+    form->UpdateCommands();
+    auto withWindow = Only(always, Usable());
+    for (const char* c : {"N20", "N23", "N21", "Правка", "B8", "B9", "B10"})
+        withWindow[c] = true;
+    EXPECT_EQ(Usable(), withWindow) << "a structure window alone is enough for the editing commands";
+}
+
+TEST_F(MainWindowTest, WorkspaceChangesRefreshTheCommands)
+{
+    Start();
+    QMdiSubWindow* w = AddWindow("a.pua");
+    Settle();
+    EXPECT_TRUE(form->N16->menuAction()->isEnabled());
+    w->close();
+    Settle();
+    EXPECT_TRUE(form->WorkspaceWindows().isEmpty());
+    EXPECT_FALSE(form->N16->menuAction()->isEnabled()) << "the last window closed";
+    EXPECT_FALSE(form->RzToolButton8->isEnabled());
+}
+
+TEST_F(MainWindowTest, DisabledCommandsRunNothingAlsoThroughTheirShortcuts)
+{
+    Start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->UpdateCommands();
+
+    for (QKeySequence keys : {QKeySequence("F3"), QKeySequence("Ctrl+L"), QKeySequence("Ctrl+F3"), QKeySequence("Ctrl+S")})
+        QTest::keySequence(form.get(), keys);
+    form->N20->trigger(); // the item itself is enabled, its menu is not
+    EXPECT_TRUE(form->Ran.isEmpty()) << form->Ran.join(",").toStdString();
+
+    form->EnableEditMenu();
+    QTest::keySequence(form.get(), QKeySequence("F3"));
+    QTest::keySequence(form.get(), QKeySequence("Ctrl+L"));
+    QTest::keySequence(form.get(), QKeySequence("Ctrl+F3"));
+    QTest::keySequence(form.get(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(form->Ran, QStringList({"N20", "N23", "N21", "N10"}));
+}
+
+TEST_F(MainWindowTest, TheStatusTextStaysFiveSecondsAfterTheLatestMessage)
+{
+    Create();
+    form->ShowStatus("Проект [остров.xml] открыт");
+    EXPECT_EQ(form->StatusText(), QString("Проект [остров.xml] открыт"));
+    // Three seconds later only two seconds are left of the first message...
+    form->Timer1->start(2000);
+    form->ShowStatus("Сохранено");
+    // ...and the second one gets its own five.
+    EXPECT_EQ(form->StatusText(), QString("Сохранено"));
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 5000);
+    EXPECT_GT(form->Timer1->remainingTime(), 4000);
+
+    form->Timer1Timer();
+    EXPECT_EQ(form->StatusText(), QString());
+    form->Timer1Timer(); // a tick on an empty text changes nothing
+    EXPECT_EQ(form->StatusText(), QString());
+    EXPECT_TRUE(form->Timer1->isActive()) << "the timer is never stopped";
+}
+
+TEST_F(MainWindowTest, CancelAtTheSecondOfThreeModifiedProjectsKeepsTheProgramRunning)
+{
+    Start();
+    OpenProject("Первый", true);
+    OpenProject("Второй", true);
+    OpenProject("Третий", true);
+    AddWindow("main.pua");
+    AddWindow("Структура проекта \"Второй\"");
+    Settle();
+    ask.No("Сохранить проект \"Первый\"?").Cancel("Сохранить проект \"Второй\"?");
+
+    EXPECT_FALSE(form->close());
+    Settle();
+    EXPECT_EQ(ask.Texts(ScriptedDialogs::Kind::YesNoCancel).size(), 2) << "the third is not asked about";
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->WorkspaceWindows().isEmpty()) << "the workspace windows were closed before the questions";
+    EXPECT_EQ(form->Reg().Projects.size(), 3u) << "the projects stay open";
+    EXPECT_EQ(form->Reg().CurrentProject, form->Reg().Projects[1].Number) << "each project is made current in turn";
+    EXPECT_TRUE(form->Saved.empty());
+}
+
+TEST_F(MainWindowTest, OnlyModifiedProjectsAreAskedAboutAndYesSavesThem)
+{
+    Start();
+    OpenProject("Альфа", true);
+    OpenProject("Бета", false);
+    OpenProject("Гамма", true);
+    ask.Yes("Сохранить проект \"Альфа\"?").No("Сохранить проект \"Гамма\"?");
+
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(form->Saved, std::vector<std::string>{W("Альфа")});
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainWindowTest, WithNoProjectNothingIsAsked)
+{
+    Start();
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(ask.Asked.empty());
+}
+
+TEST_F(MainWindowTest, HelpSaysItIsNotAvailable)
+{
+    Create();
+    ask.ExpectWarning("Справка временно недоступна.");
+    form->N40->trigger();
+    EXPECT_EQ(ask.Pending(), 0u);
+}
+
+TEST_F(MainWindowTest, AFailingCommandShowsItsMessage)
+{
+    Create();
+    form->FailNew = true;
+    ask.ExpectWarning("Ошибка в XML-документе: сбой");
+    form->N10->trigger();
+    EXPECT_EQ(form->Ran, QStringList{"N10"});
+    EXPECT_EQ(ask.Pending(), 0u);
+}
+
+TEST_F(MainWindowTest, WordListsComeFromTheCurrentFolderAndAMissingOneIsEmpty)
+{
+    WriteLines(folder.filePath("itemlist.txt"), {"print", W("комната"), "pairs"});
+    WriteLines(folder.filePath("itemlist1.txt"), {"then", "Then", W("Иначе")});
+    // no insertlist.txt
+    Create();
+    const WordLists& live = form->Words();
+    EXPECT_EQ(live.ItemList, (std::vector<std::string>{"print", W("комната"), "pairs"}));
+    EXPECT_TRUE(live.InsertList.empty());
+    EXPECT_EQ(live.KeyWords.Count(), 2u) << "the keyword list drops a duplicate that differs in case";
+    EXPECT_TRUE(live.KeyWords.Contains(W("иначе")));
+
+    EXPECT_EQ(form->BaseItemList, live.ItemList);
+    EXPECT_TRUE(form->BaseInsertList.empty());
+    EXPECT_EQ(form->BaseKeyWords.Items(), live.KeyWords.Items());
+    form->Words().ItemList.push_back("room1");
+    form->Words().KeyWords.Add("room1");
+    EXPECT_EQ(form->BaseItemList.size(), 3u) << "the base copies are copies";
+    EXPECT_FALSE(form->BaseKeyWords.Contains("room1"));
+    EXPECT_TRUE(form->FirstActivation) << "start-up went on past the missing file";
+}
+
+TEST_F(MainWindowTest, WordListFilesAreLookedForInOrder)
+{
+    QDir(folder.path()).mkdir("a");
+    QDir(folder.path()).mkdir("b");
+    WriteLines(folder.filePath("b/itemlist.txt"), {"x"});
+    const QStringList folders{folder.filePath("a"), folder.filePath("b")};
+    EXPECT_EQ(FindWordListFile("itemlist.txt", folders), folder.filePath("b/itemlist.txt"));
+    WriteLines(folder.filePath("a/itemlist.txt"), {"y"});
+    EXPECT_EQ(FindWordListFile("itemlist.txt", folders), folder.filePath("a/itemlist.txt"));
+    EXPECT_EQ(FindWordListFile("insertlist.txt", folders), QString());
+    EXPECT_EQ(TForm1::WordListFolders().value(0), QDir::currentPath());
+    EXPECT_EQ(TForm1::WordListFolders().value(1), QCoreApplication::applicationDirPath());
+}
+
+TEST_F(MainWindowTest, TheFirstActivationPlacesTheWindowAndRemovesTheSplash)
+{
+    Form5 = new TForm5;
+    Form5->show();
+    EXPECT_FALSE(Form5->LMDScrollText1->Scrolling()) << "the splash shows the credits still";
+    Create();
+    EXPECT_TRUE(form->FirstActivation);
+    EXPECT_EQ(form->y(), -1000) << "hidden until placed";
+
+    form->show();
+    Settle();
+    EXPECT_FALSE(form->FirstActivation);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->pos(), QPoint(192, 125));
+    EXPECT_EQ(form->size(), QSize(870, 640));
+    EXPECT_EQ(form->RzTreeView1->width(), 201);
+    EXPECT_TRUE(Form5.isNull()) << "the splash is gone";
+
+    form->FormActivate(); // later activations change nothing
+    EXPECT_EQ(form->pos(), QPoint(192, 125));
+}
+
+TEST_F(MainWindowTest, AboutShowsTheCreditsScrollingAndAClickHidesThem)
+{
+    Create();
+    form->N39->trigger();
+    ASSERT_FALSE(Form5.isNull());
+    TForm5* about = Form5;
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->size(), QSize(256, 128));
+    EXPECT_TRUE(about->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
+    ScrollText* text = about->LMDScrollText1;
+    EXPECT_TRUE(text->Scrolling());
+    const QStringList credits = text->Lines();
+    EXPECT_EQ(credits.front(), QString("Zudere IDE"));
+    for (const char* line : {"Разработчик:", "Идея:", "Благодарности:", "----", "Если есть претензии", "Пишите на"})
+        EXPECT_TRUE(credits.contains(QString::fromUtf8(line))) << line;
+    EXPECT_FALSE(credits.back().isEmpty()) << "a contact line closes the credits";
+
+    const int start = text->Offset();
+    text->Step();
+    EXPECT_EQ(text->Offset(), start - 1) << "bottom to top";
+    for (int i = 0; i < 2000 && text->Offset() <= start - 1; ++i)
+        text->Step();
+    EXPECT_EQ(text->Offset(), 128) << "after the last line has left, again from the bottom";
+
+    QTest::mouseClick(text, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(Form5.isNull() || !Form5->isVisible());
+}
+
+TEST_F(MainWindowTest, WorkspaceWindowsAreListedFrontToBackAndTheWindowMenuActivatesThem)
+{
+    Start();
+    QMdiSubWindow* a = AddWindow("a.pua");
+    QMdiSubWindow* b = AddWindow("b & c.pua");
+    QMdiSubWindow* c = AddWindow("Структура проекта \"Остров\"");
+    form->Workspace()->setActiveSubWindow(a);
+    form->Workspace()->setActiveSubWindow(c);
+    form->Workspace()->setActiveSubWindow(b);
+    EXPECT_EQ(form->WorkspaceWindows(), (QList<QMdiSubWindow*>{b, c, a}));
+
+    form->WindowList->Refresh();
+    QStringList entries;
+    for (QAction* item : form->WindowList->Items())
+        entries << item->text();
+    EXPECT_EQ(entries, QStringList({"&1 b && c.pua", "&2 Структура проекта \"Остров\"", "&3 a.pua"}));
+    form->WindowList->Items().at(2)->trigger();
+    EXPECT_EQ(form->Workspace()->activeSubWindow(), a);
+    EXPECT_EQ(form->WorkspaceWindows().front(), a);
+}
+
+} // namespace
