@@ -1,0 +1,489 @@
+#include "editor/EditorWindow.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectFileFormat.h"
+#include "project/Registry.h"
+#include "support/TestHost.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QString Fixture(const QString& relative)
+{
+    return QStringLiteral(ZIDE_TEST_DIR "/project/fixtures/") + relative;
+}
+
+std::string Bytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QByteArray data = file.readAll();
+    return std::string(data.constData(), size_t(data.size()));
+}
+
+void Put(const QString& path, const std::string& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+// Copies a fixture folder with its subfolders.
+void CopyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        Put(to + "/" + QDir(from).relativeFilePath(source), Bytes(source));
+    }
+}
+
+// A disk path as the model holds it.
+std::string Model(const QString& path) { return QStringToWin1251(path); }
+
+std::vector<std::string> Children(QTreeWidgetItem* group)
+{
+    std::vector<std::string> names;
+    for (int i = 0; group && i < group->childCount(); ++i)
+        names.push_back(NodeText(group->child(i)));
+    return names;
+}
+
+std::vector<std::string> TextNames(const Registry& reg)
+{
+    std::vector<std::string> names;
+    for (const memtext& t : reg.Texts)
+        names.push_back(t.Name);
+    return names;
+}
+
+std::string Message(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no error";
+    return std::string();
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+} // namespace
+
+TEST(ProjectFileFormat, EntryNamesThatLeaveTheFolder)
+{
+    const char* inside[] = {"a.pua", "lib\\util.pua", "lib/util.pua", "a\\..\\b.pua", ".\\a.pua",
+                            "a..b.pua", "..a.pua", "lib/./x/../y.pua", ""};
+    const char* outside[] = {"..\\x.pua", "../x.pua", "..", "/etc/x", "\\x.pua", "\\\\server\\share\\x",
+                             "C:\\x", "c:x.pua", "a/../../x", "a\\..\\..\\x", "lib/../..\\x"};
+    for (const char* name : inside)
+        EXPECT_TRUE(EntryStaysInFolder(name)) << name;
+    for (const char* name : outside)
+        EXPECT_FALSE(EntryStaysInFolder(name)) << name;
+    EXPECT_TRUE(EntryStaysInFolder(W1251("новый.pua")));
+}
+
+TEST(ProjectFileFormat, LinesEscapeEveryValue)
+{
+    project p;
+    p.Title = "a \"b\" & <c> 'd'";
+    p.Author = "-";
+    p.Created = "01.02.2010";
+    std::vector<std::string> lines =
+        ProjectFileLines(p, {{"main", "m&m.pua"}, {"media", "<x>.png"}});
+    std::vector<std::string> expected = {
+        "<project title=\"a &quot;b&quot; &amp; &lt;c&gt; &apos;d&apos;\" author=\"-\" created=\"01.02.2010\">",
+        "<file flag=\"main\">m&amp;m.pua</file>",
+        "<file flag=\"media\">&lt;x&gt;.png</file>",
+        "</project>",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(ProjectFileFormat, FoldersAndExtensions)
+{
+    EXPECT_EQ(FolderOf("/home/u/p.xml"), "/home/u/");
+    EXPECT_EQ(FolderOf("/p.xml"), "/");
+    EXPECT_EQ(FolderOf("p.xml"), "./");
+    EXPECT_EQ(NameFolder("lib\\sub\\util.pua"), "lib\\sub\\");
+    EXPECT_EQ(NameFolder("util.pua"), "");
+    EXPECT_TRUE(HasExtension("/a/b.xml"));
+    EXPECT_TRUE(HasExtension("/a/b.proj"));
+    EXPECT_FALSE(HasExtension("/a.d/b"));
+    EXPECT_FALSE(HasExtension("b"));
+}
+
+// The example project opened and saved in another folder: every file written is exactly
+// the expected bytes, the module goes back into its subfolder, the content stays behind.
+TEST(ProjectFile, ExampleRoundTripsByteForByte)
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.path() + "/src", dst = tmp.path() + "/dst";
+    CopyTree(Fixture("example"), src);
+    QDir().mkpath(dst);
+
+    TestHost host;
+    ProjectReadResult read = ReadProjectFile(host, Model(src + "/example.xml"), false);
+    Registry& reg = host.Reg();
+    ASSERT_EQ(reg.Projects.size(), 1u);
+    const project& p = reg.Projects[0];
+    EXPECT_EQ(read.Number, 1);
+    EXPECT_TRUE(read.SkippedEntries.empty());
+    EXPECT_EQ(reg.CurrentProject, 1);
+    EXPECT_EQ(p.Title, W1251("Проект от 01.02.2010"));
+    EXPECT_EQ(p.Author, "-");
+    EXPECT_EQ(p.Created, "01.02.2010");
+    EXPECT_EQ(p.Dir, Model(src + "/"));
+    EXPECT_EQ(NodeText(p.RootNode), p.Title);
+    EXPECT_EQ(Children(p.RootNode), W1251Lines({"Главный", "Модули", "Контент"}));
+    EXPECT_EQ(Children(p.MainNode), W1251Lines({"новый.pua"}));
+    EXPECT_EQ(Children(p.ModulesNode), (std::vector<std::string>{"rooms.pua", "lib\\util.pua"}));
+    EXPECT_EQ(Children(p.ContentNode), (std::vector<std::string>{"title.png"}));
+    EXPECT_EQ(NodeImage(p.MainNode->child(0)), int(imgFile));
+    EXPECT_EQ(host.TextLines(W1251("новый.pua"), 1),
+              W1251Lines({":начало", "function go(x)", "print(\"Привет, мир\")", "end"}));
+    EXPECT_EQ(host.TextLines("lib\\util.pua", 1).size(), 3u);
+    // Rooms and functions of every script reach the completion list.
+    for (const std::string& word : {W1251("начало"), std::string("go"), W1251("кухня"), std::string("util")})
+        EXPECT_NE(std::find(host.Lists.ItemList.begin(), host.Lists.ItemList.end(), word), host.Lists.ItemList.end())
+            << word;
+    EXPECT_TRUE(host.Editors().empty());
+
+    ASSERT_TRUE(SaveProject(host, Model(dst + "/example.xml")));
+    EXPECT_EQ(Bytes(dst + "/example.xml"), Bytes(Fixture("example/example.xml")));
+    for (const char* name : {"новый.pua", "rooms.pua", "lib/util.pua"})
+        EXPECT_EQ(Bytes(dst + "/" + QString::fromUtf8(name)), Bytes(Fixture("expected/") + QString::fromUtf8(name)))
+            << name;
+    EXPECT_FALSE(QFile::exists(dst + "/title.png"));
+    EXPECT_EQ(QDir(dst).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 4);
+    EXPECT_EQ(reg.Projects[0].FileName, Model(dst + "/example.xml"));
+    EXPECT_EQ(reg.Projects[0].Dir, Model(src + "/"));
+    EXPECT_FALSE(reg.Projects[0].Modified);
+}
+
+// Opened with the main file: one maximized editor for it; saving takes the editors'
+// texts of this project only, and clears their marks.
+TEST(ProjectFile, OpenMainAndSaveTakeOverEditorsOfTheProject)
+{
+    QTemporaryDir tmp;
+    CopyTree(Fixture("example"), tmp.path());
+    const std::string path = Model(tmp.path() + "/example.xml");
+    const std::string mainName = W1251("новый.pua");
+
+    TestHost host;
+    int first = ReadProjectFile(host, path, true).Number;
+    ASSERT_EQ(host.Editors().size(), 1u);
+    EXPECT_TRUE(host.Editors()[0]->isMaximized());
+    int second = ReadProjectFile(host, path, true).Number;
+    Registry& reg = host.Reg();
+    ASSERT_EQ(reg.Projects.size(), 2u);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(reg.Projects[0].Title, reg.Projects[1].Title);
+    EXPECT_EQ(reg.CurrentProject, 2);
+
+    std::vector<TForm2*> editors = host.Editors();
+    ASSERT_EQ(editors.size(), 2u);
+    for (TForm2* editor : editors) {
+        EXPECT_EQ(QStringToWin1251(editor->windowTitle()), mainName);
+        EXPECT_EQ(editor->Lines(), host.TextLines(mainName, editor->Tag));
+    }
+    // The workspace keeps one window maximized: the front one, the second project's.
+    TForm2* ofSecond = editors[0];
+    TForm2* ofFirst = editors[1];
+    EXPECT_EQ(ofSecond->Tag, second);
+    EXPECT_EQ(ofFirst->Tag, first);
+    EXPECT_TRUE(ofSecond->isMaximized());
+
+    ofFirst->SetLines(W1251Lines({"-- первый"}));
+    ofFirst->Modified = true;
+    ofSecond->SetLines(W1251Lines({"-- второй", ":x"}));
+    ofSecond->Modified = true;
+    reg.Projects[1].Modified = true;
+
+    ASSERT_TRUE(SaveProject(host, path)); // the current project: the second
+    EXPECT_EQ(Bytes(tmp.path() + QString::fromUtf8("/новый.pua")), W1251("-- второй\r\n:x\r\n"));
+    EXPECT_EQ(host.TextLines(mainName, second), W1251Lines({"-- второй", ":x"}));
+    EXPECT_FALSE(ofSecond->Modified);
+    EXPECT_FALSE(reg.Projects[1].Modified);
+    EXPECT_TRUE(ofFirst->Modified);
+    EXPECT_EQ(host.TextLines(mainName, first).size(), 4u);
+}
+
+TEST(ProjectFile, TitleWithQuoteAndAmpersandRoundTrips)
+{
+    QTemporaryDir tmp;
+    const std::string path = Model(tmp.path() + "/t.xml");
+    const std::string title = W1251("Игра \"Клад\" & <сундук> 'ключ'");
+    {
+        TestHost host;
+        int number = host.AddProject(title);
+        host.Reg().Current()->Author = "A&B";
+        host.Reg().Current()->Created = "\"today\"";
+        host.Reg().AddNode(host.Reg().Current()->MainNode, "m&.pua", imgFile);
+        host.Reg().AddText({"x"}, "m&.pua", number);
+        WriteProjectFile(host, path);
+    }
+    EXPECT_EQ(Bytes(tmp.path() + "/t.xml"),
+              W1251("<project title=\"Игра &quot;Клад&quot; &amp; &lt;сундук&gt; &apos;ключ&apos;\" "
+                    "author=\"A&amp;B\" created=\"&quot;today&quot;\">\r\n"
+                    "<file flag=\"main\">m&amp;.pua</file>\r\n</project>\r\n"));
+    EXPECT_EQ(Bytes(tmp.path() + "/m&.pua"), "x\r\n");
+
+    TestHost host;
+    ReadProjectFile(host, path, false);
+    const project& p = host.Reg().Projects.at(0);
+    EXPECT_EQ(p.Title, title);
+    EXPECT_EQ(p.Author, "A&B");
+    EXPECT_EQ(p.Created, "\"today\"");
+    EXPECT_EQ(Children(p.MainNode), (std::vector<std::string>{"m&.pua"}));
+}
+
+// Another root, a declaration, a document type, comments, single quotes, wrongly cased and
+// missing flags, elements that are not "file": read as the reader's rules say. The
+// content file does not exist and is still listed when saved.
+TEST(ProjectFile, LenientProjectFileOpensAndSavesInCanonicalForm)
+{
+    QTemporaryDir tmp;
+    CopyTree(Fixture("lenient"), tmp.path());
+
+    TestHost host;
+    ReadProjectFile(host, Model(tmp.path() + "/game.xml"), true);
+    const project& p = host.Reg().Projects.at(0);
+    EXPECT_EQ(p.Title, W1251("Игра \"Клад\" & co"));
+    EXPECT_EQ(p.Author, W1251("Автор"));
+    EXPECT_EQ(p.Created, "");
+    EXPECT_EQ(Children(p.MainNode), (std::vector<std::string>{"a.pua"}));
+    EXPECT_EQ(Children(p.ModulesNode), (std::vector<std::string>{"b.pua"}));
+    EXPECT_EQ(Children(p.ContentNode), (std::vector<std::string>{"missing.png"}));
+    EXPECT_EQ(TextNames(host.Reg()), (std::vector<std::string>{"b.pua", "a.pua"}));
+    ASSERT_EQ(host.Editors().size(), 1u);
+    EXPECT_EQ(host.Editors()[0]->windowTitle(), "a.pua");
+
+    WriteProjectFile(host, Model(tmp.path() + "/game.xml"));
+    EXPECT_EQ(Bytes(tmp.path() + "/game.xml"),
+              W1251("<project title=\"Игра &quot;Клад&quot; &amp; co\" author=\"Автор\" created=\"\">\r\n"
+                    "<file flag=\"main\">a.pua</file>\r\n"
+                    "<file flag=\"module\">b.pua</file>\r\n"
+                    "<file flag=\"media\">missing.png</file>\r\n"
+                    "</project>\r\n"));
+    EXPECT_EQ(Bytes(tmp.path() + "/a.pua"), W1251(":старт\r\n"));
+    EXPECT_FALSE(QFile::exists(tmp.path() + "/missing.png"));
+}
+
+TEST(ProjectFile, WithoutMainNothingOpens)
+{
+    struct Case { const char* xml; const char* title; std::vector<std::string> modules; } cases[] = {
+        {"<project title=\"T\"><file flag=\"module\">b.pua</file></project>", "T", {"b.pua"}},
+        {"<anything title='X'/>", "X", {}},
+        {"<r><!-- nothing --></r>", "", {}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        Put(tmp.path() + "/p.xml", c.xml);
+        Put(tmp.path() + "/b.pua", "function b()\r\n");
+        TestHost host;
+        ReadProjectFile(host, Model(tmp.path() + "/p.xml"), true);
+        ASSERT_EQ(host.Reg().Projects.size(), 1u) << c.xml;
+        const project& p = host.Reg().Projects[0];
+        EXPECT_EQ(p.Title, c.title) << c.xml;
+        EXPECT_EQ(p.RootNode->childCount(), 3) << c.xml;
+        EXPECT_EQ(p.MainNode->childCount(), 0) << c.xml;
+        EXPECT_EQ(Children(p.ModulesNode), c.modules) << c.xml;
+        EXPECT_EQ(p.ContentNode->childCount(), 0) << c.xml;
+        EXPECT_TRUE(host.Editors().empty()) << c.xml;
+        EXPECT_EQ(host.Reg().CurrentProject, p.Number);
+    }
+}
+
+// A file that cannot be loaded as a project adds nothing, and the message names it.
+TEST(ProjectFile, FileThatIsNotAProjectAddsNothing)
+{
+    struct Case { const char* name; const char* bytes; } cases[] = {
+        {"text.xml", "just some text"},
+        {"broken.xml", "<project title=\"x\"><file flag=\"main\">a.pua</project>"},
+        {"empty.xml", ""},
+        {"comment.xml", "<!-- no element -->"},
+        {"missing.xml", nullptr},
+        {"folder.xml", nullptr},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        const QString path = tmp.path() + "/" + c.name;
+        if (c.bytes)
+            Put(path, c.bytes);
+        if (std::string(c.name) == "folder.xml")
+            QDir().mkpath(path);
+        TestHost host;
+        std::string message = Message([&] { ReadProjectFile(host, Model(path), true); });
+        EXPECT_TRUE(Contains(message, c.name)) << message;
+        EXPECT_TRUE(host.Reg().Projects.empty()) << c.name;
+        EXPECT_EQ(host.Tree->topLevelItemCount(), 0) << c.name;
+        EXPECT_TRUE(host.Reg().Texts.empty()) << c.name;
+        EXPECT_EQ(host.Reg().CurrentProject, 0) << c.name;
+    }
+}
+
+// Reading stops at a module that cannot be read; what came before stays open, the main
+// file is not opened, and the message names the module.
+TEST(ProjectFile, UnreadableModuleKeepsWhatWasRead)
+{
+    QTemporaryDir tmp;
+    Put(tmp.path() + "/p.xml",
+        "<project title=\"P\">\r\n<file flag=\"main\">a.pua</file>\r\n<file flag=\"media\">t.png</file>\r\n"
+        "<file flag=\"module\">gone.pua</file>\r\n<file flag=\"module\">c.pua</file>\r\n</project>\r\n");
+    Put(tmp.path() + "/a.pua", ":a\r\n");
+    Put(tmp.path() + "/c.pua", ":c\r\n");
+
+    TestHost host;
+    std::string message = Message([&] { ReadProjectFile(host, Model(tmp.path() + "/p.xml"), true); });
+    EXPECT_TRUE(Contains(message, "gone.pua")) << message;
+    ASSERT_EQ(host.Reg().Projects.size(), 1u);
+    const project& p = host.Reg().Projects[0];
+    EXPECT_EQ(host.Reg().CurrentProject, p.Number);
+    EXPECT_EQ(Children(p.MainNode), (std::vector<std::string>{"a.pua"}));
+    EXPECT_EQ(Children(p.ContentNode), (std::vector<std::string>{"t.png"}));
+    EXPECT_EQ(p.ModulesNode->childCount(), 0);
+    EXPECT_EQ(TextNames(host.Reg()), (std::vector<std::string>{"a.pua"}));
+    EXPECT_TRUE(host.Editors().empty());
+}
+
+// A module's folder is taken by a file: the files before it are written, the old project
+// file stays whole, FileName keeps its value and the project stays marked for the exit.
+TEST(ProjectFile, FailedWriteStopsBeforeTheProjectFile)
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.path() + "/src", dst = tmp.path() + "/dst";
+    CopyTree(Fixture("example"), src);
+    Put(dst + "/lib", "a file, not a folder");
+    Put(dst + "/example.xml", "old");
+
+    TestHost host;
+    ReadProjectFile(host, Model(src + "/example.xml"), false);
+    std::string message = Message([&] { WriteProjectFile(host, Model(dst + "/example.xml")); });
+    EXPECT_TRUE(Contains(message, "lib/util.pua")) << message;
+    EXPECT_EQ(Bytes(dst + QString::fromUtf8("/новый.pua")), Bytes(Fixture("expected/новый.pua")));
+    EXPECT_EQ(Bytes(dst + "/rooms.pua"), Bytes(Fixture("expected/rooms.pua")));
+    EXPECT_EQ(Bytes(dst + "/example.xml"), "old");
+    EXPECT_EQ(Bytes(dst + "/lib"), "a file, not a folder");
+    const project& p = host.Reg().Projects[0];
+    EXPECT_EQ(p.FileName, Model(src + "/example.xml"));
+    EXPECT_TRUE(p.Modified);
+    EXPECT_EQ(QDir(dst).entryList(QDir::Files).size(), 4); // no temporary file left behind
+}
+
+// Entries that point outside the folder are neither read nor listed again; the others are.
+TEST(ProjectFile, EntriesOutsideTheFolderAreSkippedAndReported)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/proj";
+    CopyTree(Fixture("hostile"), dir);
+    QDir().mkpath(dir + "/lib");
+    Put(tmp.path() + "/x.pua", "outside\r\n");
+
+    TestHost host;
+    ProjectReadResult read = ReadProjectFile(host, Model(dir + "/hostile.xml"), true);
+    EXPECT_EQ(read.SkippedEntries, (std::vector<std::string>{"..\\x.pua", "/etc/x", "C:\\x", "a/../../x"}));
+    const project& p = host.Reg().Projects.at(0);
+    EXPECT_EQ(Children(p.MainNode), (std::vector<std::string>{"main.pua"}));
+    EXPECT_EQ(Children(p.ModulesNode), (std::vector<std::string>{"lib\\..\\inside.pua"}));
+    EXPECT_EQ(p.ContentNode->childCount(), 0);
+    EXPECT_EQ(TextNames(host.Reg()), (std::vector<std::string>{"main.pua", "lib\\..\\inside.pua"}));
+    ASSERT_EQ(host.Editors().size(), 1u);
+    EXPECT_EQ(host.Editors()[0]->windowTitle(), "main.pua");
+
+    const QString message = SkippedEntriesMessage(read.SkippedEntries);
+    for (const char* name : {"..\\x.pua", "/etc/x", "C:\\x", "a/../../x"})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(name))) << name;
+    host.Questions.ExpectWarning(message);
+    ReportSkippedEntries(host.Questions, read);
+    ReportSkippedEntries(host.Questions, ProjectReadResult{}); // nothing to report: no question
+    EXPECT_TRUE(SkippedEntriesMessage({}).isEmpty());
+
+    WriteProjectFile(host, Model(tmp.path() + "/out/h.xml"));
+    EXPECT_EQ(Bytes(tmp.path() + "/out/h.xml"),
+              W1251("<project title=\"Чужой\" author=\"\" created=\"\">\r\n"
+                    "<file flag=\"main\">main.pua</file>\r\n"
+                    "<file flag=\"module\">lib\\..\\inside.pua</file>\r\n"
+                    "</project>\r\n"));
+    EXPECT_EQ(Bytes(tmp.path() + "/out/inside.pua"), W1251(":два\r\n"));
+    EXPECT_EQ(Bytes(tmp.path() + "/x.pua"), "outside\r\n");
+}
+
+// Names that reach the writer some other way are refused before anything is written there.
+TEST(ProjectFile, WriterNeverWritesOutsideTheFolder)
+{
+    QTemporaryDir tmp;
+    const std::string names[] = {"..\\evil.pua", Model(tmp.path() + "/abs.pua")};
+    for (const std::string& name : names) {
+        TestHost host;
+        int number = host.AddProject("P");
+        host.AddModule(number, name, {"x"});
+        std::string message = Message([&] { WriteProjectFile(host, Model(tmp.path() + "/in/p.xml")); });
+        EXPECT_TRUE(Contains(message, name)) << message;
+        EXPECT_FALSE(QFile::exists(tmp.path() + "/evil.pua"));
+        EXPECT_FALSE(QFile::exists(tmp.path() + "/abs.pua"));
+        EXPECT_FALSE(QFile::exists(tmp.path() + "/in/p.xml"));
+    }
+}
+
+TEST(ProjectFile, SaveWithoutNameAsksAndAppendsTheExtension)
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.path() + "/src", dst = tmp.path() + "/dst";
+    CopyTree(Fixture("example"), src);
+    QDir().mkpath(dst);
+    TestHost host;
+    ReadProjectFile(host, Model(src + "/example.xml"), false);
+    const project& p = host.Reg().Projects[0];
+
+    host.Questions.ChooseSaveFile(QString());
+    EXPECT_FALSE(SaveProject(host, ""));
+    EXPECT_EQ(p.FileName, Model(src + "/example.xml"));
+    ASSERT_EQ(host.Questions.Asked.size(), 1u);
+    EXPECT_EQ(host.Questions.Asked[0].folder, src + "/");
+    EXPECT_EQ(host.Questions.Asked[0].prompt, QString::fromUtf8("ZOZEZUV Проект (*.xml)"));
+    EXPECT_TRUE(QDir(dst).isEmpty());
+
+    host.Questions.ChooseSaveFile(dst + "/saved");
+    EXPECT_TRUE(SaveProject(host, ""));
+    EXPECT_EQ(p.FileName, Model(dst + "/saved.xml"));
+    EXPECT_EQ(Bytes(dst + "/saved.xml"), Bytes(Fixture("example/example.xml")));
+    EXPECT_FALSE(QFile::exists(dst + "/saved"));
+
+    host.Questions.ChooseSaveFile(dst + "/other.proj");
+    EXPECT_TRUE(SaveProject(host, ""));
+    EXPECT_EQ(p.FileName, Model(dst + "/other.proj"));
+    EXPECT_TRUE(QFile::exists(dst + "/other.proj"));
+
+    // With a name, nothing is asked.
+    EXPECT_TRUE(SaveProject(host, Model(dst + "/again.xml")));
+    EXPECT_EQ(host.Questions.Asked.size(), 3u);
+}
+
+TEST(ProjectFile, EnsureFolderPathCreatesEveryMissingFolder)
+{
+    QTemporaryDir tmp;
+    EXPECT_TRUE(EnsureFolderPath(Model(tmp.path() + "/a\\b/c")));
+    EXPECT_TRUE(QFileInfo(tmp.path() + "/a/b/c").isDir());
+    EXPECT_TRUE(EnsureFolderPath(Model(tmp.path() + "/a/b/c/")));
+    Put(tmp.path() + "/file", "x");
+    EXPECT_FALSE(EnsureFolderPath(Model(tmp.path() + "/file/sub/")));
+    EXPECT_FALSE(QFileInfo(tmp.path() + "/file/sub").exists());
+    EXPECT_FALSE(EnsureFolderPath(""));
+    EXPECT_FALSE(EnsureFolderPath("/"));
+}
