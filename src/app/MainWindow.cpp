@@ -77,7 +77,7 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
     }
     AskUser = dialogs;
     setWindowTitle(QStringLiteral("Zudere IDE"));
-    setWindowIcon(MenuIcon(2));
+    setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));
 
     BuildTree();
     MDIClient = new QMdiArea;
@@ -439,10 +439,12 @@ void TForm1::closeEvent(QCloseEvent* e)
     Guarded([this] { FormCloseQuery(); });
     bool close = false;
     Guarded([this, &close] { close = FormClose(); });
-    if (close)
+    if (close) {
         e->accept();
-    else
+    } else {
         e->ignore();
+        InstallBackgroundHook(); // the program goes on: so does its background
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)

@@ -114,8 +114,8 @@ public:
     void FormCloseQuery();
     // False when the close is refused (Cancel at a project question).
     bool FormClose();
-    void LoadState(const QString& path);
-    void SaveState(const QString& path);
+    virtual void LoadState(const QString& path);
+    virtual void SaveState(const QString& path);
     // The main window's design geometry: 870 x 640 at 192, 125, shown.
     void PlaceAtDesignGeometry();
 

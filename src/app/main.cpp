@@ -1,11 +1,16 @@
 // Zudere IDE: the splash, the main window, the event loop.
 #include "app/ErrorHandler.h"
 #include "app/MainWindow.h"
+#include "app/Resources.h"
 #include "app/SplashWindow.h"
+
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
+    InitResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));
 
     // The splash comes first and is painted at once; the first activation removes it.
     Form5 = new TForm5;
@@ -17,7 +22,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Zudere IDE"));
 
     TForm1 form;
-    // A project file named on the command line is opened at start.
+    // A project file named on the command line; the start-up opens it once reading
+    // projects is part of the program.
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)
         form.StartProject = args.at(1);

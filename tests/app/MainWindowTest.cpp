@@ -44,6 +44,7 @@ public:
     QStringList Ran;
     std::vector<std::string> Saved;
     bool FailNew = false;
+    bool BrokenState = false;
 
     void N10Click() override
     {
@@ -55,6 +56,13 @@ public:
     void N20Click() override { Ran << "N20"; }
     void N23Click() override { Ran << "N23"; }
     void N21Click() override { Ran << "N21"; }
+
+    void LoadState(const QString& path) override
+    {
+        if (BrokenState)
+            throw std::runtime_error("Ошибка в XML-документе: неожиданный конец файла");
+        TForm1::LoadState(path);
+    }
 
 protected:
     void SaveProjectFile(project& p) override { Saved.push_back(p.Title); }
@@ -402,6 +410,22 @@ TEST_F(MainWindowTest, TheFirstActivationPlacesTheWindowAndRemovesTheSplash)
 
     form->FormActivate(); // later activations change nothing
     EXPECT_EQ(form->pos(), QPoint(192, 125));
+}
+
+TEST_F(MainWindowTest, ABrokenStateFileIsReportedInTheStatusBarAndTheWindowStillShows)
+{
+    Form5 = new TForm5;
+    Create();
+    form->BrokenState = true;
+    form->show();
+    Settle();
+    EXPECT_EQ(form->StatusText(), QString("Ошибка в XML-документе: неожиданный конец файла"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->geometry().size(), QSize(870, 640));
+    EXPECT_EQ(form->pos(), QPoint(192, 125));
+    EXPECT_FALSE(form->FirstActivation);
+    EXPECT_TRUE(Form5.isNull());
+    EXPECT_TRUE(ask.Asked.empty()) << "no message box at start-up";
 }
 
 TEST_F(MainWindowTest, AboutShowsTheCreditsScrollingAndAClickHidesThem)
