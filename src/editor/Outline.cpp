@@ -1,0 +1,264 @@
+#include "editor/Outline.h"
+
+#include "editor/EditorWindow.h"
+#include "editor/TreeIcons.h"
+#include "editor/core/WordLists.h"
+#include "project/Registry.h"
+#include "text/CodePage.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QSet>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace {
+
+// The tree's text order: the system locale's comparison, case-sensitive.
+// Rebuilt when the default locale changes.
+const QCollator& NodeCollator()
+{
+    static QString localeName;
+    static QCollator collator;
+    QLocale locale;
+    if (localeName.isEmpty() || locale.bcp47Name() != localeName) {
+        localeName = locale.bcp47Name();
+        collator = QCollator(locale);
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+    }
+    return collator;
+}
+
+QComboBox* NavigationOf(TForm2* window)
+{
+    return window ? window->RzImageComboBox1 : nullptr;
+}
+
+void AddNodeChild(QTreeWidgetItem* node, const std::string& text, int image)
+{
+    auto* child = new QTreeWidgetItem;
+    child->setText(0, Win1251ToQString(text));
+    child->setData(0, TreeImageRole, image);
+    child->setIcon(0, TreeIcon(image));
+    node->addChild(child);
+}
+
+// What a re-sort must give back: items leave the view while their level is
+// reordered, and the view forgets their expansion and selection.
+struct ViewState {
+    bool Taken = false;
+    QSet<QTreeWidgetItem*> Expanded;
+    QSet<QTreeWidgetItem*> Selected;
+    QTreeWidgetItem* Current = nullptr;
+
+    void Take(QTreeWidget* tree)
+    {
+        if (Taken || !tree)
+            return;
+        Taken = true;
+        Current = tree->currentItem();
+        for (QTreeWidgetItem* item : tree->selectedItems())
+            Selected.insert(item);
+        std::vector<QTreeWidgetItem*> stack{tree->invisibleRootItem()};
+        while (!stack.empty()) {
+            QTreeWidgetItem* item = stack.back();
+            stack.pop_back();
+            for (int i = 0; i < item->childCount(); ++i) {
+                QTreeWidgetItem* child = item->child(i);
+                if (child->isExpanded())
+                    Expanded.insert(child);
+                stack.push_back(child);
+            }
+        }
+    }
+    void Restore(QTreeWidget* tree) const
+    {
+        if (!Taken || !tree)
+            return;
+        for (QTreeWidgetItem* item : Expanded)
+            item->setExpanded(true);
+        if (Current)
+            tree->setCurrentItem(Current, 0, QItemSelectionModel::NoUpdate);
+        for (QTreeWidgetItem* item : Selected)
+            item->setSelected(true);
+    }
+};
+
+void SortLevel(QTreeWidgetItem* parent, QTreeWidget* tree, ViewState& state)
+{
+    const int n = parent->childCount();
+    if (n > 1) {
+        const QCollator& collator = NodeCollator();
+        std::vector<std::pair<QCollatorSortKey, QTreeWidgetItem*>> keyed;
+        keyed.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            keyed.emplace_back(collator.sortKey(parent->child(i)->text(0)), parent->child(i));
+        auto less = [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; };
+        if (!std::is_sorted(keyed.begin(), keyed.end(), less)) {
+            state.Take(tree);
+            std::stable_sort(keyed.begin(), keyed.end(), less);
+            parent->takeChildren();
+            QList<QTreeWidgetItem*> ordered;
+            ordered.reserve(n);
+            for (const auto& k : keyed)
+                ordered.append(k.second);
+            parent->addChildren(ordered);
+        }
+    }
+    for (int i = 0; i < parent->childCount(); ++i)
+        SortLevel(parent->child(i), tree, state);
+}
+
+// Re-sorting is idempotent and stable, so a re-sort may wait until something
+// is added after it: sorting once then gives the same order as sorting at
+// every line. Rooms are added after a pending re-sort has been done.
+class NodeWriter {
+public:
+    explicit NodeWriter(QTreeWidgetItem* node) : Node(node) {}
+    void Add(const std::string& text, int image, bool resortFirst)
+    {
+        if (resortFirst)
+            Flush();
+        AddNodeChild(Node, text, image);
+    }
+    void Resort() { Pending = true; }
+    void Flush()
+    {
+        if (Pending)
+            SortNodeTree(Node);
+        Pending = false;
+    }
+
+private:
+    QTreeWidgetItem* Node;
+    bool Pending = false;
+};
+
+void ApplyStep(WordLists& lists, const OutlineStep& step, NodeWriter* node, QComboBox* navigation)
+{
+    switch (step.Kind) {
+    case LandmarkKind::Room:
+        if (node)
+            node->Add(step.Caption, imgRoom, true);
+        lists.ItemList.push_back(step.Item);
+        lists.InsertList.push_back(step.Insert);
+        AddNavigationEntry(navigation, step.Caption, imgRoom);
+        lists.KeyWords.Add(step.Keyword);
+        break;
+    case LandmarkKind::Function:
+        if (node)
+            node->Add(step.Caption, imgFunction, false);
+        AddNavigationEntry(navigation, step.Caption, imgFunction);
+        lists.InsertList.push_back(step.Insert);
+        lists.ItemList.push_back(step.Item);
+        lists.KeyWords.Add(step.Keyword);
+        break;
+    case LandmarkKind::Sort:
+        break;
+    }
+    if (node && step.Resort)
+        node->Resort();
+}
+
+// A combo box selects its first entry by itself when one is added to it empty;
+// the outline only appends, so the selection is given back as it was.
+class KeepSelection {
+public:
+    explicit KeepSelection(QComboBox* box) : Box(box), Index(box ? box->currentIndex() : -1) {}
+    ~KeepSelection()
+    {
+        if (Box && Box->currentIndex() != Index) {
+            QSignalBlocker block(Box);
+            Box->setCurrentIndex(Index);
+        }
+    }
+
+private:
+    QComboBox* Box;
+    int Index;
+};
+
+} // namespace
+
+void AddNavigationEntry(QComboBox* navigation, const std::string& caption, int image)
+{
+    if (!navigation)
+        return;
+    navigation->addItem(TreeIcon(image), Win1251ToQString(caption), image);
+    navigation->setItemData(navigation->count() - 1, image, TreeImageRole);
+}
+
+int NavigationImage(const QComboBox* navigation, int index)
+{
+    if (!navigation || index < 0 || index >= navigation->count())
+        return -1;
+    QVariant v = navigation->itemData(index, TreeImageRole);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void SelectNavigationEntry(QComboBox* navigation, const std::string& caption)
+{
+    if (!navigation)
+        return;
+    const QString text = Win1251ToQString(caption);
+    for (int i = 0; i < navigation->count(); ++i) {
+        if (navigation->itemText(i) == text) {
+            navigation->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void SortNodeTree(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    QTreeWidget* tree = node->treeWidget();
+    QTreeWidgetItem* root = tree ? tree->invisibleRootItem() : node;
+    while (!tree && root->parent())
+        root = root->parent();
+    ViewState state;
+    SortLevel(root, tree, state);
+    state.Restore(tree);
+}
+
+void OutlineTextInto(WordLists& lists, const LineList& lines, QTreeWidgetItem* node,
+                     QComboBox* navigation, const std::string& selectName)
+{
+    if (node)
+        qDeleteAll(node->takeChildren());
+    NodeWriter writer(node);
+    {
+        KeepSelection keep(navigation);
+        for (const OutlineStep& step : ScanOutline(lines))
+            ApplyStep(lists, step, node ? &writer : nullptr, navigation);
+    }
+    writer.Flush();
+    SelectNavigationEntry(navigation, selectName);
+}
+
+void OutlineText(WordLists& lists, const LineList& lines, QTreeWidgetItem* node, TForm2* window,
+                 const std::string& selectName)
+{
+    OutlineTextInto(lists, lines, node, NavigationOf(window), selectName);
+}
+
+void AddFunctionEntryInto(WordLists& lists, const sarray& words, QTreeWidgetItem* node,
+                          QComboBox* navigation)
+{
+    std::vector<OutlineStep> steps;
+    FunctionStep(words, 0, steps);
+    NodeWriter writer(node);
+    {
+        KeepSelection keep(navigation);
+        for (const OutlineStep& step : steps)
+            ApplyStep(lists, step, node ? &writer : nullptr, navigation);
+    }
+    writer.Flush();
+}
+
+void AddFunctionEntry(WordLists& lists, const sarray& words, QTreeWidgetItem* node, TForm2* window)
+{
+    AddFunctionEntryInto(lists, words, node, NavigationOf(window));
+}

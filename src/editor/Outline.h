@@ -1,0 +1,42 @@
+#pragma once
+// The outline of a script text: its rooms and function definitions go into the
+// completion lists, the highlighter's keywords, a tree node's children and an
+// editor window's navigation list in one scan. Nothing remembers their lines.
+#include "editor/core/OutlineScan.h"
+#include "text/TextFile.h"
+
+#include <string>
+
+class QComboBox;
+class QTreeWidgetItem;
+class TForm2;
+struct WordLists;
+
+// node: receives the rooms and functions as children (its old children are
+// deleted first); window: its navigation list receives them in line order and
+// then the entry captioned selectName is selected, when there is one.
+// Either may be null. A line that cannot be split is skipped.
+void OutlineText(WordLists& lists, const LineList& lines, QTreeWidgetItem* node, TForm2* window,
+                 const std::string& selectName);
+
+// The function step for the words of one line: a definition ("function" first)
+// becomes an entry; with a node, its whole tree is re-sorted whatever the words.
+void AddFunctionEntry(WordLists& lists, const sarray& words, QTreeWidgetItem* node, TForm2* window);
+
+// The same two with the navigation list given directly.
+void OutlineTextInto(WordLists& lists, const LineList& lines, QTreeWidgetItem* node,
+                     QComboBox* navigation, const std::string& selectName);
+void AddFunctionEntryInto(WordLists& lists, const sarray& words, QTreeWidgetItem* node,
+                          QComboBox* navigation);
+
+// Navigation list entries: a caption and an image index (0 function, 1 room),
+// kept under Qt::UserRole (the combo box's item data) and under TreeImageRole.
+void AddNavigationEntry(QComboBox* navigation, const std::string& caption, int image);
+int NavigationImage(const QComboBox* navigation, int index);
+// Selects the first entry captioned exactly caption; with none, nothing changes.
+void SelectNavigationEntry(QComboBox* navigation, const std::string& caption);
+
+// Re-sorts the whole tree that node belongs to, every level, by node text in
+// the locale's case-sensitive order; equal texts keep their order. Expanded
+// and selected nodes stay so.
+void SortNodeTree(QTreeWidgetItem* node);
