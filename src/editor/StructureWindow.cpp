@@ -35,9 +35,11 @@ QList<QTreeWidgetItem*> AllNodes(QTreeWidget* tree)
     return nodes;
 }
 
+// A node without children cannot be expanded: it is left as it is.
 void ExpandAll(QTreeWidgetItem* node)
 {
-    node->setExpanded(true);
+    if (node->childCount() > 0)
+        node->setExpanded(true);
     for (int i = 0; i < node->childCount(); ++i)
         ExpandAll(node->child(i));
 }
