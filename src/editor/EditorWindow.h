@@ -3,6 +3,7 @@
 #include "text/TextFile.h"
 
 #include <QMdiSubWindow>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -13,20 +14,42 @@ class EditorHost;
 class TForm2 : public QMdiSubWindow {
     Q_OBJECT
 public:
+    // Builds the window (FormCreate runs here); the caller adds it to the workspace.
     explicit TForm2(EditorHost& host, QWidget* parent = nullptr);
 
-    QLabel* RzLabel1 = nullptr;           // "Поиск"
-    QLineEdit* RzEdit1 = nullptr;         // search box
+    QLabel* RzLabel1 = nullptr;            // "Поиск"
+    QWidget* RzPanel1 = nullptr;           // the bar holding the search box and the list
+    QLineEdit* RzEdit1 = nullptr;          // search box
     QComboBox* RzImageComboBox1 = nullptr; // navigation list, icons from the tree images
     QsciScintilla* SynEdit1 = nullptr;
 
     bool Modified = false;
     int Tag = 0; // the owning project's Number
 
-    // The editor's text as Windows-1251 lines, and back.
+    // The editor's text as Windows-1251 lines, and back. Every line of the editor is one
+    // entry (a last empty line too); an empty editor holds no lines. Filling the editor
+    // does not count as a change: it starts again from the text it was given, with no
+    // undo steps.
     LineList Lines() const;
     void SetLines(const LineList& lines);
 
+    // The caption (windowTitle) as Windows-1251 bytes: the file's Name.
+    std::string Caption() const;
+    void SetCaption(const std::string& name);
+
+    EditorHost& Host() const { return HostRef; }
+
+    // Window events.
+    void FormCreate();
+    void FormActivate();
+    void SynEdit1Change();
+
+protected:
+    // FormClose: asks whether to keep the changes and may keep the window open.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
-    EditorHost& Host;
+    EditorHost& HostRef;
+    bool Filling = false;     // SetLines is replacing the text: not a change
+    bool OneEmptyLine = false; // filled with one empty line, and unchanged since
 };

@@ -1,0 +1,80 @@
+#include "editor/EditorSettings.h"
+
+#include "editor/CaretLine.h"
+#include "editor/HelpKeys.h"
+#include "editor/TrimTrailingBlanks.h"
+#include "editor/WrapAtEdge.h"
+#include "editor/ZeroBasedLineNumbers.h"
+
+#include <QFontDatabase>
+#include <Qsci/qsciscintilla.h>
+#include <algorithm>
+
+namespace {
+using Sci = QsciScintillaBase;
+const QColor kActiveBorder(180, 180, 180); // the usual colour of an active window's border
+}
+
+QFont EditorFont(const QWidget* editor)
+{
+    QFont font = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
+        ? QFont(QStringLiteral("Courier New"))
+        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Scintilla takes sizes in points: 13 pixels at the screen's resolution.
+    font.setPointSizeF(13 * 72.0 / std::max(1, editor->logicalDpiY()));
+    return font;
+}
+
+void ApplyEditorSettings(QsciScintilla& editor)
+{
+    editor.setUtf8(true);
+    editor.setEolMode(QsciScintilla::EolUnix);
+    editor.setFont(EditorFont(&editor));
+
+    // Tab width 8; Tab inserts spaces, indents a selected block (Shift+Tab unindents),
+    // Backspace in leading blanks unindents; a new line takes the indentation above.
+    editor.setTabWidth(8);
+    editor.setIndentationsUseTabs(false);
+    editor.setIndentationWidth(0); // the tab width
+    editor.setTabIndents(true);
+    editor.setBackspaceUnindents(true);
+    editor.setAutoIndent(true);
+    editor.setIndentationGuides(false);
+
+    // The caret may go past the end of a line; typing there fills the gap with spaces.
+    editor.SendScintilla(Sci::SCI_SETVIRTUALSPACEOPTIONS,
+                         (unsigned long)(Sci::SCVS_USERACCESSIBLE | Sci::SCVS_RECTANGULARSELECTION));
+
+    // A selection can be dragged and dropped; consecutive typing undoes as one step
+    // (the editor's own grouping of coalescing changes).
+    editor.setAcceptDrops(true);
+    editor.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, (unsigned long)1);
+
+    // No completion, call tips or brace matching of the editor's own: the completion
+    // pop-up is a separate unit.
+    editor.setAutoCompletionSource(QsciScintilla::AcsNone);
+    editor.setCallTipsStyle(QsciScintilla::CallTipsNone);
+    editor.setBraceMatching(QsciScintilla::NoBraceMatch);
+
+    // Symbol margin not used.
+    editor.setMarginWidth(1, 0);
+
+    // Fold bar: the colour of an active window's border with black lines and boxes; a
+    // collapsed block is marked by a black line under its first line.
+    editor.setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldMargin);
+    editor.setFoldMarginColors(kActiveBorder, kActiveBorder);
+    for (int marker = int(Sci::SC_MARKNUM_FOLDEREND); marker <= int(Sci::SC_MARKNUM_FOLDEROPEN); ++marker) {
+        editor.SendScintilla(Sci::SCI_MARKERSETFORE, (unsigned long)marker, QColor(Qt::white));
+        editor.SendScintilla(Sci::SCI_MARKERSETBACK, (unsigned long)marker, QColor(Qt::black));
+    }
+    editor.SendScintilla(Sci::SCI_SETFOLDFLAGS, (unsigned long)Sci::SC_FOLDFLAG_LINEAFTER_CONTRACTED);
+}
+
+void AttachEditorFeatures(QsciScintilla& editor)
+{
+    new ZeroBasedLineNumbers(&editor);
+    new WrapAtEdge(&editor);
+    new CaretLine(&editor);
+    new TrimTrailingBlanks(&editor);
+    new HelpKeys(&editor);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The fixed settings every script editor starts with: font, tabs and indentation,
+// virtual space, drag and drop, undo, the fold margin's look. The larger features
+// (caret line, gutter numbers, wrap at the edge, trimming, help keys) are their own
+// classes, attached by AttachEditorFeatures.
+#include <QFont>
+
+class QsciScintilla;
+class QWidget;
+
+// The editor's font: "Courier New" 13 px, any fixed-pitch font where it is missing.
+QFont EditorFont(const QWidget* editor);
+
+// The margin that shows the fold bar.
+constexpr int FoldMargin = 2;
+
+void ApplyEditorSettings(QsciScintilla& editor);
+
+// Attaches the feature objects; they live as long as the editor.
+void AttachEditorFeatures(QsciScintilla& editor);

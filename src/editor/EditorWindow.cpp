@@ -1,0 +1,189 @@
+#include "editor/EditorWindow.h"
+
+#include "app/Dialogs.h"
+#include "editor/Completion.h"
+#include "editor/EditorHost.h"
+#include "editor/EditorSettings.h"
+#include "editor/EditorWindows.h"
+#include "editor/Win1251Guard.h"
+#include "project/Registry.h"
+#include "text/CodePage.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+using Sci = QsciScintillaBase;
+
+// Entries of the navigation list are 17 pixels high.
+class EntryHeight : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(17);
+        return size;
+    }
+};
+
+void ClearActiveFile(EditorHost& host)
+{
+    if (project* p = host.Reg().Current())
+        p->ActiveFile.clear();
+}
+} // namespace
+
+TForm2::TForm2(EditorHost& host, QWidget* parent) : QMdiSubWindow(parent), HostRef(host)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    RzLabel1 = new QLabel(QStringLiteral("Поиск"), content);
+    RzLabel1->setFixedHeight(13);
+    column->addWidget(RzLabel1);
+
+    RzPanel1 = new QWidget(content);
+    RzPanel1->setFixedHeight(23);
+    auto* bar = new QHBoxLayout(RzPanel1);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    RzEdit1 = new QLineEdit(RzPanel1);
+    bar->addWidget(RzEdit1, 1);
+    RzImageComboBox1 = new QComboBox(RzPanel1);
+    RzImageComboBox1->setFixedWidth(171);
+    RzImageComboBox1->setIconSize(QSize(16, 16));
+    RzImageComboBox1->setItemDelegate(new EntryHeight(RzImageComboBox1));
+    bar->addWidget(RzImageComboBox1);
+    column->addWidget(RzPanel1);
+
+    auto* editor = new Win1251Editor(content);
+    editor->OnRefused = [this](char32_t c) { HostRef.ShowStatus(Win1251Editor::RefusalMessage(c)); };
+    SynEdit1 = editor;
+    column->addWidget(SynEdit1, 1);
+    setWidget(content);
+
+    ApplyEditorSettings(*SynEdit1);
+    AttachEditorFeatures(*SynEdit1);
+    connect(SynEdit1, &QsciScintilla::textChanged, this, &TForm2::SynEdit1Change);
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                    FormActivate();
+            });
+
+    resize(627, 447);
+    FormCreate();
+}
+
+std::string TForm2::Caption() const
+{
+    return QStringToWin1251(windowTitle());
+}
+
+void TForm2::SetCaption(const std::string& name)
+{
+    setWindowTitle(Win1251ToQString(name));
+}
+
+LineList TForm2::Lines() const
+{
+    const long length = SynEdit1->SendScintilla(Sci::SCI_GETLENGTH);
+    if (length == 0)
+        return OneEmptyLine ? LineList{std::string()} : LineList{};
+    const char* text = reinterpret_cast<const char*>(
+        SynEdit1->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    // One conversion for the whole text; line ends are the same bytes in both encodings.
+    const std::string bytes = QStringToWin1251(QString::fromUtf8(text, int(length)));
+    LineList lines;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.emplace_back(bytes, start, i - start);
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    // The editor's last line, empty when the text ends with a line end.
+    lines.emplace_back(bytes, start, bytes.size() - start);
+    return lines;
+}
+
+void TForm2::SetLines(const LineList& lines)
+{
+    std::string joined;
+    size_t total = 0;
+    for (const auto& line : lines)
+        total += line.size() + 1;
+    joined.reserve(total);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            joined += '\n';
+        joined += lines[i];
+    }
+    const QByteArray utf8 = Win1251ToQString(joined).toUtf8();
+    Filling = true;
+    SynEdit1->SendScintilla(Sci::SCI_CLEARALL);
+    // Appended with its length: a NUL byte is text too.
+    SynEdit1->SendScintilla(Sci::SCI_APPENDTEXT, (unsigned long)utf8.size(), utf8.constData());
+    SynEdit1->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    SynEdit1->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
+    Filling = false;
+    OneEmptyLine = lines.size() == 1 && lines[0].empty();
+}
+
+void TForm2::FormCreate()
+{
+}
+
+void TForm2::FormActivate()
+{
+    HostRef.EnableEditMenu();
+    HostRef.Completion().Bind(SynEdit1);
+    if (project* p = HostRef.Reg().Current())
+        p->ActiveFile = Caption();
+}
+
+void TForm2::SynEdit1Change()
+{
+    if (Filling)
+        return;
+    OneEmptyLine = false;
+    Modified = true;
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    Registry& reg = HostRef.Reg();
+    const int i = IndexOfText(HostRef, Caption(), Tag);
+    if (Modified) {
+        switch (HostRef.Ask().AskYesNoCancel(SaveQuestion(windowTitle()))) {
+        case Dialogs::Answer::Yes:
+            if (i >= 0)
+                reg.Texts[size_t(i)].Lines = Lines();
+            if (project* p = reg.Current())
+                p->Modified = true;
+            break;
+        case Dialogs::Answer::No:
+            break;
+        case Dialogs::Answer::Cancel:
+            Modified = false;
+            event->ignore();
+            return;
+        }
+    }
+    ClearActiveFile(HostRef);
+    QMdiSubWindow::closeEvent(event);
+}

@@ -1,0 +1,110 @@
+#include "editor/EditorWindows.h"
+
+#include "app/Dialogs.h"
+#include "editor/Completion.h"
+#include "editor/EditorHost.h"
+#include "editor/EditorWindow.h"
+#include "editor/Outline.h"
+#include "project/Registry.h"
+#include "text/CodePage.h"
+
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <Qsci/qsciscintilla.h>
+
+QString SaveQuestion(const QString& caption)
+{
+    return QStringLiteral("Текст \"%1\" изменен. Сохранить?").arg(caption);
+}
+
+int IndexOfText(EditorHost& host, const std::string& name, int projectNumber)
+{
+    return host.Reg().IndexOfText(name, projectNumber);
+}
+
+TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber, bool create)
+{
+    const QString caption = Win1251ToQString(name);
+    for (QMdiSubWindow* window : host.WorkspaceWindows()) {
+        auto* editor = qobject_cast<TForm2*>(window); // structure windows are not editors
+        if (!editor || window->windowTitle() != caption)
+            continue;
+        if (projectNumber >= 0 && editor->Tag != projectNumber)
+            continue;
+        host.Workspace()->setActiveSubWindow(editor);
+        return editor;
+    }
+    TForm2* created = nullptr;
+    if (create) {
+        created = new TForm2(host);
+        created->SetCaption(name);
+        host.Workspace()->addSubWindow(created);
+        created->show();
+        host.Workspace()->setActiveSubWindow(created);
+        if (projectNumber >= 0)
+            created->Tag = projectNumber;
+        host.Completion().Bind(created->SynEdit1);
+    }
+    host.UpdateCommands();
+    return created;
+}
+
+void OpenText(EditorHost& host, const std::string& name)
+{
+    Registry& reg = host.Reg();
+    const int current = reg.CurrentProject;
+    int entry = -1;
+    for (size_t i = 0; i < reg.Texts.size(); ++i)
+        if (reg.Texts[i].Name == name && reg.Texts[i].ProjectNumber == current) {
+            entry = int(i);
+            break;
+        }
+    if (entry < 0)
+        return;
+    TForm2* window = FindEditor(host, name, current, true);
+    if (window->Lines().empty())
+        window->SetLines(reg.Texts[size_t(entry)].Lines);
+    window->Tag = current;
+    if (project* p = reg.Current())
+        p->ActiveFile = name;
+    // The list shows this file's landmarks once: an open window's list is rebuilt, and the
+    // entry the user had selected stays selected.
+    const std::string selected = window->RzImageComboBox1->currentIndex() >= 0
+        ? QStringToWin1251(window->RzImageComboBox1->currentText())
+        : std::string();
+    window->RzImageComboBox1->clear();
+    OutlineText(host.Words(), window->Lines(), nullptr, window, selected);
+}
+
+void AskSaveEditor(EditorHost& host, TForm2* window)
+{
+    Registry& reg = host.Reg();
+    const int i = IndexOfText(host, window->Caption(), window->Tag);
+    if (window->Modified) {
+        switch (host.Ask().AskYesNoCancel(SaveQuestion(window->windowTitle()))) {
+        case Dialogs::Answer::Yes:
+            if (i >= 0)
+                reg.Texts[size_t(i)].Lines = window->Lines();
+            if (project* p = reg.Current())
+                p->Modified = true;
+            break;
+        case Dialogs::Answer::No:
+            break;
+        case Dialogs::Answer::Cancel:
+            // Cancel does not stop the application from closing.
+            window->Modified = false;
+            return;
+        }
+    }
+    if (project* p = reg.Current())
+        p->ActiveFile.clear();
+    window->Modified = false;
+}
+
+void AskSaveAllEditors(EditorHost& host)
+{
+    for (QMdiSubWindow* window : host.WorkspaceWindows())
+        if (auto* editor = qobject_cast<TForm2*>(window))
+            AskSaveEditor(host, editor);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Finding, creating and opening editor windows, the text lookup, and the save questions
+// at application close. Windows are walked only through the host's workspace order.
+#include <string>
+
+class EditorHost;
+class TForm2;
+
+// The window captioned name (exactly) whose tag is projectNumber, or with a negative
+// number the first so captioned, brought to the front. With none: a new, empty window
+// when create is true (tagged projectNumber when it is 0 or more), and the command
+// states are refreshed either way.
+TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber, bool create);
+
+// Opens a text of the current project in its editor: an editor holding no lines is
+// filled from the text, one holding any line keeps its own text. Nothing happens when the
+// current project has no text of that name.
+void OpenText(EditorHost& host, const std::string& name);
+
+// The first text entry named name (exactly) of that project, or of any project when the
+// number is negative; -1 when there is none.
+int IndexOfText(EditorHost& host, const std::string& name, int projectNumber);
+
+// The save question for one editor at application close; the window stays open and
+// leaves the question unmodified whatever the answer.
+void AskSaveEditor(EditorHost& host, TForm2* window);
+// The save question for every editor window, front to back.
+void AskSaveAllEditors(EditorHost& host);
+
+// The question both ask: "Текст \"<caption>\" изменен. Сохранить?".
+class QString;
+QString SaveQuestion(const QString& caption);

@@ -1,0 +1,91 @@
+#include "editor/TrimTrailingBlanks.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+using Sci = QsciScintillaBase;
+constexpr int kMarker = 23; // invisible marker that follows the line typed on last
+}
+
+TrimTrailingBlanks::TrimTrailingBlanks(QsciScintilla* editor) : QObject(editor), Editor(editor)
+{
+    Editor->SendScintilla(Sci::SCI_MARKERDEFINE, kMarker, long(Sci::SC_MARK_EMPTY));
+    connect(Editor, &QsciScintillaBase::SCN_CHARADDED, this, &TrimTrailingBlanks::CharAdded);
+    connect(Editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { CaretMoved(); });
+    connect(Editor, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { CaretMoved(); });
+    connect(Editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int, int, int, int, int, int, int) {
+                Modified(position, type);
+            });
+}
+
+void TrimTrailingBlanks::Forget()
+{
+    if (Handle >= 0)
+        Editor->SendScintilla(Sci::SCI_MARKERDELETEHANDLE, (unsigned long)Handle);
+    Handle = -1;
+}
+
+void TrimTrailingBlanks::Modified(int, int type)
+{
+    // Undo and redo move the caret without the user typing: trimming then would add a
+    // new step and throw the redo steps away.
+    // The marker is dropped outside the notification, where the editor may be changed.
+    if (type & (Sci::SC_PERFORMED_UNDO | Sci::SC_PERFORMED_REDO))
+        Stale = true;
+}
+
+void TrimTrailingBlanks::CharAdded(int character)
+{
+    Stale = false;
+    const long caret = Editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const int line = int(Editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, (unsigned long)caret));
+    if (character == '\n' || character == '\r') {
+        // Enter: the line that ends here is left, whatever was typed on it.
+        if (line > 0)
+            Trim(line - 1);
+        Forget();
+        return;
+    }
+    if (Handle >= 0 && Editor->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE, (unsigned long)Handle) == line)
+        return;
+    Forget();
+    Handle = int(Editor->SendScintilla(Sci::SCI_MARKERADD, (unsigned long)line, long(kMarker)));
+}
+
+void TrimTrailingBlanks::CaretMoved()
+{
+    if (Handle < 0 || Trimming)
+        return;
+    if (Stale) {
+        Stale = false;
+        Forget();
+        return;
+    }
+    const int marked = int(Editor->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE, (unsigned long)Handle));
+    const long caret = Editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const int line = int(Editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, (unsigned long)caret));
+    if (marked == line)
+        return;
+    Forget();
+    if (marked >= 0)
+        Trim(marked);
+}
+
+void TrimTrailingBlanks::Trim(int line)
+{
+    const long start = Editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, (unsigned long)line);
+    const long end = Editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, (unsigned long)line);
+    long keep = end;
+    while (keep > start) {
+        const int c = int(Editor->SendScintilla(Sci::SCI_GETCHARAT, (unsigned long)(keep - 1)));
+        if (c != ' ' && c != '\t')
+            break;
+        --keep;
+    }
+    if (keep == end)
+        return;
+    Trimming = true;
+    Editor->SendScintilla(Sci::SCI_DELETERANGE, (unsigned long)keep, end - keep);
+    Trimming = false;
+}

@@ -1,0 +1,49 @@
+#include "editor/WrapAtEdge.h"
+
+#include <QEvent>
+#include <Qsci/qsciscintilla.h>
+#include <algorithm>
+
+namespace {
+using Sci = QsciScintillaBase;
+const QColor kSilver(192, 192, 192);
+}
+
+WrapAtEdge::WrapAtEdge(QsciScintilla* editor, int column)
+    : QObject(editor), Editor(editor), Column(column)
+{
+    Editor->setEdgeMode(QsciScintilla::EdgeLine);
+    Editor->setEdgeColumn(Column);
+    Editor->setEdgeColor(kSilver);
+    Editor->setWrapMode(QsciScintilla::WrapWord);
+    Editor->setWrapVisualFlags(QsciScintilla::WrapFlagNone, QsciScintilla::WrapFlagNone);
+    Editor->viewport()->installEventFilter(this);
+    // Margins change width (more line number digits, fold margin) and fonts change.
+    connect(Editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Refresh(); });
+    connect(Editor, &QsciScintilla::linesChanged, this, &WrapAtEdge::Refresh);
+    Refresh();
+}
+
+bool WrapAtEdge::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Editor->viewport() && event->type() == QEvent::Resize)
+        Refresh();
+    return QObject::eventFilter(watched, event);
+}
+
+void WrapAtEdge::Refresh()
+{
+    long textStart = Editor->SendScintilla(Sci::SCI_GETMARGINLEFT);
+    const int margins = int(Editor->SendScintilla(Sci::SCI_GETMARGINS));
+    for (int m = 0; m < margins; ++m)
+        textStart += Editor->SendScintilla(Sci::SCI_GETMARGINWIDTHN, (unsigned long)m);
+    const QByteArray columns(Column, 'x');
+    const long columnsWidth = Editor->SendScintilla(Sci::SCI_TEXTWIDTH, (unsigned long)Sci::STYLE_DEFAULT,
+                                                    columns.constData());
+    // A line of exactly Column characters needs one pixel more than its width to stay whole.
+    const long right = std::max(0L, long(Editor->viewport()->width()) - textStart - columnsWidth - 1);
+    if (right == RightMargin)
+        return;
+    RightMargin = right;
+    Editor->SendScintilla(Sci::SCI_SETMARGINRIGHT, 0UL, right);
+}

@@ -1,0 +1,75 @@
+#include "editor/ZeroBasedLineNumbers.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QScrollBar>
+#include <Qsci/qsciscintilla.h>
+#include <algorithm>
+
+namespace {
+using Sci = QsciScintillaBase;
+constexpr int kMinDigits = 4;
+}
+
+QFont ZeroBasedLineNumbers::GutterFont(const QWidget* editor)
+{
+    QFont font = QFontDatabase::hasFamily(QStringLiteral("Terminal"))
+        ? QFont(QStringLiteral("Terminal"))
+        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Scintilla takes sizes in points: 11 pixels at the screen's resolution.
+    font.setPointSizeF(11 * 72.0 / std::max(1, editor->logicalDpiY()));
+    return font;
+}
+
+ZeroBasedLineNumbers::ZeroBasedLineNumbers(QsciScintilla* editor, int margin)
+    : QObject(editor), Editor(editor), Margin(margin)
+{
+    Editor->setMarginType(Margin, QsciScintilla::TextMarginRightJustified);
+    Editor->setMarginsFont(GutterFont(Editor));
+    Editor->setMarginSensitivity(Margin, false);
+    connect(Editor, &QsciScintilla::linesChanged, this, &ZeroBasedLineNumbers::Refresh);
+    connect(Editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Refresh(); });
+    connect(Editor->verticalScrollBar(), &QScrollBar::valueChanged, this, &ZeroBasedLineNumbers::Refresh);
+    Editor->viewport()->installEventFilter(this);
+    Refresh();
+}
+
+bool ZeroBasedLineNumbers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Editor->viewport() && event->type() == QEvent::Resize)
+        Refresh();
+    return QObject::eventFilter(watched, event);
+}
+
+QString ZeroBasedLineNumbers::ShownText(int line) const
+{
+    const long length = Editor->SendScintilla(Sci::SCI_MARGINGETTEXT, (unsigned long)line, (void*)nullptr);
+    if (length <= 0)
+        return {};
+    QByteArray text(int(length), '\0');
+    Editor->SendScintilla(Sci::SCI_MARGINGETTEXT, (unsigned long)line, (void*)text.data());
+    return QString::fromUtf8(text);
+}
+
+void ZeroBasedLineNumbers::Refresh()
+{
+    const int lineCount = int(Editor->SendScintilla(Sci::SCI_GETLINECOUNT));
+    const int digits = std::max(kMinDigits, int(QString::number(std::max(0, lineCount - 1)).size()));
+    if (digits != Digits) {
+        Digits = digits;
+        // One digit more than the widest number leaves a little room on the left.
+        Editor->setMarginWidth(Margin, QString(digits + 1, QLatin1Char('0')));
+    }
+    const int firstVisible = int(Editor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
+    const int onScreen = int(Editor->SendScintilla(Sci::SCI_LINESONSCREEN));
+    const int first = int(Editor->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, (unsigned long)firstVisible));
+    const int last = std::min(lineCount - 1,
+        int(Editor->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, (unsigned long)(firstVisible + onScreen + 1))));
+    for (int line = first; line <= last; ++line) {
+        const QString number = QString::number(line);
+        // Lines keep their texts when lines above are inserted or removed: only the
+        // numbers that went stale are written again.
+        if (ShownText(line) != number)
+            Editor->setMarginText(line, number, Sci::STYLE_LINENUMBER);
+    }
+}

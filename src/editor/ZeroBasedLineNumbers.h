@@ -1,0 +1,31 @@
+#pragma once
+// Line numbers in the gutter that number the first line 0. Scintilla's number margin
+// counts from 1, so the gutter is a right-aligned text margin whose texts are set for the
+// lines on screen only: long files cost nothing until their lines are shown.
+#include <QObject>
+
+class QsciScintilla;
+
+class ZeroBasedLineNumbers : public QObject {
+    Q_OBJECT
+public:
+    // Uses margin 0 of the editor and lives as long as the editor.
+    explicit ZeroBasedLineNumbers(QsciScintilla* editor, int margin = 0);
+
+    // The gutter's font: "Terminal" 11 px, any fixed-pitch font where it is missing.
+    static QFont GutterFont(const QWidget* editor);
+
+    // Brings the numbers of the lines on screen (and the gutter's width) up to date.
+    void Refresh();
+
+    // The text shown beside a line (empty when it has not been on screen yet).
+    QString ShownText(int line) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QsciScintilla* Editor;
+    int Margin;
+    int Digits = 0;
+};
