@@ -5,8 +5,11 @@
 #include "app/Resources.h"
 #include "app/SplashWindow.h"
 #include "app/Workspace.h"
+#include "editor/Completion.h"
 #include "editor/core/WordListFile.h"
 #include "text/CodePage.h"
+
+#include <Qsci/qsciscintilla.h> // the pop-up's header needs it complete
 
 #include <QAction>
 #include <QCloseEvent>
@@ -121,6 +124,8 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
     MDIClient->viewport()->installEventFilter(this);
     WindowList = new WindowListMenu(N25, MDIClient, [this] { return WorkspaceWindows(); });
 
+    SynCompletionProposal1 = new CompletionPopup(Lists, this);
+
     imgTile.load(QStringLiteral(":/images/tile.png"));
     InstallBackgroundHook();
 
@@ -135,6 +140,8 @@ TForm1::~TForm1()
     disconnect(MDIClient, nullptr, MenuChange, nullptr);
     ProjectRegistry.Tree = nullptr;
     delete Splitter1;
+    delete SynCompletionProposal1; // it refers to the word lists, which go with this window
+    SynCompletionProposal1 = nullptr;
     Splitter1 = nullptr;
     MDIClient = nullptr;
     RzTreeView1 = nullptr;
@@ -525,8 +532,7 @@ void TForm1::N26Click()
 
 CompletionPopup& TForm1::Completion()
 {
-    // The shared completion pop-up is not part of the program yet.
-    throw std::logic_error("the completion pop-up is not part of the program yet");
+    return *SynCompletionProposal1;
 }
 
 void TForm1::InstallBackgroundHook()

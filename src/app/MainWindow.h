@@ -72,6 +72,7 @@ public:
     QTimer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr; // the tree's context menu; its items come with the tree commands
     QPixmap imgTile;             // never shown itself
+    CompletionPopup* SynCompletionProposal1 = nullptr; // shared by the editors, bound to one
 
     // Main menu: the menus and their items.
     QMenu* ProjectMenu = nullptr; // "Проект" (the form leaves it unnamed)

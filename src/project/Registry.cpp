@@ -1,11 +1,10 @@
 #include "project/Registry.h"
 
-#include "app/Resources.h"
+#include "editor/TreeIcons.h"
 #include "text/CodePage.h"
 
 #include <QCollator>
 #include <QFont>
-#include <QIcon>
 #include <QTreeWidget>
 #include <stdexcept>
 
@@ -35,16 +34,6 @@ public:
         return TreeCollator().compare(text(0), other.text(0)) < 0;
     }
 };
-
-QIcon NodeIcon(int image)
-{
-    InitResources();
-    QIcon icon(QStringLiteral(":/images/tree%1.png").arg(image));
-    // The selected node shows the same picture, not a tinted one.
-    for (const QSize& size : icon.availableSizes())
-        icon.addPixmap(icon.pixmap(size), QIcon::Selected);
-    return icon;
-}
 
 } // namespace
 
@@ -172,7 +161,7 @@ QTreeWidgetItem* Registry::AddNode(QTreeWidgetItem* parent, const std::string& t
     auto* node = new TreeNode;
     node->setText(0, Win1251ToQString(text));
     node->setData(0, TreeImageRole, image);
-    node->setIcon(0, NodeIcon(image));
+    node->setIcon(0, TreeIcon(image));
     if (parent)
         parent->addChild(node);
     else
