@@ -1,0 +1,316 @@
+#include "editor/FindReplace.h"
+
+#include "app/Dialogs.h"
+#include "editor/EditorHost.h"
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
+#include "editor/FindDialogs.h"
+#include "editor/core/TextSearch.h"
+#include "project/Registry.h"
+#include "text/CodePage.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+using Sci = QsciScintillaBase;
+
+// The editor's lines joined with CR LF, and where each line starts in the joined text.
+// The editor itself holds LF line ends in UTF-8: positions are mapped line by line.
+struct JoinedText {
+    LineList Lines;
+    std::string Text;
+    std::vector<size_t> LineStart;
+};
+
+JoinedText Join(const TForm2& window)
+{
+    JoinedText j;
+    j.Lines = window.Lines();
+    size_t total = 0;
+    for (const std::string& line : j.Lines)
+        total += line.size() + 2;
+    j.Text.reserve(total);
+    j.LineStart.reserve(j.Lines.size());
+    for (size_t i = 0; i < j.Lines.size(); ++i) {
+        if (i > 0)
+            j.Text += "\r\n";
+        j.LineStart.push_back(j.Text.size());
+        j.Text += j.Lines[i];
+    }
+    return j;
+}
+
+// How many UTF-8 bytes the editor holds for each Windows-1251 byte (1 to 3).
+const std::array<unsigned char, 256>& Utf8Length()
+{
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[b] = static_cast<unsigned char>(
+                Win1251ToQString(std::string(1, char(b))).toUtf8().size());
+        return t;
+    }();
+    return table;
+}
+
+long Send(QsciScintilla* editor, unsigned msg, unsigned long w = 0, long l = 0)
+{
+    return editor->SendScintilla(msg, w, l);
+}
+
+// The editor position of an offset into the joined text.
+long ToEditorPos(QsciScintilla* editor, const JoinedText& j, size_t offset)
+{
+    if (j.Lines.empty())
+        return 0;
+    const size_t line =
+        size_t(std::upper_bound(j.LineStart.begin(), j.LineStart.end(), offset) - j.LineStart.begin()) - 1;
+    const std::string& text = j.Lines[line];
+    const size_t column = offset - j.LineStart[line];
+    const long lineStart = Send(editor, Sci::SCI_POSITIONFROMLINE, line);
+    if (column <= text.size()) {
+        long bytes = 0;
+        for (size_t i = 0; i < column; ++i)
+            bytes += Utf8Length()[static_cast<unsigned char>(text[i])];
+        return lineStart + bytes;
+    }
+    // Between the CR and the LF of the join: the editor's own line end has one byte, or
+    // two when it holds CR LF.
+    const long lineEnd = Send(editor, Sci::SCI_GETLINEENDPOSITION, line);
+    const long next = Send(editor, Sci::SCI_POSITIONFROMLINE, line + 1);
+    return next - lineEnd >= 2 ? lineEnd + 1 : lineEnd;
+}
+
+// The offset into the joined text of an editor position.
+size_t ToTextOffset(QsciScintilla* editor, const JoinedText& j, long pos)
+{
+    if (j.Lines.empty())
+        return 0;
+    const size_t line = size_t(Send(editor, Sci::SCI_LINEFROMPOSITION, (unsigned long)pos));
+    if (line >= j.Lines.size())
+        return j.Text.size();
+    const long bytes = pos - Send(editor, Sci::SCI_POSITIONFROMLINE, line);
+    const std::string& text = j.Lines[line];
+    size_t i = 0;
+    long taken = 0;
+    while (i < text.size()) {
+        const long next = taken + Utf8Length()[static_cast<unsigned char>(text[i])];
+        if (next > bytes)
+            break;
+        taken = next;
+        ++i;
+    }
+    if (i == text.size() && bytes > taken && line + 1 < j.Lines.size())
+        return j.LineStart[line] + text.size() + 1; // inside a CR LF the editor holds
+    return j.LineStart[line] + i;
+}
+
+void Select(QsciScintilla* editor, long from, long to)
+{
+    for (long pos : {from, to})
+        Send(editor, Sci::SCI_ENSUREVISIBLEENFORCEPOLICY,
+             (unsigned long)Send(editor, Sci::SCI_LINEFROMPOSITION, (unsigned long)pos));
+    Send(editor, Sci::SCI_SETSEL, (unsigned long)from, to);
+}
+
+SearchOptions OptionsOf(const TLSFindDialogW& dialog)
+{
+    SearchOptions options;
+    options.WholeWord = dialog.Options().testFlag(frWholeWord);
+    options.MatchCase = dialog.Options().testFlag(frMatchCase);
+    return options;
+}
+
+// A dialog's text in the texts' code page; none when it holds a character the code page
+// cannot hold (such a text occurs nowhere in an editor).
+std::optional<std::string> ToWin1251(const QString& text)
+{
+    try {
+        return QStringToWin1251(text);
+    } catch (const ECodePage&) {
+        return std::nullopt;
+    }
+}
+
+// The editor of the current project's active file. When it has no window, the file is
+// opened as the tree opens it (never an empty window under its name); without a text of
+// that name there is no target.
+TForm2* TargetEditor(FindState& state)
+{
+    Registry& reg = state.Host.Reg();
+    project* p = reg.Current();
+    if (!p || p->ActiveFile.empty())
+        return nullptr;
+    const std::string name = p->ActiveFile;
+    const int number = reg.CurrentProject;
+    if (TForm2* window = FindEditor(state.Host, name, number, false))
+        return window;
+    if (reg.IndexOfText(name, number) < 0)
+        return nullptr;
+    OpenText(state.Host, name);
+    return FindEditor(state.Host, name, number, false);
+}
+
+// The find operation on a joined text already taken from window; the match's offset.
+std::optional<size_t> FindIn(FindState& state, TForm2& window, const JoinedText& joined,
+                             TLSFindDialogW& source)
+{
+    const std::optional<std::string> pattern = ToWin1251(source.FindTextW());
+    if (state.FoundPos == 0)
+        source.SetOptions(source.Options() & ~TFindOptions(frFindNext));
+    const size_t length = pattern ? pattern->size() : 0;
+    size_t start = 0;
+    if (source.Options().testFlag(frFindNext))
+        start = size_t(state.FoundPos) - 1 + length;
+    const size_t q = pattern ? FindText(joined.Text, *pattern, start, OptionsOf(source)) : NotFound;
+    if (q == NotFound) {
+        state.FoundPos = 0;
+        state.Host.Ask().Beep();
+        return std::nullopt;
+    }
+    state.FoundPos = int(q) + 1;
+    QsciScintilla* editor = window.SynEdit1;
+    Select(editor, ToEditorPos(editor, joined, q), ToEditorPos(editor, joined, q + length));
+    editor->setFocus();
+    return q;
+}
+
+// Replace-all: every occurrence from the top, each search going on after the previous
+// replacement. The editor gets one edit from the first occurrence to the end of the last,
+// built from its own bytes between them, so its line ends stay as they are.
+void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
+                  const std::string& replacement, const TLSReplaceDialogW& dialog)
+{
+    const JoinedText joined = Join(window);
+    const std::vector<size_t> found =
+        ReplaceAllPositions(joined.Text, pattern, replacement, OptionsOf(dialog));
+    if (!found.empty()) {
+        QsciScintilla* editor = window.SynEdit1;
+        std::vector<std::pair<long, long>> ranges;
+        ranges.reserve(found.size());
+        for (size_t q : found)
+            ranges.emplace_back(ToEditorPos(editor, joined, q),
+                                ToEditorPos(editor, joined, q + pattern.size()));
+        const long first = ranges.front().first;
+        const long last = ranges.back().second;
+        const QByteArray with = Win1251ToQString(replacement).toUtf8();
+        const char* bytes = reinterpret_cast<const char*>(
+            Send(editor, Sci::SCI_GETRANGEPOINTER, (unsigned long)first, last - first));
+        QByteArray middle;
+        middle.reserve(qsizetype(last - first) + qsizetype(ranges.size()) * with.size());
+        long copied = first;
+        for (const auto& [from, to] : ranges) {
+            middle.append(bytes + (copied - first), qsizetype(from - copied));
+            middle.append(with);
+            copied = to;
+        }
+        editor->beginUndoAction();
+        Send(editor, Sci::SCI_SETTARGETRANGE, (unsigned long)first, last);
+        editor->SendScintilla(Sci::SCI_REPLACETARGET, (unsigned long)middle.size(), middle.constData());
+        editor->endUndoAction();
+        Send(editor, Sci::SCI_GOTOPOS, (unsigned long)(first + middle.size()));
+        editor->setFocus();
+    }
+    // The search after the last replacement finds nothing.
+    state.FoundPos = 0;
+    state.Host.Ask().Beep();
+}
+} // namespace
+
+FindState::FindState(EditorHost& host, QWidget* dialogParent)
+    : Host(host), LSFindDialogW1(new TLSFindDialogW(dialogParent)),
+      LSReplaceDialogW1(new TLSReplaceDialogW(dialogParent))
+{
+    QObject::connect(LSFindDialogW1, &TLSFindDialogW::OnFind, LSFindDialogW1,
+                     [this] { LSFindDialogW1Find(*this, *LSFindDialogW1); });
+    // The replace dialog's find-next button searches on from the last match too.
+    QObject::connect(LSReplaceDialogW1, &TLSFindDialogW::OnFind, LSReplaceDialogW1,
+                     [this] { LSFindDialogW1Find(*this, *LSReplaceDialogW1); });
+    QObject::connect(LSReplaceDialogW1, &TLSReplaceDialogW::OnReplace, LSReplaceDialogW1,
+                     [this] { LSReplaceDialogW1Replace(*this); });
+}
+
+FindState::~FindState()
+{
+    delete LSFindDialogW1.data();
+    delete LSReplaceDialogW1.data();
+}
+
+void N20Click(FindState& state)
+{
+    if (TForm2* window = TargetEditor(state)) {
+        const JoinedText joined = Join(*window);
+        const long start = Send(window->SynEdit1, Sci::SCI_GETSELECTIONSTART);
+        state.FoundPos = int(ToTextOffset(window->SynEdit1, joined, start));
+    }
+    state.LSFindDialogW1->Execute();
+}
+
+void N21Click(FindState& state)
+{
+    state.LSReplaceDialogW1->Execute();
+}
+
+void N23Click(FindState& state)
+{
+    TLSFindDialogW& dialog = *state.LSFindDialogW1;
+    if (dialog.FindTextW().isEmpty()) {
+        dialog.Execute();
+        return;
+    }
+    dialog.SetOptions(dialog.Options() | frFindNext);
+    LSFindDialogW1Find(state, dialog);
+}
+
+void LSFindDialogW1Find(FindState& state, TLSFindDialogW& source)
+{
+    TForm2* window = TargetEditor(state);
+    if (!window)
+        return;
+    FindIn(state, *window, Join(*window), source);
+}
+
+void LSReplaceDialogW1Replace(FindState& state)
+{
+    TLSReplaceDialogW& dialog = *state.LSReplaceDialogW1;
+    TForm2* window = TargetEditor(state);
+    if (!window)
+        return;
+    std::string replacement;
+    try {
+        replacement = QStringToWin1251(dialog.ReplaceTextW());
+    } catch (const ECodePage& e) {
+        state.Host.ShowStatus(QString::fromUtf8(e.what())); // the editor takes no such text
+        return;
+    }
+    const std::optional<std::string> pattern = ToWin1251(dialog.FindTextW());
+    if (dialog.Options().testFlag(frReplaceAll) && pattern && !pattern->empty()) {
+        ReplaceAllIn(state, *window, *pattern, replacement, dialog);
+        return;
+    }
+    QsciScintilla* editor = window->SynEdit1;
+    const JoinedText joined = Join(*window);
+    const size_t selStart = ToTextOffset(editor, joined, Send(editor, Sci::SCI_GETSELECTIONSTART));
+    const size_t selEnd = ToTextOffset(editor, joined, Send(editor, Sci::SCI_GETSELECTIONEND));
+    const bool selectionMatches = pattern && selEnd - selStart == pattern->size()
+                                  && IsOccurrenceAt(joined.Text, selStart, *pattern, OptionsOf(dialog));
+    if (!selectionMatches && !FindIn(state, *window, joined, dialog))
+        return;
+    if (Send(editor, Sci::SCI_GETSELECTIONSTART) == Send(editor, Sci::SCI_GETSELECTIONEND))
+        return;
+    editor->beginUndoAction();
+    editor->replaceSelectedText(Win1251ToQString(replacement));
+    editor->endUndoAction();
+}
+
+void SearchBoxFind(FindState& state, const QString& text, bool findNext)
+{
+    TLSFindDialogW& dialog = *state.LSFindDialogW1;
+    dialog.SetFindTextW(text);
+    if (findNext)
+        dialog.SetOptions(dialog.Options() | frFindNext);
+    LSFindDialogW1Find(state, dialog);
+}

@@ -1,0 +1,290 @@
+// Find and replace in a real editor window: the dialogs' buttons, the "Правка" commands
+// and the search box's search, with Russian texts held by a QsciScintilla.
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
+#include "editor/FindDialogs.h"
+#include "editor/FindReplace.h"
+#include "support/TestHost.h"
+#include "text/CodePage.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+namespace {
+using Sci = QsciScintillaBase;
+
+long Send(QsciScintilla* e, unsigned msg, unsigned long w = 0, long l = 0)
+{
+    return e->SendScintilla(msg, w, l);
+}
+
+const std::string kFile = W1251("глава.pua");
+
+class FindReplaceTest : public ::testing::Test {
+protected:
+    TestHost Host;
+    FindState State{Host, &Host.Main};
+    int Number = Host.AddProject(W1251("Сказка"));
+
+    // The project's module, opened in its editor as the tree opens it.
+    TForm2* Open(std::initializer_list<const char*> lines)
+    {
+        Host.AddModule(Number, kFile, W1251Lines(lines));
+        OpenText(Host, kFile);
+        TForm2* w = FindEditor(Host, kFile, Number, false);
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+
+    TLSFindDialogW& Find() { return *State.LSFindDialogW1; }
+    TLSReplaceDialogW& Replace() { return *State.LSReplaceDialogW1; }
+
+    void FindNext(const char* text)
+    {
+        Find().SetFindTextW(QString::fromUtf8(text));
+        Find().FindNextButton->click();
+    }
+
+    void SetReplace(const char* pattern, const char* with)
+    {
+        Replace().SetFindTextW(QString::fromUtf8(pattern));
+        Replace().SetReplaceTextW(QString::fromUtf8(with));
+    }
+
+    static QString Selected(TForm2* w) { return w->SynEdit1->selectedText(); }
+    // The editor's text before the selection start, as the user sees it.
+    static QString Before(TForm2* w)
+    {
+        const long start = Send(w->SynEdit1, Sci::SCI_GETSELECTIONSTART);
+        return w->SynEdit1->text().toUtf8().left(start);
+    }
+    static void Caret(TForm2* w, long pos) { Send(w->SynEdit1, Sci::SCI_GOTOPOS, (unsigned long)pos); }
+    int Beeps() const { return Host.Questions.Beeps; }
+};
+} // namespace
+
+TEST_F(FindReplaceTest, FindNextWalksTheMatchesThenBeepsThenStartsAgain)
+{
+    TForm2* w = Open({"Жил-был кот.", "Кот любил молоко, а кот — сметану."});
+    FindNext("кот");
+    EXPECT_EQ(Selected(w), QStringLiteral("кот"));
+    EXPECT_EQ(Before(w), QStringLiteral("Жил-был "));
+    EXPECT_EQ(State.FoundPos, 9);
+
+    // Case-sensitive: "Кот" at the start of the second line is passed over. The joined
+    // text counts CR LF between the lines, the editor only its LF.
+    Find().FindNextButton->click();
+    EXPECT_EQ(Selected(w), QStringLiteral("кот"));
+    EXPECT_EQ(Before(w), QStringLiteral("Жил-был кот.\nКот любил молоко, а "));
+    EXPECT_EQ(State.FoundPos, 12 + 2 + 20 + 1);
+
+    N23Click(State); // Ctrl+L: nothing after the last match
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(State.FoundPos, 0);
+    EXPECT_EQ(Before(w), QStringLiteral("Жил-был кот.\nКот любил молоко, а ")); // selection kept
+
+    N23Click(State); // and from the top again
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(Before(w), QStringLiteral("Жил-был "));
+
+    // After a character of three UTF-8 bytes (the dash).
+    Find().SetFindTextW(QStringLiteral("сметану"));
+    N23Click(State);
+    EXPECT_EQ(Selected(w), QStringLiteral("сметану"));
+}
+
+TEST_F(FindReplaceTest, F3StartsFromTheSelectionStart)
+{
+    TForm2* w = Open({"абвгдежзийкот кот"});
+    Caret(w, QStringLiteral("абвгдежзий").toUtf8().size()); // offset 10
+    N20Click(State);
+    EXPECT_EQ(State.FoundPos, 10);
+    EXPECT_TRUE(Find().isVisible());
+    // The first find-next searches from position 10 + 3 on: the match at the caret is
+    // behind it.
+    FindNext("кот");
+    EXPECT_EQ(State.FoundPos, 15);
+    EXPECT_EQ(Before(w), QStringLiteral("абвгдежзийкот "));
+
+    Caret(w, 0);
+    N20Click(State);
+    EXPECT_EQ(State.FoundPos, 0);
+    Find().FindNextButton->click();
+    EXPECT_EQ(State.FoundPos, 11);
+}
+
+TEST_F(FindReplaceTest, WholeWordAndMatchCaseBoxes)
+{
+    TForm2* w = Open({"Скотина Кот", "скот кот"});
+    Find().WholeWordBox->setChecked(true);
+    Find().MatchCaseBox->setChecked(false);
+    FindNext("кот");
+    EXPECT_EQ(Before(w), QStringLiteral("Скотина "));
+    EXPECT_EQ(Selected(w), QStringLiteral("Кот"));
+    Find().FindNextButton->click();
+    EXPECT_EQ(Before(w), QStringLiteral("Скотина Кот\nскот "));
+
+    Find().MatchCaseBox->setChecked(true);
+    State.FoundPos = 0;
+    Find().FindNextButton->click();
+    EXPECT_EQ(Before(w), QStringLiteral("Скотина Кот\nскот ")); // "Кот" differs in case
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(FindReplaceTest, NothingFoundBeepsAndChangesNothing)
+{
+    TForm2* w = Open({"Жил-был кот."});
+    Caret(w, 4); // after "Жи"
+    FindNext("пёс");
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(State.FoundPos, 0);
+    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETCURRENTPOS), 4);
+    FindNext(""); // an empty text finds nothing either
+    EXPECT_EQ(Beeps(), 2);
+    FindNext("\u4e00"); // nor does a character no text can hold
+    EXPECT_EQ(Beeps(), 3);
+}
+
+TEST_F(FindReplaceTest, FindNextWithAnEmptyTextShowsTheDialog)
+{
+    Open({"кот"});
+    EXPECT_FALSE(Find().isVisible());
+    N23Click(State);
+    EXPECT_TRUE(Find().isVisible());
+    EXPECT_EQ(Beeps(), 0);
+    EXPECT_EQ(State.FoundPos, 0);
+}
+
+TEST_F(FindReplaceTest, SearchBoxTypingStartsAtTheTopUntilEnter)
+{
+    TForm2* w = Open({"xa yab zab"});
+    SearchBoxFind(State, QStringLiteral("a"), false);
+    EXPECT_EQ(Before(w), QStringLiteral("x"));
+    SearchBoxFind(State, QStringLiteral("ab"), false);
+    EXPECT_EQ(Before(w), QStringLiteral("xa y"));
+    SearchBoxFind(State, QStringLiteral("ab"), true); // Enter
+    EXPECT_EQ(Before(w), QStringLiteral("xa yab z"));
+    EXPECT_EQ(Find().FindTextW(), QStringLiteral("ab"));
+    EXPECT_TRUE(Find().Options().testFlag(frFindNext));
+}
+
+TEST_F(FindReplaceTest, ReplaceTakesTheSelectionWhenItIsAMatchElseTheFirstFromTheTop)
+{
+    TForm2* w = Open({"кот и кот", "кот"});
+    SetReplace("кот", "пёс");
+    FindNext("кот");
+    Find().FindNextButton->click(); // the second "кот" selected
+    Replace().ReplaceButton->click();
+    EXPECT_EQ(w->Lines(), W1251Lines({"кот и пёс", "кот"}));
+
+    Caret(w, 2); // nothing selected: the first occurrence from the top
+    Replace().ReplaceButton->click();
+    EXPECT_EQ(w->Lines(), W1251Lines({"пёс и пёс", "кот"}));
+    EXPECT_FALSE(Replace().Options().testFlag(frFindNext));
+
+    w->SynEdit1->undo(); // one replacement is one undo step
+    EXPECT_EQ(w->Lines(), W1251Lines({"кот и пёс", "кот"}));
+    EXPECT_EQ(Beeps(), 0);
+
+    SetReplace("лиса", "волк"); // nowhere: a beep, nothing replaced
+    Replace().ReplaceButton->click();
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(w->Lines(), W1251Lines({"кот и пёс", "кот"}));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllEndsWhenTheReplacementHoldsTheSearchText)
+{
+    TForm2* w = Open({"кот и кот —", "", "кошка, кот"});
+    SetReplace("кот", "котокот");
+    Replace().ReplaceAllButton->click();
+    EXPECT_EQ(w->Lines(), W1251Lines({"котокот и котокот —", "", "кошка, котокот"}));
+    EXPECT_EQ(Beeps(), 1); // the search after the last one finds nothing
+    EXPECT_EQ(State.FoundPos, 0);
+    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETLINECOUNT), 3);
+    EXPECT_EQ(w->SynEdit1->text(), QStringLiteral("котокот и котокот —\n\nкошка, котокот"));
+
+    w->SynEdit1->undo(); // all of it is one step
+    EXPECT_EQ(w->Lines(), W1251Lines({"кот и кот —", "", "кошка, кот"}));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllWholeWordIgnoringCaseKeepsTheSpaces)
+{
+    TForm2* w = Open({"Кот скот КОТ", "кот"});
+    Replace().WholeWordBox->setChecked(true);
+    Replace().MatchCaseBox->setChecked(false);
+    SetReplace("кот", "пёс");
+    Replace().ReplaceAllButton->click();
+    EXPECT_EQ(w->Lines(), W1251Lines({"пёс скот пёс", "пёс"}));
+    EXPECT_TRUE(w->Modified);
+}
+
+TEST_F(FindReplaceTest, EditorHoldingCrLfLineEnds)
+{
+    TForm2* w = Open({"x"});
+    const QByteArray text = QStringLiteral("пёс\r\nкот\r\nкот").toUtf8();
+    w->SynEdit1->SendScintilla(Sci::SCI_SETTEXT, text.constData());
+    FindNext("кот");
+    Find().FindNextButton->click();
+    EXPECT_EQ(State.FoundPos, 11);
+    EXPECT_EQ(Before(w), QStringLiteral("пёс\r\nкот\r\n"));
+    N20Click(State);
+    EXPECT_EQ(State.FoundPos, 10);
+}
+
+TEST_F(FindReplaceTest, WithoutAnEditorTheFileOpensFromItsText)
+{
+    Host.AddModule(Number, kFile, W1251Lines({"Жил-был кот."}));
+    Host.Model.Current()->ActiveFile = kFile;
+    ASSERT_TRUE(Host.Editors().empty());
+    FindNext("кот");
+    ASSERT_EQ(Host.Editors().size(), 1u);
+    TForm2* w = Host.Editors().front();
+    EXPECT_EQ(w->Caption(), kFile);
+    EXPECT_EQ(w->Tag, Number);
+    EXPECT_EQ(Selected(w), QStringLiteral("кот"));
+    EXPECT_EQ(State.FoundPos, 9);
+}
+
+TEST_F(FindReplaceTest, WithoutAnEditorOrATextNothingHappens)
+{
+    Host.Model.Current()->ActiveFile = W1251("нет.pua");
+    FindNext("кот");
+    SetReplace("кот", "пёс");
+    Replace().ReplaceAllButton->click();
+    N20Click(State);
+    EXPECT_TRUE(Host.Editors().empty());
+    EXPECT_EQ(Beeps(), 0);
+
+    // A window of that name in another project is not the target either.
+    const int other = Host.AddProject(W1251("Другая"));
+    Host.AddModule(other, kFile, W1251Lines({"кот"}));
+    OpenText(Host, kFile);
+    Host.Model.SelectProject(Number);
+    Host.Model.Current()->ActiveFile = kFile;
+    FindNext("кот");
+    EXPECT_EQ(Host.Editors().size(), 1u);
+    EXPECT_EQ(Beeps(), 0);
+    EXPECT_TRUE(Host.Editors().front()->SynEdit1->selectedText().isEmpty());
+}
+
+TEST_F(FindReplaceTest, DialogsKeepTheirTextsAndOptions)
+{
+    Find().SetFindTextW(QString(300, QChar(u'я')));
+    EXPECT_EQ(Find().FindTextW().size(), TLSFindDialogW::MaxTextLength);
+    EXPECT_TRUE(Find().Options().testFlag(frDown));
+    EXPECT_TRUE(Find().Options().testFlag(frHideUpDown));
+
+    Replace().SetOptions(Replace().Options() | frFindNext | frWholeWord);
+    EXPECT_TRUE(Replace().WholeWordBox->isChecked());
+    Replace().ReplaceAllButton->click(); // no editor: nothing to do, but the flags change
+    EXPECT_TRUE(Replace().Options().testFlag(frReplaceAll));
+    EXPECT_FALSE(Replace().Options().testFlag(frFindNext));
+    Replace().ReplaceButton->click();
+    EXPECT_FALSE(Replace().Options().testFlag(frReplaceAll));
+    EXPECT_TRUE(Replace().Options().testFlag(frReplace));
+    EXPECT_EQ(Replace().windowTitle(), QStringLiteral("Заменить"));
+    EXPECT_EQ(Find().windowTitle(), QStringLiteral("Найти"));
+}
