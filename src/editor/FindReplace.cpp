@@ -61,27 +61,50 @@ long Send(QsciScintilla* editor, unsigned msg, unsigned long w = 0, long l = 0)
     return editor->SendScintilla(msg, w, l);
 }
 
-// The editor position of an offset into the joined text.
+// Editor positions of offsets into the joined text. Offsets asked for in ascending order
+// cost together no more than one walk over the text, however many share a line.
+class EditorPositions {
+public:
+    EditorPositions(QsciScintilla* editor, const JoinedText& joined) : Editor(editor), J(joined) {}
+
+    long At(size_t offset)
+    {
+        if (J.Lines.empty())
+            return 0;
+        const size_t line = size_t(std::upper_bound(J.LineStart.begin(), J.LineStart.end(), offset)
+                                   - J.LineStart.begin()) - 1;
+        const std::string& text = J.Lines[line];
+        const size_t column = offset - J.LineStart[line];
+        if (line != Line || column < Column) {
+            Line = line;
+            Column = 0;
+            Bytes = 0;
+            LineStartPos = Send(Editor, Sci::SCI_POSITIONFROMLINE, line);
+        }
+        if (column <= text.size()) {
+            for (; Column < column; ++Column)
+                Bytes += Utf8Length()[static_cast<unsigned char>(text[Column])];
+            return LineStartPos + Bytes;
+        }
+        // Between the CR and the LF of the join: the editor's own line end has one byte,
+        // or two when it holds CR LF.
+        const long lineEnd = Send(Editor, Sci::SCI_GETLINEENDPOSITION, line);
+        const long next = Send(Editor, Sci::SCI_POSITIONFROMLINE, line + 1);
+        return next - lineEnd >= 2 ? lineEnd + 1 : lineEnd;
+    }
+
+private:
+    QsciScintilla* Editor;
+    const JoinedText& J;
+    size_t Line = size_t(-1); // none walked yet
+    size_t Column = 0;        // of Line, walked so far
+    long Bytes = 0;           // UTF-8 bytes of Line up to Column
+    long LineStartPos = 0;
+};
+
 long ToEditorPos(QsciScintilla* editor, const JoinedText& j, size_t offset)
 {
-    if (j.Lines.empty())
-        return 0;
-    const size_t line =
-        size_t(std::upper_bound(j.LineStart.begin(), j.LineStart.end(), offset) - j.LineStart.begin()) - 1;
-    const std::string& text = j.Lines[line];
-    const size_t column = offset - j.LineStart[line];
-    const long lineStart = Send(editor, Sci::SCI_POSITIONFROMLINE, line);
-    if (column <= text.size()) {
-        long bytes = 0;
-        for (size_t i = 0; i < column; ++i)
-            bytes += Utf8Length()[static_cast<unsigned char>(text[i])];
-        return lineStart + bytes;
-    }
-    // Between the CR and the LF of the join: the editor's own line end has one byte, or
-    // two when it holds CR LF.
-    const long lineEnd = Send(editor, Sci::SCI_GETLINEENDPOSITION, line);
-    const long next = Send(editor, Sci::SCI_POSITIONFROMLINE, line + 1);
-    return next - lineEnd >= 2 ? lineEnd + 1 : lineEnd;
+    return EditorPositions(editor, j).At(offset);
 }
 
 // The offset into the joined text of an editor position.
@@ -189,11 +212,13 @@ void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
         ReplaceAllPositions(joined.Text, pattern, replacement, OptionsOf(dialog));
     if (!found.empty()) {
         QsciScintilla* editor = window.SynEdit1;
+        EditorPositions positions(editor, joined);
         std::vector<std::pair<long, long>> ranges;
         ranges.reserve(found.size());
-        for (size_t q : found)
-            ranges.emplace_back(ToEditorPos(editor, joined, q),
-                                ToEditorPos(editor, joined, q + pattern.size()));
+        for (size_t q : found) {
+            const long from = positions.At(q);
+            ranges.emplace_back(from, positions.At(q + pattern.size()));
+        }
         const long first = ranges.front().first;
         const long last = ranges.back().second;
         const QByteArray with = Win1251ToQString(replacement).toUtf8();
