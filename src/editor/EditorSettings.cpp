@@ -2,34 +2,26 @@
 
 #include "editor/CaretLine.h"
 #include "editor/HelpKeys.h"
+#include "editor/ScriptHighlighter.h"
 #include "editor/TrimTrailingBlanks.h"
 #include "editor/WrapAtEdge.h"
 #include "editor/ZeroBasedLineNumbers.h"
 
-#include <QFontDatabase>
 #include <Qsci/qsciscintilla.h>
-#include <algorithm>
 
 namespace {
 using Sci = QsciScintillaBase;
 const QColor kActiveBorder(180, 180, 180); // the usual colour of an active window's border
 }
 
-QFont EditorFont(const QWidget* editor)
-{
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
-        ? QFont(QStringLiteral("Courier New"))
-        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    // Scintilla takes sizes in points: 13 pixels at the screen's resolution.
-    font.setPointSizeF(13 * 72.0 / std::max(1, editor->logicalDpiY()));
-    return font;
-}
-
 void ApplyEditorSettings(QsciScintilla& editor)
 {
     editor.setUtf8(true);
     editor.setEolMode(QsciScintilla::EolUnix);
-    editor.setFont(EditorFont(&editor));
+    // The highlighter's styles carry the font ("Courier New", a fixed-pitch font where it
+    // is missing); an editor without one gets the same.
+    if (!editor.lexer())
+        editor.setFont(ScriptHighlighter::EditorFont());
 
     // Tab width 8; Tab inserts spaces, indents a selected block (Shift+Tab unindents),
     // Backspace in leading blanks unindents; a new line takes the indentation above.

@@ -3,13 +3,7 @@
 // virtual space, drag and drop, undo, the fold margin's look. The larger features
 // (caret line, gutter numbers, wrap at the edge, trimming, help keys) are their own
 // classes, attached by AttachEditorFeatures.
-#include <QFont>
-
 class QsciScintilla;
-class QWidget;
-
-// The editor's font: "Courier New" 13 px, any fixed-pitch font where it is missing.
-QFont EditorFont(const QWidget* editor);
 
 // The margin that shows the fold bar.
 constexpr int FoldMargin = 2;

@@ -5,7 +5,9 @@
 #include "editor/EditorHost.h"
 #include "editor/EditorSettings.h"
 #include "editor/EditorWindows.h"
+#include "editor/ScriptHighlighter.h"
 #include "editor/Win1251Guard.h"
+#include "editor/core/WordLists.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
 
@@ -73,9 +75,17 @@ TForm2::TForm2(EditorHost& host, QWidget* parent) : QMdiSubWindow(parent), HostR
     column->addWidget(SynEdit1, 1);
     setWidget(content);
 
+    // The highlighter first: attaching it sets the editor's styles, which the
+    // settings and features then build on.
+    Highlighter = new ScriptHighlighter(host.Words().KeyWords, SynEdit1);
+    SynEdit1->setLexer(Highlighter);
     ApplyEditorSettings(*SynEdit1);
     AttachEditorFeatures(*SynEdit1);
     connect(SynEdit1, &QsciScintilla::textChanged, this, &TForm2::SynEdit1Change);
+    // Room and function names come and go in the shared keyword list: what is on screen
+    // is restyled when the list changed since this editor last looked.
+    connect(SynEdit1, &QsciScintillaBase::SCN_UPDATEUI, this,
+            [this](int) { Highlighter->RestyleIfKeywordsChanged(); });
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
                 if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
@@ -146,6 +156,7 @@ void TForm2::SetLines(const LineList& lines)
 
 void TForm2::FormCreate()
 {
+    SynEdit1->recolor();
 }
 
 void TForm2::FormActivate()
@@ -154,6 +165,7 @@ void TForm2::FormActivate()
     HostRef.Completion().Bind(SynEdit1);
     if (project* p = HostRef.Reg().Current())
         p->ActiveFile = Caption();
+    Highlighter->RestyleIfKeywordsChanged();
 }
 
 void TForm2::SynEdit1Change()

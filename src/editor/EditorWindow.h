@@ -10,6 +10,7 @@ class QLineEdit;
 class QComboBox;
 class QsciScintilla;
 class EditorHost;
+class ScriptHighlighter;
 
 class TForm2 : public QMdiSubWindow {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     QLineEdit* RzEdit1 = nullptr;          // search box
     QComboBox* RzImageComboBox1 = nullptr; // navigation list, icons from the tree images
     QsciScintilla* SynEdit1 = nullptr;
+    ScriptHighlighter* Highlighter = nullptr; // this editor's, reading the shared keyword list
 
     bool Modified = false;
     int Tag = 0; // the owning project's Number
@@ -39,7 +41,8 @@ public:
 
     EditorHost& Host() const { return HostRef; }
 
-    // Window events.
+    // Window events. FormCreate attaches nothing new: the fold regions are the
+    // highlighter's own; it scans the fold levels.
     void FormCreate();
     void FormActivate();
     void SynEdit1Change();

@@ -5,6 +5,7 @@
 #include "editor/EditorHost.h"
 #include "editor/EditorWindow.h"
 #include "editor/Outline.h"
+#include "editor/ScriptHighlighter.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
 
@@ -75,6 +76,7 @@ void OpenText(EditorHost& host, const std::string& name)
         : std::string();
     window->RzImageComboBox1->clear();
     OutlineText(host.Words(), window->Lines(), nullptr, window, selected);
+    window->Highlighter->RestyleIfKeywordsChanged();
 }
 
 void AskSaveEditor(EditorHost& host, TForm2* window)

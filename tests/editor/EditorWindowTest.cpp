@@ -5,6 +5,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/Completion.h"
+#include "editor/ScriptHighlighter.h"
 #include "editor/Win1251Guard.h"
 #include "editor/ZeroBasedLineNumbers.h"
 #include "support/TestHost.h"
@@ -428,10 +429,18 @@ TEST_F(EditorWindowTest, WindowLayoutTopToBottom)
     EXPECT_EQ(w->SynEdit1->y(), w->RzPanel1->geometry().bottom() + 1);
     EXPECT_EQ(w->SynEdit1->geometry().bottom(), w->widget()->height() - 1);
 
-    const QFontInfo font(EditorFont(w->SynEdit1));
-    EXPECT_TRUE(font.fixedPitch());
-    EXPECT_EQ(font.pixelSize(), 13);
+    // A fixed-pitch font in every style, so that column 80 is one place on every line.
+    auto width = [&](int style, const char* text) {
+        return w->SynEdit1->SendScintilla(Sci::SCI_TEXTWIDTH, (unsigned long)style, text);
+    };
+    const long narrow = width(Sci::STYLE_DEFAULT, "iiii");
+    EXPECT_EQ(width(Sci::STYLE_DEFAULT, "WWWW"), narrow);
+    EXPECT_EQ(width(ScriptHighlighter::KeywordStyle, "WWWW"), narrow) << "bold";
+    EXPECT_EQ(width(ScriptHighlighter::CommentStyle, "WWWW"), narrow) << "italic";
+    // The gutter's font is 11 pixels high (8.25 points at 96 dots per inch).
     EXPECT_EQ(QFontInfo(ZeroBasedLineNumbers::GutterFont(w->SynEdit1)).pixelSize(), 11);
+    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_STYLEGETSIZEFRACTIONAL, Sci::STYLE_LINENUMBER),
+              long(ZeroBasedLineNumbers::GutterFont(w->SynEdit1).pointSizeF() * Sci::SC_FONT_SIZE_MULTIPLIER));
 }
 
 TEST_F(EditorWindowTest, GutterNumbersTheFirstLineZeroAndOnlyLinesOnScreenCost)
