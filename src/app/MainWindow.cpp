@@ -6,7 +6,9 @@
 #include "app/SplashWindow.h"
 #include "app/Workspace.h"
 #include "editor/Completion.h"
+#include "editor/EditorWindows.h"
 #include "editor/core/WordListFile.h"
+#include "project/ProjectFile.h"
 #include "text/CodePage.h"
 
 #include <Qsci/qsciscintilla.h> // the pop-up's header needs it complete
@@ -385,8 +387,7 @@ void TForm1::SaveState(const QString& path)
 bool TForm1::FormClose()
 {
     SaveState(StatePath);
-    // AskSaveAllEditors (the editor windows' save questions) goes here once the editor
-    // windows are part of the program.
+    AskSaveAllEditors(*this);
     CloseWindows(WorkspaceWindows());
     return AskSaveProjects();
 }
@@ -404,7 +405,10 @@ bool TForm1::AskSaveProjects()
             QStringLiteral("Сохранить проект \"%1\"?").arg(Win1251ToQString(projects[i].Title));
         switch (Ask().AskYesNoCancel(question)) {
         case Dialogs::Answer::Yes:
-            SaveProjectFile(projects[i]);
+            // A save whose file choice is cancelled keeps the program running: the
+            // project's changes would otherwise be lost.
+            if (!SaveProjectFile(projects[i]))
+                return false;
             break;
         case Dialogs::Answer::No:
             break;
@@ -415,12 +419,10 @@ bool TForm1::AskSaveProjects()
     return true;
 }
 
-void TForm1::SaveProjectFile(project& p)
+bool TForm1::SaveProjectFile(project& p)
 {
-    // NOT YET SAVED: the project file writer (SaveProject with the project's FileName) is
-    // called here once the project file unit is part of the program. Until then the
-    // project stays modified and nothing is written.
-    Q_UNUSED(p);
+    // p is the current project; a project never saved asks for its file first.
+    return SaveProject(*this, p.FileName);
 }
 
 // --- events -----------------------------------------------------------------------------

@@ -154,8 +154,9 @@ public slots:
     void MainMenu1Change();
 
 protected:
-    // Saves one project when the exit sequence's answer is Yes.
-    virtual void SaveProjectFile(project& p);
+    // Saves the current project p when the exit sequence's answer is Yes; false when
+    // the user cancelled the choice of its file.
+    virtual bool SaveProjectFile(project& p);
     // The project questions of the exit sequence; false on Cancel.
     bool AskSaveProjects();
 

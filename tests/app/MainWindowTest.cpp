@@ -2,6 +2,8 @@
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "app/Workspace.h"
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
@@ -22,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -42,7 +45,6 @@ class Frame : public TForm1 {
 public:
     using TForm1::TForm1;
     QStringList Ran;
-    std::vector<std::string> Saved;
     bool FailNew = false;
     bool BrokenState = false;
 
@@ -64,8 +66,6 @@ public:
         TForm1::LoadState(path);
     }
 
-protected:
-    void SaveProjectFile(project& p) override { Saved.push_back(p.Title); }
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -93,17 +93,27 @@ protected:
         form->show();
         Settle();
     }
-    int OpenProject(const char* title, bool modified = false)
+    // A project with its main file "main.pua" in a folder of its own; saved there as
+    // <folder>/project.xml unless it is new (no file name yet).
+    int OpenProject(const char* title, bool modified = false, bool saved = true)
     {
         Registry& reg = form->Reg();
         project& p = reg.Projects[reg.AddProject()];
         p.Number = reg.NewProjectNumber();
         p.Title = W(title);
         p.Modified = modified;
+        const QString dir = folder.filePath(QString::number(p.Number));
+        QDir().mkpath(dir);
+        p.Dir = QStringToWin1251(dir) + "/";
+        if (saved)
+            p.FileName = p.Dir + "project.xml";
         reg.BuildProjectNodes(p);
+        reg.AddNode(p.MainNode, "main.pua", imgFile);
+        reg.AddText({":start", "print(1)"}, "main.pua", p.Number);
         reg.SelectProject(p.Number);
         return p.Number;
     }
+    static bool Written(const project& p) { return QFile::exists(DiskPath(p.FileName)); }
     QMdiSubWindow* AddWindow(const QString& caption)
     {
         auto* w = new QMdiSubWindow;
@@ -313,7 +323,8 @@ TEST_F(MainWindowTest, CancelAtTheSecondOfThreeModifiedProjectsKeepsTheProgramRu
     EXPECT_TRUE(form->WorkspaceWindows().isEmpty()) << "the workspace windows were closed before the questions";
     EXPECT_EQ(form->Reg().Projects.size(), 3u) << "the projects stay open";
     EXPECT_EQ(form->Reg().CurrentProject, form->Reg().Projects[1].Number) << "each project is made current in turn";
-    EXPECT_TRUE(form->Saved.empty());
+    for (const project& p : form->Reg().Projects)
+        EXPECT_FALSE(Written(p));
 }
 
 TEST_F(MainWindowTest, OnlyModifiedProjectsAreAskedAboutAndYesSavesThem)
@@ -325,8 +336,51 @@ TEST_F(MainWindowTest, OnlyModifiedProjectsAreAskedAboutAndYesSavesThem)
     ask.Yes("Сохранить проект \"Альфа\"?").No("Сохранить проект \"Гамма\"?");
 
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(form->Saved, std::vector<std::string>{W("Альфа")});
+    const parray& projects = form->Reg().Projects;
+    EXPECT_TRUE(Written(projects[0]));
+    EXPECT_FALSE(projects[0].Modified);
+    EXPECT_FALSE(Written(projects[1]));
+    EXPECT_FALSE(Written(projects[2]));
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainWindowTest, AnEditorsYesAtExitMakesItsProjectAskedAboutAndSavedWithTheEdit)
+{
+    Start();
+    OpenProject("Остров");
+    OpenText(*form, "main.pua");
+    TForm2* editor = FindEditor(*form, "main.pua", form->Reg().CurrentProject, false);
+    ASSERT_NE(editor, nullptr);
+    editor->SynEdit1->setText(QString::fromUtf8(":start\r\nprint(\"Привет\")"));
+    ask.Yes("Текст \"main.pua\" изменен. Сохранить?").Yes("Сохранить проект \"Остров\"?");
+
+    EXPECT_TRUE(form->close());
+    const project& p = form->Reg().Projects[0];
+    ASSERT_TRUE(Written(p));
+    EXPECT_EQ(ReadLines(DiskPath(p.Dir + "main.pua")), (LineList{":start", W("print(\"Привет\")")}));
+}
+
+TEST_F(MainWindowTest, CancellingTheFileChoiceOfANewProjectKeepsTheProgramRunning)
+{
+    Start();
+    OpenProject("Новый", true, false);
+    ask.Yes("Сохранить проект \"Новый\"?").ChooseSaveFile(QString());
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Reg().Projects[0].Modified);
+}
+
+TEST_F(MainWindowTest, AFailedSaveAtExitIsReportedAndKeepsTheProgramRunning)
+{
+    Start();
+    OpenProject("Остров", true);
+    project& p = form->Reg().Projects[0];
+    p.FileName = p.Dir + "missing/folder/project.xml";
+    QFile(DiskPath(p.Dir + "missing")).open(QIODevice::WriteOnly); // a file where the folder should be
+    ask.Yes("Сохранить проект \"Остров\"?").ExpectWarning();
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(p.Modified);
 }
 
 TEST_F(MainWindowTest, WithNoProjectNothingIsAsked)
