@@ -162,20 +162,21 @@ void ApplyStep(WordLists& lists, const OutlineStep& step, NodeWriter* node, QCom
 }
 
 // A combo box selects its first entry by itself when one is added to it empty;
-// the outline only appends, so the selection is given back as it was.
+// the outline only appends, so the selection is given back as it was, and
+// nobody hears of the passing change.
 class KeepSelection {
 public:
-    explicit KeepSelection(QComboBox* box) : Box(box), Index(box ? box->currentIndex() : -1) {}
+    explicit KeepSelection(QComboBox* box)
+        : Box(box), Block(box), Index(box ? box->currentIndex() : -1) {}
     ~KeepSelection()
     {
-        if (Box && Box->currentIndex() != Index) {
-            QSignalBlocker block(Box);
+        if (Box && Box->currentIndex() != Index)
             Box->setCurrentIndex(Index);
-        }
     }
 
 private:
     QComboBox* Box;
+    QSignalBlocker Block;
     int Index;
 };
 

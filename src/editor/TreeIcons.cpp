@@ -2,12 +2,27 @@
 
 #include "app/Resources.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 
+namespace {
+// Every landmark of every outline takes an icon: each picture is loaded once.
+// The pictures go before the application does.
+QHash<int, QIcon>& Cache()
+{
+    static QHash<int, QIcon>* cache = [] {
+        auto* c = new QHash<int, QIcon>;
+        qAddPostRoutine([] { Cache().clear(); });
+        return c;
+    }();
+    return *cache;
+}
+} // namespace
+
 QIcon TreeIcon(int index)
 {
-    static QHash<int, QIcon> cache;
+    QHash<int, QIcon>& cache = Cache();
     auto found = cache.constFind(index);
     if (found != cache.constEnd())
         return *found;

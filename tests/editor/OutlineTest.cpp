@@ -6,6 +6,7 @@
 #include "text/CodePage.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -100,11 +101,16 @@ TEST_F(OutlineFixture, SelectsTheNamedEntryOrLeavesTheSelection)
     OutlineTextInto(Lists, {":b"}, nullptr, &Navigation, "gone");
     EXPECT_EQ(Navigation.currentIndex(), 1);
 
+    // an empty list does not select its first entry by itself, nor says so
     QComboBox fresh;
+    QSignalSpy changes(&fresh, &QComboBox::currentIndexChanged);
     OutlineTextInto(Lists, {":a", ":b"}, nullptr, &fresh, "gone");
     EXPECT_EQ(fresh.currentIndex(), -1);
+    EXPECT_EQ(changes.count(), 0);
     OutlineTextInto(Lists, {":c"}, nullptr, &fresh, "c");
     EXPECT_EQ(fresh.currentIndex(), 2);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toInt(), 2);
 }
 
 TEST_F(OutlineFixture, AnUnsplittableLineIsSkipped)
