@@ -31,7 +31,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <stdexcept>
 
 namespace {
 constexpr int DesignLeft = 192;
