@@ -148,9 +148,9 @@ bool IsCtrlSpace(const QKeyEvent* key)
 bool IsEndOfToken(const QKeyEvent* key)
 {
     const QString text = key->text();
+    // The character typed decides, whatever modifiers a keyboard layout needs
+    // for it; a control combination types no such character.
     if (text.size() != 1 || text[0].unicode() == 0 || text[0].unicode() > 127)
-        return false;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     return std::strchr(CompletionPopup::EndOfToken, text[0].toLatin1()) != nullptr;
 }
