@@ -1,0 +1,363 @@
+#include "editor/ScriptHighlighter.h"
+
+#include "editor/core/FoldRegions.h"
+#include "editor/core/KeywordList.h"
+#include "text/CodePage.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QColor>
+#include <QFont>
+#include <QFontInfo>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+static_assert(FoldLevelBase == QsciScintillaBase::SC_FOLDLEVELBASE, "fold levels as the editor takes them");
+static_assert(FoldLevelHeaderFlag == QsciScintillaBase::SC_FOLDLEVELHEADERFLAG, "fold header flag");
+static_assert(FoldLevelNumberMask == QsciScintillaBase::SC_FOLDLEVELNUMBERMASK, "fold level mask");
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Windows-1251 byte of each UTF-16 code unit, taken from the one code page
+// conversion; a character that Windows-1251 cannot hold scans as "?".
+const std::array<unsigned char, 0x10000>& Win1251Of()
+{
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<unsigned char, 0x10000>>();
+        t->fill('?');
+        std::string all;
+        for (int b = 0; b < 256; ++b)
+            all += char(b);
+        const QString text = Win1251ToQString(all);
+        for (int b = 0; b < 256 && b < text.size(); ++b)
+            (*t)[text[b].unicode()] = static_cast<unsigned char>(b);
+        return t;
+    }();
+    return *table;
+}
+
+bool IsContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// Decodes one line of the editor's UTF-8 into Windows-1251, noting where each
+// character starts. A byte that starts no valid sequence is one character, as
+// the editor shows it.
+void ToWin1251(const char* utf8, int length, std::string& bytes, std::vector<int>& offsets)
+{
+    const auto& table = Win1251Of();
+    bytes.clear();
+    offsets.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    int k = 0;
+    while (k < length) {
+        const unsigned char b = p[k];
+        char32_t code = 0xFFFD;
+        int n = 1;
+        if (b < 0x80) {
+            code = b;
+        } else if ((b & 0xE0) == 0xC0 && k + 1 < length && IsContinuation(p[k + 1])) {
+            code = char32_t(b & 0x1F) << 6 | (p[k + 1] & 0x3F);
+            n = 2;
+        } else if ((b & 0xF0) == 0xE0 && k + 2 < length && IsContinuation(p[k + 1])
+                   && IsContinuation(p[k + 2])) {
+            code = char32_t(b & 0x0F) << 12 | char32_t(p[k + 1] & 0x3F) << 6 | (p[k + 2] & 0x3F);
+            n = 3;
+        } else if ((b & 0xF8) == 0xF0 && k + 3 < length && IsContinuation(p[k + 1])
+                   && IsContinuation(p[k + 2]) && IsContinuation(p[k + 3])) {
+            code = 0x10000; // beyond the code page in any case
+            n = 4;
+        }
+        offsets.push_back(k);
+        bytes += char(code < 0x80 ? code : code < 0x10000 ? table[code] : '?');
+        k += n;
+    }
+    offsets.push_back(length);
+}
+
+void Latin1ToWin1251(const char* text, int length, std::string& bytes, std::vector<int>& offsets)
+{
+    const auto& table = Win1251Of();
+    bytes.clear();
+    offsets.clear();
+    for (int k = 0; k < length; ++k) {
+        offsets.push_back(k);
+        bytes += char(table[static_cast<unsigned char>(text[k])]);
+    }
+    offsets.push_back(length);
+}
+
+const char* WordCharacterList()
+{
+    static const std::string chars = [] {
+        std::string s;
+        for (int c = 33; c <= 255; ++c)
+            s += char(c);
+        return s;
+    }();
+    return chars.c_str();
+}
+
+} // namespace
+
+ScriptHighlighter::ScriptHighlighter(const KeywordList& keywords, QObject* parent)
+    : QsciLexerCustom(parent), Keywords(keywords), SeenVersion(keywords.Version()),
+      SeenWords(keywords.Items())
+{
+    setDefaultFont(EditorFont());
+    setDefaultColor(Qt::black);
+    setDefaultPaper(Qt::white);
+}
+
+QFont ScriptHighlighter::EditorFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSize(10);
+    font.setStyleHint(QFont::TypeWriter);
+    // The editor component takes a font by its family name alone, so the
+    // fallback the style hint chooses is named here.
+    const QFontInfo chosen(font);
+    if (chosen.family().compare(font.family(), Qt::CaseInsensitive) != 0)
+        font.setFamily(chosen.family());
+    return font;
+}
+
+int ScriptHighlighter::StyleOf(TokenKind kind)
+{
+    switch (kind) {
+    case TokenKind::Blank: return BlankStyle;
+    case TokenKind::Comment: return CommentStyle;
+    case TokenKind::Identifier: return IdentifierStyle;
+    case TokenKind::Keyword: return KeywordStyle;
+    case TokenKind::BuiltIn: return BuiltInStyle;
+    case TokenKind::Number: return NumberStyle;
+    case TokenKind::String: return StringStyle;
+    case TokenKind::Symbol: return SymbolStyle;
+    }
+    return BlankStyle;
+}
+
+const char* ScriptHighlighter::language() const
+{
+    return "Zudere";
+}
+
+QString ScriptHighlighter::description(int style) const
+{
+    switch (style) {
+    case BlankStyle: return QStringLiteral("Пробелы");
+    case CommentStyle: return QStringLiteral("Комментарий");
+    case IdentifierStyle: return QStringLiteral("Идентификатор");
+    case KeywordStyle: return QStringLiteral("Ключевое слово");
+    case BuiltInStyle: return QStringLiteral("Встроенное слово");
+    case NumberStyle: return QStringLiteral("Число");
+    case StringStyle: return QStringLiteral("Строка");
+    case SymbolStyle: return QStringLiteral("Символ");
+    }
+    return QString();
+}
+
+QColor ScriptHighlighter::defaultColor(int style) const
+{
+    switch (style) {
+    case CommentStyle: return QColor(0, 128, 0);             // green
+    case BuiltInStyle: case NumberStyle: return QColor(0, 0, 255); // blue
+    case StringStyle: return QColor(0, 0, 128);              // navy
+    case SymbolStyle: return QColor(128, 0, 0);              // maroon
+    default: return QColor(0, 0, 0);
+    }
+}
+
+QFont ScriptHighlighter::defaultFont(int style) const
+{
+    QFont font = EditorFont();
+    if (style == CommentStyle)
+        font.setItalic(true);
+    if (style == KeywordStyle)
+        font.setBold(true);
+    return font;
+}
+
+QColor ScriptHighlighter::defaultPaper(int) const
+{
+    return QColor(255, 255, 255);
+}
+
+bool ScriptHighlighter::defaultEolFill(int) const
+{
+    return false;
+}
+
+const char* ScriptHighlighter::wordCharacters() const
+{
+    return WordCharacterList();
+}
+
+void ScriptHighlighter::setEditor(QsciScintilla* newEditor)
+{
+    if (QsciScintilla* old = editor())
+        disconnect(old, &QsciScintillaBase::SCN_MODIFIED, this, nullptr);
+    QsciLexerCustom::setEditor(newEditor);
+    ResetLines(newEditor ? int(newEditor->SendScintilla(Sci::SCI_GETLINECOUNT)) : 0);
+    if (newEditor) {
+        connect(newEditor, &QsciScintillaBase::SCN_MODIFIED, this, &ScriptHighlighter::OnTextModified);
+        // The editor component reads word characters from a lexer only for its
+        // own helpers; its word operations take them from here.
+        newEditor->SendScintilla(Sci::SCI_SETWORDCHARS, wordCharacters());
+    }
+}
+
+void ScriptHighlighter::ResetLines(int count)
+{
+    Ends.assign(size_t(std::max(count, 1)), LineEnd());
+    Styled.assign(Ends.size(), 0);
+}
+
+int ScriptHighlighter::LineStart(int line) const
+{
+    return int(editor()->SendScintilla(Sci::SCI_POSITIONFROMLINE, line));
+}
+
+// Keeps the per-line records in step with the text: a line that changes is
+// unstyled, and the record of a line that was split or joined goes with the
+// line end it describes, so that the lines below are compared with the right one.
+void ScriptHighlighter::OnTextModified(int position, int type, const char*, int, int linesAdded)
+{
+    if (!(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) || !editor())
+        return;
+    const int count = int(editor()->SendScintilla(Sci::SCI_GETLINECOUNT));
+    const int line = int(editor()->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
+    const size_t at = size_t(line);
+    if (linesAdded > 0 && at <= Ends.size()) {
+        Ends.insert(Ends.begin() + long(at), size_t(linesAdded), LineEnd());
+        Styled.insert(Styled.begin() + long(at), size_t(linesAdded), 0);
+    } else if (linesAdded < 0 && at + size_t(-linesAdded) < Ends.size()) {
+        Ends.erase(Ends.begin() + long(at), Ends.begin() + long(at + size_t(-linesAdded)));
+        Styled.erase(Styled.begin() + long(at), Styled.begin() + long(at + size_t(-linesAdded)));
+    }
+    if (int(Ends.size()) != count) {
+        ResetLines(count);
+        return;
+    }
+    Styled[at + size_t(std::max(linesAdded, 0))] = 0;
+}
+
+bool ScriptHighlighter::TakeKeywordChange()
+{
+    if (Keywords.Version() == SeenVersion)
+        return false;
+    SeenVersion = Keywords.Version();
+    std::vector<std::string> words = Keywords.Items();
+    if (words == SeenWords)
+        return false; // refilled with the same words: nothing looks different
+    SeenWords = std::move(words);
+    std::fill(Styled.begin(), Styled.end(), 0);
+    return true;
+}
+
+bool ScriptHighlighter::RestyleIfKeywordsChanged()
+{
+    QsciScintilla* ed = editor();
+    if (!ed || !TakeKeywordChange())
+        return false;
+    const int firstVisible = int(ed->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
+    const int onScreen = int(ed->SendScintilla(Sci::SCI_LINESONSCREEN));
+    const int lastLine = int(ed->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, firstVisible + onScreen + 1));
+    const long end = ed->SendScintilla(Sci::SCI_GETLINEENDPOSITION, lastLine);
+    ed->SendScintilla(Sci::SCI_COLOURISE, 0, end);
+    return true;
+}
+
+bool ScriptHighlighter::StyleLine(int line, int state, int carry)
+{
+    QsciScintilla* ed = editor();
+    const int from = LineStart(line);
+    const int to = line + 1 < int(Ends.size()) ? LineStart(line + 1)
+                                               : int(ed->SendScintilla(Sci::SCI_GETLENGTH));
+    const int length = to - from;
+    const char* text = length > 0
+        ? reinterpret_cast<const char*>(ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, long(length)))
+        : "";
+    if (ed->SendScintilla(Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8)
+        ToWin1251(text, length, Bytes, Offsets);
+    else
+        Latin1ToWin1251(text, length, Bytes, Offsets);
+
+    Tokens.clear();
+    const int endState = ScanLine(Bytes.data(), Bytes.size(), state, Keywords, Tokens);
+    Styles.assign(size_t(length), char(BlankStyle));
+    for (const ScriptToken& t : Tokens) {
+        const int a = Offsets[size_t(t.Start)], b = Offsets[size_t(t.Start + t.Length)];
+        std::memset(&Styles[size_t(a)], StyleOf(t.Kind), size_t(b - a));
+    }
+    if (length > 0)
+        ed->SendScintilla(Sci::SCI_SETSTYLINGEX, length, Styles.data());
+    const LineFold fold = FoldLine(Bytes.data(), Tokens, state, endState, carry);
+    ed->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, fold.Level);
+
+    LineEnd& stored = Ends[size_t(line)];
+    const bool changed = stored.State != endState || stored.Carry != fold.Carry;
+    stored.State = endState;
+    stored.Carry = fold.Carry;
+    Styled[size_t(line)] = 1;
+    return changed;
+}
+
+// Styles the lines from the one that holds start to the one that holds end.
+// A line is scanned from the state the line above ended in; once a line ends
+// as it did when the lines below it were styled, those lines still hold, and
+// styling skips to the next line that was changed, or stops.
+void ScriptHighlighter::styleText(int start, int end)
+{
+    QsciScintilla* ed = editor();
+    if (!ed)
+        return;
+    const int count = int(ed->SendScintilla(Sci::SCI_GETLINECOUNT));
+    if (int(Ends.size()) != count)
+        ResetLines(count);
+    TakeKeywordChange();
+
+    int first = int(ed->SendScintilla(Sci::SCI_LINEFROMPOSITION, start));
+    int last = int(ed->SendScintilla(Sci::SCI_LINEFROMPOSITION, end));
+    if (last > first && LineStart(last) >= end)
+        --last;
+    last = std::max(last, first);
+    while (first > 0 && !Styled[size_t(first - 1)])
+        --first;
+
+    int state = first > 0 ? Ends[size_t(first - 1)].State : ScanState::Normal;
+    int carry = first > 0 ? Ends[size_t(first - 1)].Carry : FoldCarry::Start;
+    startStyling(LineStart(first));
+    for (int line = first; line <= last; ++line) {
+        const bool changed = StyleLine(line, state, carry);
+        state = Ends[size_t(line)].State;
+        carry = Ends[size_t(line)].Carry;
+        const size_t below = size_t(line) + 1;
+        if (below >= Styled.size())
+            return;
+        if (changed) {
+            Styled[below] = 0; // styled from a state that no longer holds
+            continue;
+        }
+        if (!Styled[below])
+            continue;
+        const auto* unstyled = static_cast<const unsigned char*>(
+            std::memchr(Styled.data() + below, 0, Styled.size() - below));
+        const int next = unstyled ? int(unstyled - Styled.data()) : count;
+        if (next >= count) {
+            startStyling(int(ed->SendScintilla(Sci::SCI_GETLENGTH)));
+            return;
+        }
+        startStyling(LineStart(next));
+        if (next > last)
+            return;
+        line = next - 1;
+        state = Ends[size_t(line)].State;
+        carry = Ends[size_t(line)].Carry;
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The script highlighter: the line scanner behind the editor component's
+// custom-lexer interface. One instance serves one editor; every instance
+// reads the one shared keyword list.
+#include "editor/core/ScriptScanner.h"
+
+#include <Qsci/qscilexercustom.h>
+
+#include <string>
+#include <vector>
+
+class KeywordList;
+
+class ScriptHighlighter : public QsciLexerCustom {
+    Q_OBJECT
+public:
+    // Style numbers, one per token kind.
+    enum Style {
+        BlankStyle = 0,
+        CommentStyle,
+        IdentifierStyle,
+        KeywordStyle,
+        BuiltInStyle,
+        NumberStyle,
+        StringStyle,
+        SymbolStyle,
+        StyleCount
+    };
+
+    // keywords must outlive the highlighter. Attach with QsciScintilla::setLexer;
+    // the editor is best made the parent so that the highlighter goes with it.
+    explicit ScriptHighlighter(const KeywordList& keywords, QObject* parent = nullptr);
+
+    const char* language() const override;
+    QString description(int style) const override;
+    QColor defaultColor(int style) const override;
+    QFont defaultFont(int style) const override;
+    QColor defaultPaper(int style) const override;
+    bool defaultEolFill(int style) const override;
+    // Every character of code 33 to 255: for the editor's own word operations a
+    // word is any run of non-blank characters.
+    const char* wordCharacters() const override;
+
+    void setEditor(QsciScintilla* editor) override;
+    void styleText(int start, int end) override;
+
+    // When the keyword list holds other words than this editor was styled with
+    // (room and function names come and go with the outline), restyles what is
+    // on screen now and the rest as it is shown. Returns whether it did.
+    bool RestyleIfKeywordsChanged();
+
+    // "Courier New" at size 10, or the system's monospace family when it is missing.
+    static QFont EditorFont();
+    static int StyleOf(TokenKind kind);
+
+private:
+    void OnTextModified(int position, int type, const char* text, int length, int linesAdded);
+    void ResetLines(int count);
+    bool TakeKeywordChange();
+    // Scans line `line` from the given state and carry, styles it and sets its fold
+    // level; returns whether its end state or fold carry differ from those stored.
+    bool StyleLine(int line, int state, int carry);
+    int LineStart(int line) const;
+
+    const KeywordList& Keywords;
+    unsigned SeenVersion = 0;
+    std::vector<std::string> SeenWords;
+
+    // Per line: the state and fold carry it ended in when it was last styled, and
+    // whether its styles and fold level are those of its text and of the line
+    // before as stored. Lines shift with the editor's line inserts and deletes.
+    struct LineEnd {
+        int State = -1; // -1: no line ever ended here
+        int Carry = -1;
+    };
+    std::vector<LineEnd> Ends;
+    std::vector<unsigned char> Styled;
+
+    // Scratch buffers of one line, kept to spare allocations while typing.
+    std::string Bytes;          // the line in Windows-1251, one byte per character
+    std::vector<int> Offsets;   // UTF-8 offset of each character, and of the line's end
+    std::vector<ScriptToken> Tokens;
+    std::string Styles;         // one style byte per UTF-8 byte
+};

@@ -1,0 +1,355 @@
+#include "editor/ScriptHighlighter.h"
+#include "editor/core/FoldRegions.h"
+#include "editor/core/KeywordList.h"
+#include "text/CodePage.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QFontInfo>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+std::string Cp(const char* utf8)
+{
+    return QStringToWin1251(QString::fromUtf8(utf8));
+}
+
+char StyleLetter(int style)
+{
+    switch (style) {
+    case ScriptHighlighter::BlankStyle: return '_';
+    case ScriptHighlighter::CommentStyle: return 'C';
+    case ScriptHighlighter::IdentifierStyle: return 'I';
+    case ScriptHighlighter::KeywordStyle: return 'K';
+    case ScriptHighlighter::BuiltInStyle: return 'B';
+    case ScriptHighlighter::NumberStyle: return 'N';
+    case ScriptHighlighter::StringStyle: return 'S';
+    case ScriptHighlighter::SymbolStyle: return 'Y';
+    }
+    return '?';
+}
+
+// An editor as the editor windows set it up: UTF-8, with its own highlighter.
+struct HighlightedEditor {
+    explicit HighlightedEditor(const KeywordList& keywords)
+    {
+        Editor.setUtf8(true);
+        Editor.resize(600, 400);
+        Lexer = new ScriptHighlighter(keywords, &Editor);
+        Editor.setLexer(Lexer);
+    }
+
+    void SetText(const char* utf8)
+    {
+        Editor.setText(QString::fromUtf8(utf8));
+        Style();
+    }
+
+    // Styling as the editor asks for it: from where its styles end, up to `to`.
+    void Style(long to = -1)
+    {
+        Editor.SendScintilla(Sci::SCI_COLOURISE, Editor.SendScintilla(Sci::SCI_GETENDSTYLED), to);
+    }
+
+    int Styled() const { return int(Editor.SendScintilla(Sci::SCI_GETENDSTYLED)); }
+
+    // One letter per character of the line (line end left out); every byte of a
+    // character must carry the same style.
+    std::string Line(int line) const
+    {
+        const long start = Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+        const long end = Editor.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
+        std::string out;
+        const QByteArray bytes = Editor.text(line).toUtf8();
+        for (long pos = start; pos < end;) {
+            const long next = Editor.SendScintilla(Sci::SCI_POSITIONAFTER, pos);
+            const int style = int(Editor.SendScintilla(Sci::SCI_GETSTYLEAT, pos));
+            for (long k = pos + 1; k < next; ++k)
+                if (int(Editor.SendScintilla(Sci::SCI_GETSTYLEAT, k)) != style)
+                    return "mixed styles inside the character at " + std::to_string(pos);
+            out += StyleLetter(style);
+            pos = next;
+        }
+        return out;
+    }
+
+    std::string Lines() const
+    {
+        std::string out;
+        for (int line = 0; line < Editor.lines(); ++line)
+            out += (line ? "\n" : "") + Line(line);
+        return out;
+    }
+
+    std::string Folds() const
+    {
+        std::string out;
+        for (int line = 0; line < Editor.lines(); ++line) {
+            const int level = int(Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, line));
+            out += std::to_string(FoldDepth(level)) + (IsFoldHeader(level) ? "H " : " ");
+        }
+        return out;
+    }
+
+    // Every style byte and fold level of the whole text.
+    std::vector<int> Everything() const
+    {
+        std::vector<int> all;
+        const long length = Editor.SendScintilla(Sci::SCI_GETLENGTH);
+        for (long pos = 0; pos < length; ++pos)
+            all.push_back(int(Editor.SendScintilla(Sci::SCI_GETSTYLEAT, pos)));
+        for (int line = 0; line < Editor.lines(); ++line)
+            all.push_back(int(Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, line)) | 1 << 20);
+        return all;
+    }
+
+    QsciScintilla Editor;
+    ScriptHighlighter* Lexer = nullptr;
+};
+
+} // namespace
+
+TEST(ScriptHighlighter, RussianTextIsStyledCharacterByCharacter)
+{
+    KeywordList keywords;
+    keywords.Add(Cp("Кухня"));
+    HighlightedEditor e(keywords);
+    e.SetText("кухня = \"Привет, мир\" -- комментарий ё\n"
+              "if Ёж then x = 1..2 end\n"
+              "шаг 中 x");
+    EXPECT_EQ(e.Lines(), "KKKKK_Y_SSSSSSSSSSSSS_CCCCCCCCCCCCCCCC\n"
+                         "BB_YI_BBBB_I_Y_NYYN_BBB\n"
+                         "III_Y_I");
+    EXPECT_EQ(e.Styled(), int(e.Editor.SendScintilla(Sci::SCI_GETLENGTH)));
+}
+
+TEST(ScriptHighlighter, StylesAreTheDesignedOnes)
+{
+    KeywordList keywords;
+    HighlightedEditor e(keywords);
+    struct Expect {
+        int Style;
+        QColor Fore;
+        bool Bold, Italic;
+    } expects[] = {
+        {ScriptHighlighter::CommentStyle, QColor(0, 128, 0), false, true},
+        {ScriptHighlighter::IdentifierStyle, QColor(0, 0, 0), false, false},
+        {ScriptHighlighter::KeywordStyle, QColor(0, 0, 0), true, false},
+        {ScriptHighlighter::BuiltInStyle, QColor(0, 0, 255), false, false},
+        {ScriptHighlighter::NumberStyle, QColor(0, 0, 255), false, false},
+        {ScriptHighlighter::StringStyle, QColor(0, 0, 128), false, false},
+        {ScriptHighlighter::SymbolStyle, QColor(128, 0, 0), false, false},
+        {ScriptHighlighter::BlankStyle, QColor(0, 0, 0), false, false},
+    };
+    for (const Expect& x : expects) {
+        const long bgr = e.Editor.SendScintilla(Sci::SCI_STYLEGETFORE, x.Style);
+        EXPECT_EQ(QColor(int(bgr & 0xFF), int(bgr >> 8 & 0xFF), int(bgr >> 16 & 0xFF)), x.Fore) << x.Style;
+        // The editor component keeps the font's weight, negated.
+        EXPECT_EQ(std::abs(e.Editor.SendScintilla(Sci::SCI_STYLEGETWEIGHT, x.Style)),
+                  x.Bold ? QFont::Bold : QFont::Normal) << x.Style;
+        EXPECT_EQ(e.Editor.SendScintilla(Sci::SCI_STYLEGETITALIC, x.Style) != 0, x.Italic) << x.Style;
+        EXPECT_EQ(e.Editor.SendScintilla(Sci::SCI_STYLEGETSIZE, x.Style), 10) << x.Style;
+        char family[128] = {};
+        e.Editor.SendScintilla(Sci::SCI_STYLEGETFONT, x.Style, static_cast<void*>(family));
+        EXPECT_EQ(QString::fromLatin1(family), ScriptHighlighter::EditorFont().family()) << x.Style;
+    }
+    // Courier New, or a fixed-pitch family in its place.
+    EXPECT_TRUE(QFontInfo(ScriptHighlighter::EditorFont()).fixedPitch());
+}
+
+TEST(ScriptHighlighter, TypedBlockCommentOpenerRestylesTheLinesBelowAndBack)
+{
+    KeywordList keywords;
+    HighlightedEditor e(keywords);
+    e.SetText("x = 1\ny = 'a'\nz = [[b\n]] w\nv");
+    const std::string before = e.Lines();
+    EXPECT_EQ(before, "I_Y_N\nI_Y_SSS\nI_Y_SSS\nSS_I\nI");
+
+    e.Editor.setCursorPosition(0, 0);
+    QTest::keyClicks(&e.Editor, "--[[");
+    e.Style();
+    EXPECT_EQ(e.Lines(), "CCCCCCCCC\nCCCCCCC\nCCCCCCC\nCC_I\nI");
+
+    for (int k = 0; k < 4; ++k)
+        QTest::keyClick(&e.Editor, Qt::Key_Backspace);
+    e.Style();
+    EXPECT_EQ(e.Editor.text(0), "x = 1\n");
+    EXPECT_EQ(e.Lines(), before);
+
+    // "[[" alone makes the same lines navy.
+    QTest::keyClicks(&e.Editor, "[[");
+    e.Style();
+    EXPECT_EQ(e.Lines(), "SSSSSSS\nSSSSSSS\nSSSSSSS\nSS_I\nI");
+}
+
+TEST(ScriptHighlighter, OnlyTheChangedLineIsStyledWhenItsEndStateHolds)
+{
+    KeywordList keywords;
+    HighlightedEditor e(keywords);
+    std::string text;
+    for (int k = 0; k < 2000; ++k)
+        text += "x = 'строка' -- комментарий\n";
+    e.SetText(text.c_str());
+    const long length = e.Editor.SendScintilla(Sci::SCI_GETLENGTH);
+    ASSERT_EQ(e.Styled(), length);
+
+    // One character on line 10, styled up to line 20 as if only those were shown:
+    // the lines below still hold and the editor knows it.
+    e.Editor.insertAt("y", 10, 0);
+    ASSERT_LT(e.Styled(), length);
+    e.Style(e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 20));
+    EXPECT_EQ(e.Styled(), length + 1);
+    EXPECT_EQ(e.Line(10), "II_Y_SSSSSSSS_CCCCCCCCCCCCCC");
+
+    // A change that alters the end state is carried down as far as it is styled,
+    // and the rest follows when the editor asks for it.
+    e.Editor.insertAt("[[", 10, 0);
+    e.Style(e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 20));
+    EXPECT_EQ(e.Line(19), std::string(27, 'S'));
+    EXPECT_LT(e.Styled(), length);
+    e.Style();
+    EXPECT_EQ(e.Line(1999), std::string(27, 'S'));
+}
+
+TEST(ScriptHighlighter, StyledAfterAnyEditsAsIfFreshlyOpened)
+{
+    // Snippets that open and close blocks, split and join lines, and carry Cyrillic.
+    const char* snippets[] = {"--[[", "]]", "[[", "*)", "-*", "*/", "\n", "\r\n", "'", "\"",
+                              "if x then\n", "end\n", "repeat", "ё", "Кухня", " ", "x = 1..2",
+                              "function f()\n  return\nend\n"};
+    KeywordList keywords;
+    keywords.Add(Cp("кухня"));
+    HighlightedEditor e(keywords);
+    e.SetText("a = 1\nif b then\n  c = [[d\n]]\nend\n-- e\nf");
+    std::mt19937 random(7);
+    // A random place at a character boundary of the UTF-8 text.
+    auto somewhere = [&](long length) {
+        const long pos = length > 0 ? long(random() % unsigned(length + 1)) : 0;
+        return e.Editor.SendScintilla(Sci::SCI_POSITIONBEFORE, e.Editor.SendScintilla(Sci::SCI_POSITIONAFTER, pos));
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const long length = e.Editor.SendScintilla(Sci::SCI_GETLENGTH);
+        switch (random() % 4) {
+        case 0:
+        case 1: {
+            const QByteArray snippet = QByteArray(snippets[random() % std::size(snippets)]);
+            e.Editor.SendScintilla(Sci::SCI_INSERTTEXT, somewhere(length), snippet.constData());
+            break;
+        }
+        case 2: {
+            long from = somewhere(length), to = from;
+            for (long k = long(random() % 40); k > 0; --k)
+                to = e.Editor.SendScintilla(Sci::SCI_POSITIONAFTER, to);
+            e.Editor.SendScintilla(Sci::SCI_DELETERANGE, from, to - from);
+            break;
+        }
+        case 3:
+            e.Editor.undo();
+            break;
+        }
+        // Often only what a small window would show is styled before the next edit.
+        if (random() % 2 == 0)
+            e.Style(long(random() % unsigned(e.Editor.SendScintilla(Sci::SCI_GETLENGTH) + 1)));
+    }
+    e.Style();
+
+    HighlightedEditor fresh(keywords);
+    fresh.Editor.setText(e.Editor.text());
+    fresh.Editor.SendScintilla(Sci::SCI_COLOURISE, 0, -1);
+    ASSERT_EQ(fresh.Editor.text(), e.Editor.text());
+    EXPECT_EQ(e.Everything(), fresh.Everything()) << e.Editor.text().toStdString() << "\n----\n" << e.Lines() << "\n----\n" << fresh.Lines() << "\n" << e.Folds() << "\n" << fresh.Folds();
+    EXPECT_EQ(e.Lines(), fresh.Lines());
+}
+
+TEST(ScriptHighlighter, JoinedLinesKeepTheLineEndOfTheLowerLine)
+{
+    KeywordList keywords;
+    HighlightedEditor e(keywords);
+    e.SetText("a [[\n]] b\nc");
+    EXPECT_EQ(e.Lines(), "I_SS\nSS_I\nI");
+    // The joined line ends inside the block as the upper line did, but the line
+    // below was styled after the lower one, which did not.
+    e.Editor.SendScintilla(Sci::SCI_DELETERANGE, 4, 3);
+    e.Style();
+    EXPECT_EQ(e.Lines(), "I_SSSS\nS");
+}
+
+TEST(ScriptHighlighter, AddedKeywordsAreRestyledBold)
+{
+    KeywordList keywords;
+    keywords.Add("start");
+    HighlightedEditor e(keywords);
+    HighlightedEditor other(keywords);
+    e.SetText("goto Kitchen\nif end then start end");
+    other.SetText("Kitchen");
+    EXPECT_EQ(e.Lines(), "IIII_IIIIIII\nBB_BBB_BBBB_KKKKK_BBB");
+    EXPECT_FALSE(e.Lexer->RestyleIfKeywordsChanged());
+
+    // Room names from the outline, one of them looking like a built-in word.
+    keywords.Add("kitchen");
+    keywords.Add("End");
+    EXPECT_TRUE(e.Lexer->RestyleIfKeywordsChanged());
+    EXPECT_EQ(e.Lines(), "IIII_KKKKKKK\nBB_KKK_BBBB_KKKKK_KKK");
+    EXPECT_FALSE(e.Lexer->RestyleIfKeywordsChanged());
+    // Every editor has its own highlighter over the one list.
+    EXPECT_TRUE(other.Lexer->RestyleIfKeywordsChanged());
+    EXPECT_EQ(other.Lines(), "KKKKKKK");
+
+    // Refilled with the same words (the Enter-key refresh): nothing to restyle.
+    KeywordList same = keywords;
+    keywords.Clear();
+    keywords = same;
+    EXPECT_FALSE(e.Lexer->RestyleIfKeywordsChanged());
+
+    // Words that leave the list are plain again, also when the editor finds out by itself.
+    keywords.Clear();
+    e.Editor.insertAt(" ", 0, 0);
+    e.Style();
+    EXPECT_EQ(e.Lines(), "_IIII_IIIIIII\nBB_BBB_BBBB_IIIII_BBB");
+}
+
+TEST(ScriptHighlighter, FoldLevelsOfNestedRegions)
+{
+    KeywordList keywords;
+    HighlightedEditor e(keywords);
+    e.SetText("function f(n)\n"
+              "  if n then\n"
+              "    repeat\n"
+              "      n = n - 1 -- if\n"
+              "    until n == 0\n"
+              "    end\n"
+              "  end\n"
+              "end\n"
+              "--[[ Комментарий\n"
+              "  for\n"
+              "]]\n"
+              "x");
+    EXPECT_EQ(e.Folds(), "0H 1H 2H 3 3 3 2 1 0H 1 1 0 ");
+
+    // Opening a region above carries the new levels down.
+    e.Editor.insertAt("while x do\n", 0, 0);
+    e.Style();
+    EXPECT_EQ(e.Folds(), "0H 1H 2H 3H 4 4 4 3 2 1H 2 2 1 ");
+}
+
+TEST(ScriptHighlighter, EveryNonBlankCharacterIsAWordCharacter)
+{
+    KeywordList keywords;
+    HighlightedEditor e(keywords);
+    const std::string chars(e.Lexer->wordCharacters());
+    ASSERT_EQ(chars.size(), size_t(255 - 33 + 1));
+    EXPECT_EQ(static_cast<unsigned char>(chars.front()), 33);
+    EXPECT_EQ(static_cast<unsigned char>(chars.back()), 255);
+
+    e.SetText("say a.b(\"c\"),д[1] next");
+    const long inside = 6;
+    EXPECT_EQ(e.Editor.SendScintilla(Sci::SCI_WORDSTARTPOSITION, inside, 1), 4);
+    EXPECT_EQ(e.Editor.SendScintilla(Sci::SCI_WORDENDPOSITION, inside, 1), 18);
+}
