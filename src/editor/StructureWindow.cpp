@@ -230,7 +230,7 @@ TForm4* ShowStructure(EditorHost& host)
     bool hadSelection = false;
     if (w) {
         for (QTreeWidgetItem* node : w->FlatNodes())
-            if (node->isExpanded())
+            if (node->isExpanded() && node->childCount() > 0)
                 expanded.insert(node->text(0));
         if (QTreeWidgetItem* node = w->SelectedNode()) {
             selected = node->text(0);
