@@ -139,13 +139,11 @@ void Select(QsciScintilla* editor, long from, long to)
     Send(editor, Sci::SCI_SETSEL, (unsigned long)from, to);
 }
 
-SearchOptions OptionsOf(const TLSFindDialogW& dialog)
-{
-    SearchOptions options;
-    options.WholeWord = dialog.Options().testFlag(frWholeWord);
-    options.MatchCase = dialog.Options().testFlag(frMatchCase);
-    return options;
-}
+// The search is a plain, case-sensitive substring search whatever the match-case box
+// says; whole word surrounds the search text with one space on each side, so the spaces
+// belong to the match (and to what a replacement replaces).
+const SearchOptions kPlainSearch{};
+
 
 // A dialog's text in the texts' code page; none when it holds a character the code page
 // cannot hold (such a text occurs nowhere in an editor).
@@ -156,6 +154,16 @@ std::optional<std::string> ToWin1251(const QString& text)
     } catch (const ECodePage&) {
         return std::nullopt;
     }
+}
+
+// The text the find operation looks for: the dialog's search text, with a space before
+// and after it when whole word is on. The stored search text stays as typed.
+std::optional<std::string> SearchPattern(const TLSFindDialogW& dialog)
+{
+    std::optional<std::string> pattern = ToWin1251(dialog.FindTextW());
+    if (pattern && dialog.Options().testFlag(frWholeWord))
+        *pattern = " " + *pattern + " ";
+    return pattern;
 }
 
 // The editor of the current project's active file. When it has no window, the file is
@@ -181,14 +189,14 @@ TForm2* TargetEditor(FindState& state)
 std::optional<size_t> FindIn(FindState& state, TForm2& window, const JoinedText& joined,
                              TLSFindDialogW& source)
 {
-    const std::optional<std::string> pattern = ToWin1251(source.FindTextW());
+    const std::optional<std::string> pattern = SearchPattern(source);
     if (state.FoundPos == 0)
         source.SetOptions(source.Options() & ~TFindOptions(frFindNext));
     const size_t length = pattern ? pattern->size() : 0;
     size_t start = 0;
     if (source.Options().testFlag(frFindNext))
         start = size_t(state.FoundPos) - 1 + length;
-    const size_t q = pattern ? FindText(joined.Text, *pattern, start, OptionsOf(source)) : NotFound;
+    const size_t q = pattern ? FindText(joined.Text, *pattern, start, kPlainSearch) : NotFound;
     if (q == NotFound) {
         state.FoundPos = 0;
         state.Host.Ask().Beep();
@@ -209,7 +217,7 @@ void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
 {
     const JoinedText joined = Join(window);
     const std::vector<size_t> found =
-        ReplaceAllPositions(joined.Text, pattern, replacement, OptionsOf(dialog));
+        ReplaceAllPositions(joined.Text, pattern, replacement, kPlainSearch);
     if (!found.empty()) {
         QsciScintilla* editor = window.SynEdit1;
         EditorPositions positions(editor, joined);
@@ -311,7 +319,7 @@ void LSReplaceDialogW1Replace(FindState& state)
         state.Host.ShowStatus(QString::fromUtf8(e.what())); // the editor takes no such text
         return;
     }
-    const std::optional<std::string> pattern = ToWin1251(dialog.FindTextW());
+    const std::optional<std::string> pattern = SearchPattern(dialog);
     if (dialog.Options().testFlag(frReplaceAll) && pattern && !pattern->empty()) {
         ReplaceAllIn(state, *window, *pattern, replacement, dialog);
         return;
@@ -321,7 +329,7 @@ void LSReplaceDialogW1Replace(FindState& state)
     const size_t selStart = ToTextOffset(editor, joined, Send(editor, Sci::SCI_GETSELECTIONSTART));
     const size_t selEnd = ToTextOffset(editor, joined, Send(editor, Sci::SCI_GETSELECTIONEND));
     const bool selectionMatches = pattern && selEnd - selStart == pattern->size()
-                                  && IsOccurrenceAt(joined.Text, selStart, *pattern, OptionsOf(dialog));
+                                  && IsOccurrenceAt(joined.Text, selStart, *pattern, kPlainSearch);
     if (!selectionMatches && !FindIn(state, *window, joined, dialog))
         return;
     if (Send(editor, Sci::SCI_GETSELECTIONSTART) == Send(editor, Sci::SCI_GETSELECTIONEND))

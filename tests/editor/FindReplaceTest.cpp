@@ -116,22 +116,24 @@ TEST_F(FindReplaceTest, F3StartsFromTheSelectionStart)
     EXPECT_EQ(State.FoundPos, 11);
 }
 
-TEST_F(FindReplaceTest, WholeWordAndMatchCaseBoxes)
+TEST_F(FindReplaceTest, WholeWordSurroundsTheTextWithSpacesAndCaseAlwaysCounts)
 {
-    TForm2* w = Open({"Скотина Кот", "скот кот"});
+    TForm2* w = Open({"кот Скотина кот и", "кот и кот"});
     Find().WholeWordBox->setChecked(true);
-    Find().MatchCaseBox->setChecked(false);
+    Find().MatchCaseBox->setChecked(false); // has no effect
     FindNext("кот");
-    EXPECT_EQ(Before(w), QStringLiteral("Скотина "));
-    EXPECT_EQ(Selected(w), QStringLiteral("Кот"));
+    // Only the "кот" with a space on both sides: not the one that starts a line, not the
+    // one inside "Скотина", not the one that ends a line.
+    EXPECT_EQ(Before(w), QStringLiteral("кот Скотина"));
+    EXPECT_EQ(Selected(w), QStringLiteral(" кот "));
+    EXPECT_EQ(Find().FindTextW(), QStringLiteral("кот"));
     Find().FindNextButton->click();
-    EXPECT_EQ(Before(w), QStringLiteral("Скотина Кот\nскот "));
+    EXPECT_EQ(Beeps(), 1);
 
-    Find().MatchCaseBox->setChecked(true);
+    Find().WholeWordBox->setChecked(false);
     State.FoundPos = 0;
-    Find().FindNextButton->click();
-    EXPECT_EQ(Before(w), QStringLiteral("Скотина Кот\nскот ")); // "Кот" differs in case
-    EXPECT_EQ(Beeps(), 0);
+    FindNext("КОТ"); // differs only in case: not found, whatever the box says
+    EXPECT_EQ(Beeps(), 2);
 }
 
 TEST_F(FindReplaceTest, NothingFoundBeepsAndChangesNothing)
@@ -210,14 +212,13 @@ TEST_F(FindReplaceTest, ReplaceAllEndsWhenTheReplacementHoldsTheSearchText)
     EXPECT_EQ(w->Lines(), W1251Lines({"кот и кот —", "", "кошка, кот"}));
 }
 
-TEST_F(FindReplaceTest, ReplaceAllWholeWordIgnoringCaseKeepsTheSpaces)
+TEST_F(FindReplaceTest, ReplaceAllWholeWordReplacesTheSurroundingSpacesToo)
 {
-    TForm2* w = Open({"Кот скот КОТ", "кот"});
+    TForm2* w = Open({"Кот и кот и кот", "кот"});
     Replace().WholeWordBox->setChecked(true);
-    Replace().MatchCaseBox->setChecked(false);
     SetReplace("кот", "пёс");
     Replace().ReplaceAllButton->click();
-    EXPECT_EQ(w->Lines(), W1251Lines({"пёс скот пёс", "пёс"}));
+    EXPECT_EQ(w->Lines(), W1251Lines({"Кот ипёси кот", "кот"}));
     EXPECT_TRUE(w->Modified);
 }
 

@@ -22,14 +22,20 @@ std::array<unsigned char, 256> MakeLowerTable()
         t[p[0]] = p[1];
     return t;
 }
-const std::array<unsigned char, 256> kLower = MakeLowerTable();
+// Built on first use, so callers that set up their own tables at start-up find it ready.
+const std::array<unsigned char, 256>& LowerTable()
+{
+    static const std::array<unsigned char, 256> table = MakeLowerTable();
+    return table;
+}
 
 int CompareNoCase(const char* a, size_t na, const char* b, size_t nb)
 {
+    const auto& lower = LowerTable();
     size_t n = na < nb ? na : nb;
     for (size_t i = 0; i < n; ++i) {
-        unsigned char x = kLower[static_cast<unsigned char>(a[i])];
-        unsigned char y = kLower[static_cast<unsigned char>(b[i])];
+        unsigned char x = lower[static_cast<unsigned char>(a[i])];
+        unsigned char y = lower[static_cast<unsigned char>(b[i])];
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -39,7 +45,7 @@ int CompareNoCase(const char* a, size_t na, const char* b, size_t nb)
 
 unsigned char Win1251Lower(unsigned char c)
 {
-    return kLower[c];
+    return LowerTable()[c];
 }
 
 bool Win1251CaseLess::operator()(const std::string& a, const std::string& b) const
