@@ -3,6 +3,7 @@
 #include "editor/CaretLine.h"
 #include "editor/HelpKeys.h"
 #include "editor/ScriptHighlighter.h"
+#include "editor/SmartTabs.h"
 #include "editor/TrimTrailingBlanks.h"
 #include "editor/WrapAtEdge.h"
 #include "editor/ZeroBasedLineNumbers.h"
@@ -23,12 +24,14 @@ void ApplyEditorSettings(QsciScintilla& editor)
     if (!editor.lexer())
         editor.setFont(ScriptHighlighter::EditorFont());
 
-    // Tab width 8; Tab inserts spaces, indents a selected block (Shift+Tab unindents),
-    // Backspace in leading blanks unindents; a new line takes the indentation above.
+    // Tab width 8; Tab inserts spaces up to the next tab stop, also in leading blanks
+    // (where SmartTabs may line up with the line above first), and indents a selected
+    // block (Shift+Tab unindents); Backspace in leading blanks unindents; a new line
+    // takes the indentation above.
     editor.setTabWidth(8);
     editor.setIndentationsUseTabs(false);
     editor.setIndentationWidth(0); // the tab width
-    editor.setTabIndents(true);
+    editor.setTabIndents(false);
     editor.setBackspaceUnindents(true);
     editor.setAutoIndent(true);
     editor.setIndentationGuides(false);
@@ -68,5 +71,6 @@ void AttachEditorFeatures(QsciScintilla& editor)
     new WrapAtEdge(&editor);
     new CaretLine(&editor);
     new TrimTrailingBlanks(&editor);
+    new SmartTabs(&editor);
     new HelpKeys(&editor);
 }

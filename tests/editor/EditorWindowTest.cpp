@@ -534,6 +534,20 @@ TEST_F(EditorWindowTest, TrailingBlanksGoWhenTheUserLeavesTheLine)
     QTest::keyClick(w->SynEdit1, Qt::Key_Down);
     QApplication::processEvents();
     EXPECT_EQ(w->Lines(), (LineList{"keep  ", "y"}));
+
+    // Undo moving the caret off the line typed on trims nothing, so redo still works.
+    w->SetLines({"a", "b  "});
+    Type(w, "x"); // on line 0
+    w->SynEdit1->setCursorPosition(1, 3);
+    QApplication::processEvents();
+    Type(w, "c"); // on line 1, which now ends "  c"
+    QTest::keyClick(w->SynEdit1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w->SynEdit1, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(w->Lines(), (LineList{"a", "b  "}));
+    QTest::keyClick(w->SynEdit1, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(w->SynEdit1, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(w->Lines(), (LineList{"xa", "b  c"}));
 }
 
 TEST_F(EditorWindowTest, TabsIndentWithSpacesAndTheCaretGoesPastTheLineEnd)
@@ -552,6 +566,22 @@ TEST_F(EditorWindowTest, TabsIndentWithSpacesAndTheCaretGoesPastTheLineEnd)
     EXPECT_EQ(w->Lines(), (LineList{std::string(16, ' ') + "if", std::string(16, ' ') + "x"}));
     QTest::keyClick(w->SynEdit1, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(w->Lines(), (LineList{"        if", "        x"}));
+
+    // In leading blanks Tab and Backspace line up with the word starts above.
+    w->SetLines({"  local x = 1", "", "y"});
+    w->SynEdit1->setCursorPosition(1, 0);
+    QTest::keyClick(w->SynEdit1, Qt::Key_Tab);
+    EXPECT_EQ(w->Lines()[1], "  ");
+    QTest::keyClick(w->SynEdit1, Qt::Key_Tab);
+    EXPECT_EQ(w->Lines()[1], "        ");
+    QTest::keyClick(w->SynEdit1, Qt::Key_Backspace);
+    EXPECT_EQ(w->Lines()[1], "  ");
+    w->SynEdit1->setCursorPosition(2, 0); // the nearest non-blank line above decides
+    QTest::keyClick(w->SynEdit1, Qt::Key_Tab);
+    EXPECT_EQ(w->Lines()[2], "  y");
+    w->SynEdit1->setCursorPosition(0, 0); // nothing above: a tab stop
+    QTest::keyClick(w->SynEdit1, Qt::Key_Tab);
+    EXPECT_EQ(w->Lines()[0], "          local x = 1");
 
     // Past the end of a line, typing fills the gap with spaces.
     w->SetLines({"ab", "long line"});
