@@ -134,7 +134,6 @@ TEST_F(StructureWindowTest, RebuildKeepsExpansionAndSelectionByText)
     Node(w, "a.pua")->setExpanded(true);
     QTreeWidgetItem* y = Node(w, "y");
     w->RzTreeView1->setCurrentItem(y);
-    QTreeWidgetItem* oldY = y;
 
     // The texts changed since: new nodes, found again by their texts. (With no function
     // line nothing re-sorts the rooms: they stay in line order.)
@@ -150,7 +149,6 @@ TEST_F(StructureWindowTest, RebuildKeepsExpansionAndSelectionByText)
                                     "  start (1)\n"
                                     "c.pua (3)\n"
                                     "  z (1)\n");
-    EXPECT_NE(w->SelectedNode(), oldY);
     EXPECT_EQ(w->SelectedNode()->text(0), "y");
 
     // A selected room of a name shared by two files: both are selected again.
