@@ -1,6 +1,7 @@
 #include "editor/EditorWindow.h"
 
 #include "app/Dialogs.h"
+#include "app/ErrorHandler.h"
 #include "editor/Completion.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorSettings.h"
@@ -183,8 +184,15 @@ void TForm2::closeEvent(QCloseEvent* event)
     if (Modified) {
         switch (HostRef.Ask().AskYesNoCancel(SaveQuestion(windowTitle()))) {
         case Dialogs::Answer::Yes:
-            if (i >= 0)
-                reg.Texts[size_t(i)].Lines = Lines();
+            if (i >= 0) {
+                // A text that cannot be taken over keeps its window open, with the error shown.
+                LineList lines;
+                if (!Guarded([&] { lines = Lines(); })) {
+                    event->ignore();
+                    return;
+                }
+                reg.Texts[size_t(i)].Lines = std::move(lines);
+            }
             if (project* p = reg.Current())
                 p->Modified = true;
             break;

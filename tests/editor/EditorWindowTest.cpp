@@ -1,5 +1,6 @@
 // Editor windows: identity, opening, the save questions, the editor's text as
 // Windows-1251 lines, and the editor's settings as a user meets them.
+#include "app/ErrorHandler.h"
 #include "editor/CaretLine.h"
 #include "editor/EditorSettings.h"
 #include "editor/EditorWindow.h"
@@ -275,6 +276,26 @@ TEST_F(EditorWindowTest, AWindowWithoutATextClosesAndItsYesCopiesNothing)
     EXPECT_EQ(Host.Model.Texts.size(), 1u);
     EXPECT_EQ(Host.Model.Texts[0].Lines, LineList{"x"});
     EXPECT_TRUE(Current().Modified) << "Yes marks the current project all the same";
+}
+
+TEST_F(EditorWindowTest, YesOnATextTheCodePageCannotHoldKeepsTheWindowOpen)
+{
+    Project("П", kNew, {"x"});
+    TForm2* w = Open(kNew);
+    // Only a program can put such a character in; typing and pasting cannot.
+    const QByteArray chinese = QStringLiteral("中").toUtf8();
+    w->SynEdit1->SendScintilla(Sci::SCI_APPENDTEXT, (unsigned long)chinese.size(), chinese.constData());
+    QStringList errors;
+    const ErrorHandler previous = SetErrorHandler([&](const QString& m) { errors << m; });
+    Host.Questions.Yes(kNewQuestion);
+    QPointer<TForm2> guard = w;
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetErrorHandler(previous);
+    EXPECT_FALSE(guard.isNull());
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(Host.Model.Texts[0].Lines, LineList{"x"});
+    EXPECT_FALSE(Current().Modified);
 }
 
 TEST_F(EditorWindowTest, AskSaveAllEditorsAsksFrontToBackAndLeavesNothingModified)
