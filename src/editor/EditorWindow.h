@@ -31,7 +31,8 @@ public:
     // The editor's text as Windows-1251 lines, and back. Every line of the editor is one
     // entry (a last empty line too); an empty editor holds no lines. Filling the editor
     // does not count as a change: it starts again from the text it was given, with no
-    // undo steps.
+    // undo steps. Lines raises ECodePage for a character Windows-1251 cannot hold, which
+    // only a program can have put in (typing, pasting and dropping refuse it).
     LineList Lines() const;
     void SetLines(const LineList& lines);
 
@@ -41,8 +42,8 @@ public:
 
     EditorHost& Host() const { return HostRef; }
 
-    // Window events. FormCreate attaches nothing new: the fold regions are the
-    // highlighter's own; it scans the fold levels.
+    // Window events. FormCreate scans the fold levels (the fold regions are the
+    // highlighter's); FormActivate runs whenever the window becomes the active one.
     void FormCreate();
     void FormActivate();
     void SynEdit1Change();

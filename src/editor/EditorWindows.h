@@ -4,6 +4,7 @@
 #include <string>
 
 class EditorHost;
+class QString;
 class TForm2;
 
 // The window captioned name (exactly) whose tag is projectNumber, or with a negative
@@ -13,20 +14,22 @@ class TForm2;
 TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber, bool create);
 
 // Opens a text of the current project in its editor: an editor holding no lines is
-// filled from the text, one holding any line keeps its own text. Nothing happens when the
-// current project has no text of that name.
+// filled from the text, one holding any line keeps its own text. The navigation list is
+// rebuilt from the editor's lines (the selected entry stays selected) and the rooms and
+// functions go into the completion lists and keywords. Nothing happens when the current
+// project has no text of that name.
 void OpenText(EditorHost& host, const std::string& name);
 
 // The first text entry named name (exactly) of that project, or of any project when the
 // number is negative; -1 when there is none.
 int IndexOfText(EditorHost& host, const std::string& name, int projectNumber);
 
-// The save question for one editor at application close; the window stays open and
-// leaves the question unmodified whatever the answer.
+// The save question for one editor at application close. The window stays open and is
+// no longer modified, whatever the answer; Cancel does not stop the closing.
 void AskSaveEditor(EditorHost& host, TForm2* window);
 // The save question for every editor window, front to back.
 void AskSaveAllEditors(EditorHost& host);
 
-// The question both ask: "Текст \"<caption>\" изменен. Сохранить?".
-class QString;
+// The question the window's closing and AskSaveEditor ask:
+// "Текст \"<caption>\" изменен. Сохранить?".
 QString SaveQuestion(const QString& caption);
