@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -75,25 +76,30 @@ LoadResult Load(TXmlDDocument& doc, std::istream& in)
     return r;
 }
 
-// Every node, depth first without recursion: what the readers ask of a tree.
+// Every node, depth first without recursion. Each step costs about the node's
+// own size, so that a slow input is slow in the code under test, not here.
 void Walk(TXmlDNode* top)
 {
     TXmlDNode* n = top;
     while (n) {
         (void)n->NodeName();
         (void)n->NodeValue();
-        (void)n->Text();
-        (void)n->GetAttribute("title", "");
-        (void)n->GetAttribute("flag", "-");
+        if (n->NodeType() != ntElement && n->NodeType() != ntDocument)
+            (void)n->Text();
         TXmlDNodeList* attrs = n->Attributes();
+        std::set<std::string> names;
         for (int i = 0; i < attrs->Count(); ++i) {
             TXmlDNode* a = attrs->Item(i);
             if (a->ParentNode() != n)
                 Broken("attribute with a foreign parent");
-            // A repeated name keeps one attribute: the name finds this one.
-            if (n->FindAttribute(a->NodeName()) != a
-                || n->GetAttribute(a->NodeName(), "") != a->NodeValue())
-                Broken("attribute not found again by its name", a->NodeName());
+            // A repeated name keeps one attribute.
+            if (!names.insert(a->NodeName()).second)
+                Broken("two attributes with one name", a->NodeName());
+        }
+        if (attrs->Count() > 0) {
+            TXmlDNode* last = attrs->Item(attrs->Count() - 1);
+            if (n->GetAttribute(last->NodeName(), "") != last->NodeValue())
+                Broken("attribute not found again by its name", last->NodeName());
         }
         TRef<TXmlDNode> copy = n->CloneNode();
         if (copy->NodeName() != n->NodeName() || copy->NodeType() != n->NodeType())
@@ -129,7 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     fromString.Xml = doc->Xml();
     Walk(doc.get());
+    (void)doc->Text();
+    // What the project and state file readers ask: the root's attributes, its children's texts.
     if (TXmlDElement* root = doc->DocumentElement()) {
+        (void)root->GetAttribute("title", "");
         (void)root->TagName();
         TXmlDNodeList* children = root->ChildNodes();
         for (int i = 0; i < children->Count(); ++i)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -62,6 +63,9 @@ void TXmlDDocument::LoadFromStream(std::istream& stream)
     // The open elements, innermost last, each with the builder's reference: nesting is
     // followed with this list, not with nested calls, so no depth exhausts the stack.
     std::vector<TRef<TXmlDElement>> open;
+    // The attributes of the start tag being read, by name. SetAttribute looks a name up
+    // along the element's list, which made a tag with many attributes cost their square.
+    std::unordered_map<std::string, TXmlDAttribute*> tagAttributes;
     for (TXmlItemKind kind = reader.Read(); kind != xiNone; kind = reader.Read()) {
         TXmlDNode* parent = open.empty() ? static_cast<TXmlDNode*>(this) : open.back().get();
         switch (kind) {
@@ -84,13 +88,23 @@ void TXmlDDocument::LoadFromStream(std::istream& stream)
             TRef<TXmlDElement> element = MakeRef<TXmlDElement>(reader.Name());
             parent->AppendChild(element.get());
             open.push_back(std::move(element));
+            if (!tagAttributes.empty()) // a fresh map: clearing costs the buckets of the largest tag
+                std::unordered_map<std::string, TXmlDAttribute*>().swap(tagAttributes);
             break;
         }
         case xiAttribute:
             // a repeated name keeps its first place and takes the last value
             if (open.empty())
                 BadConstruct();
-            open.back()->SetAttribute(reader.Name(), XmlUnescape(reader.Value()));
+            {
+                TXmlDAttribute*& attr = tagAttributes[reader.Name()];
+                if (!attr) {
+                    TRef<TXmlDAttribute> created = MakeRef<TXmlDAttribute>(reader.Name());
+                    open.back()->Attributes()->Insert(created.get(), -1);
+                    attr = created.get();
+                }
+                attr->SetValue(XmlUnescape(reader.Value()));
+            }
             break;
         case xiText:
             if (open.empty())
