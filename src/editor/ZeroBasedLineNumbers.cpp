@@ -29,6 +29,9 @@ ZeroBasedLineNumbers::ZeroBasedLineNumbers(QsciScintilla* editor, int margin)
     Editor->setMarginSensitivity(Margin, false);
     connect(Editor, &QsciScintilla::linesChanged, this, &ZeroBasedLineNumbers::Refresh);
     connect(Editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Refresh(); });
+    // Unfolding and collapsing bring other lines on screen without any other notice;
+    // after a paint nothing is left to write, so this settles at once.
+    connect(Editor, &QsciScintillaBase::SCN_PAINTED, this, &ZeroBasedLineNumbers::Refresh);
     connect(Editor->verticalScrollBar(), &QScrollBar::valueChanged, this, &ZeroBasedLineNumbers::Refresh);
     Editor->viewport()->installEventFilter(this);
     Refresh();

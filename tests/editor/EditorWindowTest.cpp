@@ -482,6 +482,24 @@ TEST_F(EditorWindowTest, GutterNumbersTheFirstLineZeroAndOnlyLinesOnScreenCost)
     QApplication::processEvents();
     EXPECT_EQ(numbers->ShownText(4999), QStringLiteral("4999"));
 
+    // Collapsing a block brings the lines after it on screen, numbered as they are.
+    LineList blocks{"top"};
+    for (int i = 0; i < 10; ++i) {
+        blocks.push_back("if x then");
+        for (int j = 0; j < 20; ++j)
+            blocks.push_back("  y");
+        blocks.push_back("end");
+    }
+    w->SetLines(blocks);
+    QApplication::processEvents();
+    ASSERT_TRUE(numbers->ShownText(40).isEmpty());
+    w->SynEdit1->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L); // nothing left to style later
+    QApplication::processEvents();
+    w->SynEdit1->foldLine(1); // the caret stays on line 0
+    QApplication::processEvents();
+    EXPECT_EQ(numbers->ShownText(23), QStringLiteral("23"));
+    EXPECT_EQ(numbers->ShownText(40), QStringLiteral("40"));
+
     // A line inserted on top renumbers what is shown.
     w->SynEdit1->setCursorPosition(0, 0);
     QApplication::processEvents();
