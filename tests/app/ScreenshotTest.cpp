@@ -1,0 +1,74 @@
+// The main window as a user sees it: the sample project open, its main file in an
+// editor. The picture is saved (ZIDE_SCREENSHOT_DIR, or the test's working folder) so
+// anyone can look at it again; the checks read pixels a broken set-up would change.
+#include "app/MainWindow.h"
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
+#include "project/ProjectFile.h"
+#include "support/ScriptedDialogs.h"
+#include "text/CodePage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+namespace {
+bool Near(QColor a, QColor b, int slack = 40)
+{
+    return std::abs(a.red() - b.red()) <= slack && std::abs(a.green() - b.green()) <= slack
+           && std::abs(a.blue() - b.blue()) <= slack;
+}
+
+int CountPixels(const QImage& image, QRect area, QColor colour, int slack = 40)
+{
+    int n = 0;
+    area = area.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (Near(image.pixelColor(x, y), colour, slack))
+                ++n;
+    return n;
+}
+} // namespace
+
+TEST(Screenshot, MainWindowWithTheSampleProjectsMainFile)
+{
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    dialogs.AllowNotices = true;
+    TForm1 frame(&dialogs, dir.filePath("last.xml"));
+    frame.show();
+    QApplication::processEvents();
+    frame.resize(1000, 700);
+
+    const std::string path =
+        QStringToWin1251(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure/treasure.xml"));
+    ReadProjectFile(frame, path, true);
+    frame.RzTreeView1->expandAll();
+    TForm2* editor = FindEditor(frame, "main.pua", frame.Reg().CurrentProject, false);
+    ASSERT_NE(editor, nullptr);
+    editor->SynEdit1->setCursorPosition(3, 0);
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+
+    const QImage shot = frame.grab().toImage();
+    QString folder = qEnvironmentVariable("ZIDE_SCREENSHOT_DIR", QDir::currentPath());
+    ASSERT_TRUE(shot.save(QDir(folder).filePath("zide-main-window.png")));
+
+    // Inside the editor: the caret line's yellow, navy strings, green comments, the
+    // silver edge line.
+    const QImage text = editor->SynEdit1->grab().toImage();
+    const QRect all = text.rect();
+    EXPECT_GT(CountPixels(text, all, QColor(255, 255, 0), 10), 500) << "caret line";
+    EXPECT_GT(CountPixels(text, all, QColor(0, 128, 0), 60), 20) << "comment";
+    EXPECT_GT(CountPixels(text, all, QColor(0, 0, 128), 60), 20) << "string or caret line text";
+    EXPECT_GT(CountPixels(text, all, QColor(192, 192, 192), 8), 100) << "edge line";
+}
