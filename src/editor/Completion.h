@@ -4,10 +4,10 @@
 // the caret and draws each entry from its display text in the insert list.
 #include <QListView>
 #include <QPointer>
+#include <Qsci/qsciscintilla.h> // QPointer<QsciScintilla> converts only to a complete type
 #include <string>
 #include <vector>
 
-class QsciScintilla;
 class QPainter;
 class CompletionModel;
 struct WordLists;
