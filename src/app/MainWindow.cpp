@@ -1,12 +1,14 @@
 #include "app/MainWindow.h"
 
 #include "app/ErrorHandler.h"
+#include "app/Interpreter.h"
 #include "app/QtDialogs.h"
 #include "app/Resources.h"
 #include "app/SplashWindow.h"
 #include "app/Workspace.h"
 #include "editor/Completion.h"
 #include "editor/EditorWindows.h"
+#include "editor/StructureWindow.h"
 #include "editor/core/WordListFile.h"
 #include "project/ProjectFile.h"
 #include "text/CodePage.h"
@@ -528,7 +530,7 @@ void TForm1::N40Click()
 
 void TForm1::N26Click()
 {
-    CloseWindows(WorkspaceWindows());
+    CloseAllWindows(*this);
 }
 
 CompletionPopup& TForm1::Completion()
@@ -538,12 +540,26 @@ CompletionPopup& TForm1::Completion()
 
 void TForm1::InstallBackgroundHook()
 {
-    // The tiled workspace background is painted here once the workspace unit has it.
+    InstallBackground(MDIClient, imgTile);
 }
 
 void TForm1::RemoveBackgroundHook()
 {
-    // Removed here, at the close query, once the workspace background is painted.
+    RemoveBackground(MDIClient);
+}
+
+Launcher& TForm1::ProcessStarter()
+{
+    if (!Starter) {
+        OwnLauncher = std::make_unique<ProcessLauncher>();
+        Starter = OwnLauncher.get();
+    }
+    return *Starter;
+}
+
+void TForm1::SetLauncher(Launcher* launcher)
+{
+    Starter = launcher;
 }
 
 // Commands built with their own units: each slot is where that unit's command is called.
@@ -552,19 +568,25 @@ void TForm1::N2Click() {}  // built with the project commands
 void TForm1::N3Click() {}  // built with the project commands
 void TForm1::N13Click() {} // built with the project commands
 void TForm1::N14Click() {} // built with the project commands
-void TForm1::N24Click() {} // built with the structure window
-void TForm1::N22Click() {} // built with the run command
-void TForm1::N19Click() {} // built with the run command (interpreter setting)
+void TForm1::N24Click() { ShowStructure(*this); }
+void TForm1::N22Click() { RunCurrentProject(*this); }
+void TForm1::N19Click() { AskInterpreterPath(Ask(), InterpreterPath); }
 void TForm1::N8Click() {}  // built with the project tree commands
 void TForm1::N5Click() {}  // built with the project tree commands
 void TForm1::N9Click() {}  // built with the project tree commands
-void TForm1::N20Click() {} // built with find and replace
-void TForm1::N23Click() {} // built with find and replace
-void TForm1::N21Click() {} // built with find and replace
-void TForm1::N27Click() {} // built with the window arrangement commands
-void TForm1::N28Click() {} // built with the window arrangement commands
-void TForm1::N29Click() {} // built with the window arrangement commands
-void TForm1::N30Click() {} // built with the window arrangement commands
-void TForm1::N31Click() {} // built with the window arrangement commands
-void TForm1::N110Click() {} // built with the window arrangement commands
-void TForm1::N210Click() {} // built with the window arrangement commands
+void TForm1::N20Click() { ::N20Click(FindAndReplace); }
+void TForm1::N23Click() { ::N23Click(FindAndReplace); }
+void TForm1::N21Click() { ::N21Click(FindAndReplace); }
+void TForm1::N27Click() { CascadeWindows(*this); }
+void TForm1::N28Click() { TileWindows(*this, TileMode::OneAboveAnother); }
+void TForm1::N29Click() { TileWindows(*this, TileMode::SideBySide); }
+void TForm1::N30Click() { ActivateNextWindow(*this); }
+void TForm1::N31Click() { ActivatePreviousWindow(*this); }
+void TForm1::N110Click()
+{
+    ApplyWorkingLayout(*this, WorkingLayout::Style1, size(), RzTreeView1->width());
+}
+void TForm1::N210Click()
+{
+    ApplyWorkingLayout(*this, WorkingLayout::Style2, size(), RzTreeView1->width());
+}

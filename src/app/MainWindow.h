@@ -2,6 +2,7 @@
 // The main window: menu, toolbar, project tree, workspace, status bar; start-up and
 // shut-down; the lasting state of the program.
 #include "editor/EditorHost.h"
+#include "editor/FindReplace.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
 
@@ -22,6 +23,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QtDialogs;
+class Launcher;
 class WindowListMenu;
 
 // Where last.xml lives: beside the executable when that folder is writable, otherwise
@@ -49,6 +51,11 @@ public:
     void UpdateCommands() override;
     void EnableEditMenu() override;
     void ShowStatus(const QString& message) override;
+    FindState& Find() override { return FindAndReplace; }
+
+    // What starts the interpreter; launcher: null for the real one (starts a process).
+    Launcher& ProcessStarter();
+    void SetLauncher(Launcher* launcher);
 
     // The status bar's one text.
     QString StatusText() const;
@@ -94,7 +101,7 @@ public:
     // Lasting state.
     Registry ProjectRegistry;
     std::string InterpreterPath; // Windows-1251, like all model text
-    int FoundPos = 0;
+    FindState FindAndReplace{*this, this}; // FoundPos and the find and replace dialogs
     WordLists Lists;     // the live completion lists and highlighter keywords
     WordLists BaseLists; // as they stood after the word list files were loaded
     std::vector<std::string>& BaseItemList = BaseLists.ItemList;
@@ -178,6 +185,8 @@ private:
     void RemoveBackgroundHook();
 
     std::unique_ptr<QtDialogs> OwnDialogs;
+    std::unique_ptr<Launcher> OwnLauncher;
+    Launcher* Starter = nullptr;
     Dialogs* AskUser = nullptr;
     QLabel* StatusLabel = nullptr;
     QTimer* MenuChange = nullptr; // coalesces workspace changes into one MainMenu1Change

@@ -1,14 +1,19 @@
 #pragma once
-// The workspace's windows: the one walk of the MDI area, closing them all, and the
-// window list at the foot of the "Окна" menu.
+// The workspace's windows: the one walk of the MDI area, closing them, arranging them,
+// the tiled background, and the window list at the foot of the "Окна" menu.
 #include <QList>
 #include <QObject>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
 #include <functional>
 
+class EditorHost;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPainter;
 
 // Front to back: the most recently activated window first, then those activated
 // before it, and windows never activated after them in the order of their creation.
@@ -17,6 +22,63 @@ QList<QMdiSubWindow*> WorkspaceWindowList(QMdiArea* area);
 // Asks each window of the list, first to last, to close. A window's own closing handler
 // decides; closed windows are destroyed only after this returns.
 void CloseWindows(const QList<QMdiSubWindow*>& windows);
+
+// The Number of the project a window belongs to: an editor's or a structure window's
+// Tag; 0 for any other kind of window.
+int WindowTag(const QMdiSubWindow* window);
+
+// "Закрыть все": every workspace window is asked to close, front to back.
+void CloseAllWindows(EditorHost& host);
+// Every workspace window tagged with the project's number is asked to close.
+void CloseProjectWindows(EditorHost& host, int number);
+
+// --- arranging --------------------------------------------------------------------------
+
+// "Каскадом": the toolkit's cascade.
+void CascadeWindows(EditorHost& host);
+
+enum class TileMode {
+    OneAboveAnother, // "Горизонтальной плиткой": each as wide as the workspace
+    SideBySide,      // "Вертикальной плиткой": each as tall as the workspace
+};
+// The rectangles of count tiled windows in a workspace of that size, first window at the
+// top (or left); the strips differ in size by one pixel at most and fill the workspace.
+QList<QRect> TileRects(const QSize& workspace, int count, TileMode mode);
+// Tiles the workspace's windows in its window order. Minimized windows keep their place;
+// a maximized one is made normal first.
+void TileWindows(EditorHost& host, TileMode mode);
+
+// "Следующее": the window behind the front one becomes active and the front one goes
+// to the back, so that repeating the command visits every window in turn.
+void ActivateNextWindow(EditorHost& host);
+// "Предыдущее": the window at the back becomes active (and the front one).
+void ActivatePreviousWindow(EditorHost& host);
+
+// The two working layouts: editors and a 183-pixel strip of structure windows beside
+// them, sized from the main window's outer size and the project tree's width.
+enum class WorkingLayout { Style1, Style2 };
+// An editor is never made narrower than this, nor any window lower than
+// MinWorkingHeight, however narrow or low the main window is.
+constexpr int MinEditorWidth = 200;
+constexpr int MinWorkingHeight = 100;
+QRect WorkingLayoutRect(WorkingLayout layout, bool editor, const QSize& mainWindow, int treeWidth);
+// Every workspace window, in the workspace's window order, made normal and placed.
+void ApplyWorkingLayout(EditorHost& host, WorkingLayout layout, const QSize& mainWindow, int treeWidth);
+
+// --- background -------------------------------------------------------------------------
+
+// Paints the tile unscaled at every multiple of its size from the client's top-left
+// corner, as far as the client reaches; only the tiles that meet dirty are drawn.
+void ShowBitmap(QPainter& painter, const QRect& client, const QRect& dirty, const QPixmap& tile);
+
+// The background hook: while it is installed, the workspace's background is painted with
+// the tile instead of the workspace's own; every other event goes on unchanged.
+// Installing twice keeps one hook.
+void InstallBackground(QMdiArea* area, const QPixmap& tile);
+void RemoveBackground(QMdiArea* area);
+bool BackgroundInstalled(const QMdiArea* area);
+
+// --- the window list --------------------------------------------------------------------
 
 // The open windows by caption below the menu's own items; choosing one activates it.
 class WindowListMenu : public QObject {

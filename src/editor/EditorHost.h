@@ -6,6 +6,7 @@
 class Registry;
 class Dialogs;
 class CompletionPopup;
+class FindState;
 class QMdiArea;
 class QMdiSubWindow;
 struct WordLists;
@@ -24,4 +25,6 @@ public:
     // Enables the "Правка" menu (a workspace window is open).
     virtual void EnableEditMenu() = 0;
     virtual void ShowStatus(const QString& message) = 0;
+    // The last match and the find and replace dialogs, shared by every editor.
+    virtual FindState& Find() = 0;
 };

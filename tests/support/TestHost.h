@@ -3,6 +3,7 @@
 // project tree, the registry, the word lists and the completion pop-up, questions answered
 // by a script. It records command refreshes, "Правка" enabling and status messages.
 #include "editor/EditorHost.h"
+#include "editor/FindReplace.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
 #include "support/ScriptedDialogs.h"
@@ -30,6 +31,7 @@ public:
     WordLists Lists;
     std::unique_ptr<CompletionPopup> Popup;
     ScriptedDialogs Questions;
+    FindState Finder{*this, &Main}; // the host's FoundPos and find and replace dialogs
 
     int UpdateCommandsCalls = 0;
     int EditMenuEnabled = 0;
@@ -55,6 +57,7 @@ public:
     void UpdateCommands() override { ++UpdateCommandsCalls; }
     void EnableEditMenu() override { ++EditMenuEnabled; }
     void ShowStatus(const QString& message) override { Statuses << message; }
+    FindState& Find() override { return Finder; }
 };
 
 // UTF-8 source text as the model's Windows-1251 bytes.

@@ -1,0 +1,56 @@
+#pragma once
+// The interpreter setting and the run command: the current project is saved, then its
+// main file is handed to the external interpreter, started as a process of its own.
+#include <QString>
+#include <QStringList>
+#include <string>
+
+class Dialogs;
+class TForm1;
+struct project;
+
+// Starts programs. The real one starts a detached process; tests record the calls.
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+    // Starts program with exactly these arguments, through no shell; nothing waits for
+    // it. False when it could not be started.
+    virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;
+};
+
+class ProcessLauncher : public Launcher {
+public:
+    bool StartDetached(const QString& program, const QStringList& arguments) override;
+};
+
+// A program and its arguments.
+struct InterpreterCommand {
+    QString Program;
+    QStringList Arguments;
+};
+
+// The command for the interpreter template (Windows-1251): the template is split into
+// program and arguments first (double quotes group a part with blanks), then every %s
+// in the parts, in order, takes the main file's path and then the empty text, and %%
+// stands for one percent sign. So the path is always exactly what it is, within one
+// part. Raises std::runtime_error for a third %s or any other % conversion. An empty
+// template gives an empty program.
+InterpreterCommand BuildInterpreterCommand(const std::string& interpreterTemplate, const QString& mainFile);
+
+// The main file of a project as a path on this disk: the folder of its FileName
+// (nothing when it has none) followed by the first file under its "Главный" group.
+// Raises std::runtime_error when the group holds no file.
+QString MainFilePath(const project& p);
+
+// "Главный файл [<path>] проекта [<title>] был запушен в интерпретаторе".
+QString RunStatusMessage(const QString& mainFile, const std::string& title);
+
+// "Путь к интерпретатору": the input box shows the setting; OK takes the text as entered
+// (also an empty one), Cancel keeps it. True when it was changed by OK.
+bool AskInterpreterPath(Dialogs& dialogs, std::string& interpreterPath);
+
+// "Запустить": saves the current project exactly as "С&охранить" does, then starts the
+// interpreter on its main file and says so in the status bar. Does nothing with no
+// current project. A bad template or a project without a main file raises an error
+// after the save; nothing is started then.
+void RunCurrentProject(TForm1& form);

@@ -1,0 +1,351 @@
+// The workspace's windows in the real main window: closing, arranging, the window order
+// commands and the tiled background.
+#include "app/MainWindow.h"
+#include "app/Workspace.h"
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
+#include "editor/StructureWindow.h"
+#include "support/ScriptedDialogs.h"
+#include "text/CodePage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+
+namespace {
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+std::string W(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
+
+std::string Rect(const QRect& r)
+{
+    return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x"
+           + std::to_string(r.height());
+}
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QString oldCurrent = QDir::currentPath();
+    ScriptedDialogs ask;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QDir::setCurrent(folder.path());
+        form = std::make_unique<TForm1>(&ask, folder.filePath("last.xml"));
+        form->show();
+        Settle(); // the first activation: no last.xml, so the design geometry 870 x 640
+    }
+    void TearDown() override
+    {
+        // Whatever is still open goes without its questions.
+        for (QMdiSubWindow* w : form->WorkspaceWindows())
+            if (auto* editor = qobject_cast<TForm2*>(w))
+                editor->Modified = false;
+        ask.AllowNotices = true;
+        form.reset();
+        Settle();
+        QDir::setCurrent(oldCurrent);
+    }
+
+    int AddProject(const char* title)
+    {
+        Registry& reg = form->Reg();
+        project& p = reg.Projects[size_t(reg.AddProject())];
+        p.Number = reg.NewProjectNumber();
+        p.Title = W(title);
+        p.Dir = QStringToWin1251(folder.path()) + "/";
+        reg.BuildProjectNodes(p);
+        reg.AddNode(p.MainNode, "main.pua", imgFile);
+        reg.AddText({":start", "print(1)"}, "main.pua", p.Number);
+        reg.SelectProject(p.Number);
+        return p.Number;
+    }
+    TForm2* Editor(const char* name, int number) { return FindEditor(*form, name, number, true); }
+    QList<QMdiSubWindow*> Windows() { return form->WorkspaceWindows(); }
+    QStringList Captions()
+    {
+        QStringList captions;
+        for (QMdiSubWindow* w : Windows())
+            captions << w->windowTitle();
+        return captions;
+    }
+};
+
+TEST_F(WorkspaceTest, WorkingLayoutsPutTheEditorsAndTheStructureStripSideBySide)
+{
+    ASSERT_EQ(form->size(), QSize(870, 640));
+    ASSERT_EQ(form->RzTreeView1->width(), 201);
+    AddProject("Остров");
+    TForm2* editor = Editor("main.pua", form->Reg().CurrentProject);
+    editor->showMaximized();
+    TForm4* structure = ShowStructure(*form);
+    ASSERT_TRUE(structure);
+    structure->showMinimized();
+    Settle();
+
+    form->N110Click();
+    EXPECT_FALSE(editor->isMaximized() || editor->isMinimized());
+    EXPECT_FALSE(structure->isMaximized() || structure->isMinimized());
+    EXPECT_EQ(Rect(editor->geometry()), "0,0 469x523");
+    EXPECT_EQ(Rect(structure->geometry()), "469,0 183x523");
+
+    editor->showMaximized();
+    form->N210Click();
+    EXPECT_FALSE(editor->isMaximized());
+    EXPECT_EQ(Rect(structure->geometry()), "0,0 183x523");
+    EXPECT_EQ(Rect(editor->geometry()), "183,0 469x523");
+}
+
+TEST(WorkingLayoutRectTest, TheFormulasAndTheirFloorInANarrowMainWindow)
+{
+    struct Case {
+        WorkingLayout layout;
+        bool editor;
+        QSize main;
+        int tree;
+        const char* expected;
+    } cases[] = {
+        {WorkingLayout::Style1, true, {1200, 900}, 250, "0,0 750x783"},
+        {WorkingLayout::Style1, false, {1200, 900}, 250, "750,0 183x783"},
+        {WorkingLayout::Style2, true, {1200, 900}, 250, "183,0 750x783"},
+        {WorkingLayout::Style2, false, {1200, 900}, 250, "0,0 183x783"},
+        // Narrower than the tree plus 200 pixels, lower than 117: editors keep 200 pixels,
+        // every window 100, and the strip still lies beside the editors.
+        {WorkingLayout::Style1, true, {380, 150}, 201, "0,0 200x100"},
+        {WorkingLayout::Style1, false, {380, 150}, 201, "200,0 183x100"},
+        {WorkingLayout::Style2, true, {300, 100}, 201, "183,0 200x100"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rect(WorkingLayoutRect(c.layout, c.editor, c.main, c.tree)), c.expected)
+            << c.main.width() << "x" << c.main.height() << " editor " << c.editor;
+}
+
+TEST_F(WorkspaceTest, WithNoWindowOpenTheWindowCommandsDoNothing)
+{
+    for (auto command : {&TForm1::N26Click, &TForm1::N27Click, &TForm1::N28Click, &TForm1::N29Click,
+                         &TForm1::N30Click, &TForm1::N31Click, &TForm1::N110Click, &TForm1::N210Click})
+        (form.get()->*command)();
+    Settle();
+    EXPECT_TRUE(Windows().isEmpty());
+    EXPECT_TRUE(ask.Asked.empty());
+}
+
+TEST_F(WorkspaceTest, CloseAllAsksAboutAModifiedEditorAndClosesTheOthersWhateverTheAnswer)
+{
+    for (auto answer : {Dialogs::Answer::Yes, Dialogs::Answer::No, Dialogs::Answer::Cancel}) {
+        const int number = AddProject("Остров");
+        TForm2* changed = Editor("main.pua", number);
+        changed->SynEdit1->setText("print(2)\n");
+        ASSERT_TRUE(changed->Modified);
+        Editor("other.pua", number);
+        ShowStructure(*form);
+        QPointer<TForm2> changedWindow = changed;
+        const QString question = QString::fromUtf8("Текст \"main.pua\" изменен. Сохранить?");
+        if (answer == Dialogs::Answer::Yes)
+            ask.Yes(question);
+        else if (answer == Dialogs::Answer::No)
+            ask.No(question);
+        else
+            ask.Cancel(question);
+
+        form->N26->trigger();
+        Settle();
+        EXPECT_EQ(ask.Pending(), 0u);
+        if (answer == Dialogs::Answer::Cancel) {
+            EXPECT_EQ(Captions(), QStringList{"main.pua"});
+            changed->Modified = false;
+            changed->close();
+            Settle();
+        } else {
+            EXPECT_TRUE(Captions().isEmpty()) << Captions().join(", ").toStdString();
+            EXPECT_TRUE(changedWindow.isNull());
+        }
+    }
+}
+
+TEST_F(WorkspaceTest, ClosingAProjectsWindowsLeavesTheOtherProjectsAndDestroysAfterTheWalk)
+{
+    const int first = AddProject("Первый");
+    Editor("main.pua", first);
+    ShowStructure(*form);
+    const int second = AddProject("Второй");
+    Editor("main.pua", second);
+    ShowStructure(*form);
+    ASSERT_EQ(Windows().size(), 4);
+    QList<QPointer<QMdiSubWindow>> firsts;
+    for (QMdiSubWindow* w : Windows())
+        if (WindowTag(w) == first)
+            firsts << w;
+    ASSERT_EQ(firsts.size(), 2);
+
+    CloseProjectWindows(*form, first);
+    for (const auto& w : firsts) {
+        ASSERT_FALSE(w.isNull()) << "destroyed during the walk";
+        EXPECT_TRUE(w->isHidden());
+    }
+    Settle();
+    for (const auto& w : firsts)
+        EXPECT_TRUE(w.isNull());
+    ASSERT_EQ(Windows().size(), 2);
+    for (QMdiSubWindow* w : Windows())
+        EXPECT_EQ(WindowTag(w), second);
+}
+
+TEST_F(WorkspaceTest, NextVisitsEveryWindowInTurnAndPreviousTakesTheOneAtTheBack)
+{
+    const int number = AddProject("Остров");
+    Editor("a.pua", number);
+    Editor("b.pua", number);
+    Editor("c.pua", number);
+    ASSERT_EQ(Captions(), (QStringList{"c.pua", "b.pua", "a.pua"}));
+    auto active = [this] { return form->MDIClient->activeSubWindow()->windowTitle(); };
+
+    form->N30->trigger();
+    EXPECT_EQ(active(), "b.pua");
+    EXPECT_EQ(Captions(), (QStringList{"b.pua", "a.pua", "c.pua"}));
+    form->N30->trigger();
+    EXPECT_EQ(active(), "a.pua");
+    form->N30->trigger();
+    EXPECT_EQ(active(), "c.pua");
+    EXPECT_EQ(Captions(), (QStringList{"c.pua", "b.pua", "a.pua"}));
+
+    form->N31->trigger();
+    EXPECT_EQ(active(), "a.pua");
+    EXPECT_EQ(Captions(), (QStringList{"a.pua", "c.pua", "b.pua"}));
+    form->N31->trigger();
+    EXPECT_EQ(active(), "b.pua");
+}
+
+TEST(TileRectsTest, StripsFillTheWorkspaceAndDifferByOnePixelAtMost)
+{
+    const QList<QRect> stacked = TileRects({600, 400}, 3, TileMode::OneAboveAnother);
+    ASSERT_EQ(stacked.size(), 3);
+    EXPECT_EQ(Rect(stacked[0]), "0,0 600x133");
+    EXPECT_EQ(Rect(stacked[1]), "0,133 600x133");
+    EXPECT_EQ(Rect(stacked[2]), "0,266 600x134");
+    const QList<QRect> sideBySide = TileRects({601, 400}, 2, TileMode::SideBySide);
+    ASSERT_EQ(sideBySide.size(), 2);
+    EXPECT_EQ(Rect(sideBySide[0]), "0,0 300x400");
+    EXPECT_EQ(Rect(sideBySide[1]), "300,0 301x400");
+}
+
+TEST_F(WorkspaceTest, TilingPlacesTheWindowsInWindowOrderAndLeavesMinimizedOnesAlone)
+{
+    const int number = AddProject("Остров");
+    TForm2* a = Editor("a.pua", number);
+    TForm2* b = Editor("b.pua", number);
+    TForm2* c = Editor("c.pua", number);
+    TForm4* s = ShowStructure(*form);
+    b->showMinimized();
+    s->showMaximized();
+    Settle();
+    const QSize client = form->MDIClient->contentsRect().size();
+
+    for (auto [command, mode] : {std::pair{&TForm1::N28Click, TileMode::OneAboveAnother},
+                                 std::pair{&TForm1::N29Click, TileMode::SideBySide}}) {
+        const QList<QMdiSubWindow*> order = Windows();
+        (form.get()->*command)();
+        QList<QMdiSubWindow*> tiled;
+        for (QMdiSubWindow* w : order)
+            if (w != b)
+                tiled << w;
+        const QList<QRect> expected = TileRects(client, 3, mode);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(tiled[i]->isMaximized());
+            EXPECT_EQ(Rect(tiled[i]->geometry()), Rect(expected[i])) << tiled[i]->windowTitle().toStdString();
+        }
+        EXPECT_TRUE(b->isMinimized());
+    }
+    Settle();
+    EXPECT_EQ(form->MDIClient->viewport()->size(), client); // the windows fit: no scroll bar came
+
+    form->N27Click(); // the toolkit's cascade: each window a step below and right of another
+    std::vector<QPoint> corners;
+    for (QMdiSubWindow* w : {static_cast<QMdiSubWindow*>(a), static_cast<QMdiSubWindow*>(c),
+                             static_cast<QMdiSubWindow*>(s)})
+        corners.push_back(w->geometry().topLeft());
+    std::sort(corners.begin(), corners.end(), [](QPoint l, QPoint r) { return l.y() < r.y(); });
+    EXPECT_LT(corners[0].y(), corners[1].y());
+    EXPECT_LT(corners[1].y(), corners[2].y());
+    EXPECT_LT(corners[0].x(), corners[1].x());
+    EXPECT_LT(corners[1].x(), corners[2].x());
+}
+
+// The viewport's pixels against the tile, anchored at the workspace's top-left corner.
+int TileMismatches(QMdiArea* area, const QImage& tile)
+{
+    const QImage shot = area->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int mismatches = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != tile.pixel(x % tile.width(), y % tile.height()))
+                ++mismatches;
+    return mismatches;
+}
+
+TEST_F(WorkspaceTest, TheBackgroundIsTiledFromTheTopLeftAtAnySize)
+{
+    const QImage tile = form->imgTile.toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(tile.size(), QSize(156, 156));
+    ASSERT_EQ(form->TileWidth, 156);
+    // The pattern must show: a tile that matched itself shifted by a pixel would not
+    // tell a shifted background from an anchored one.
+    int shiftedRight = 0, shiftedDown = 0;
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x) {
+            shiftedRight += tile.pixel(x, y) != tile.pixel((x + 1) % tile.width(), y);
+            shiftedDown += tile.pixel(x, y) != tile.pixel(x, (y + 1) % tile.height());
+        }
+    ASSERT_GT(shiftedRight, 0);
+    ASSERT_GT(shiftedDown, 0);
+
+    for (QSize size : {QSize(870, 640), QSize(1111, 777)}) {
+        form->resize(size);
+        Settle();
+        ASSERT_GT(form->MDIClient->viewport()->width(), 2 * 156) << "the test needs several tiles";
+        EXPECT_EQ(TileMismatches(form->MDIClient, tile), 0) << size.width() << "x" << size.height();
+    }
+    // Without the hook the workspace paints its own background.
+    RemoveBackground(form->MDIClient);
+    EXPECT_GT(TileMismatches(form->MDIClient, tile), 0);
+}
+
+TEST_F(WorkspaceTest, TheBackgroundHookGoesAtTheCloseQueryAndComesBackWhenTheCloseIsCancelled)
+{
+    ASSERT_TRUE(BackgroundInstalled(form->MDIClient));
+    form->FormCloseQuery();
+    EXPECT_FALSE(BackgroundInstalled(form->MDIClient));
+
+    const int number = AddProject("Остров");
+    form->Reg().Projects[size_t(form->Reg().FindProject(number))].Modified = true;
+    ask.Cancel(QString::fromUtf8("Сохранить проект \"Остров\"?"));
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(BackgroundInstalled(form->MDIClient));
+    InstallBackground(form->MDIClient, form->imgTile);
+    EXPECT_EQ(form->MDIClient->findChildren<QObject*>("WorkspaceBackground").size(), 1);
+
+    form->Reg().Projects[size_t(form->Reg().FindProject(number))].Modified = false;
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(BackgroundInstalled(form->MDIClient));
+}
+
+} // namespace
