@@ -8,12 +8,44 @@
 #include "editor/WrapAtEdge.h"
 #include "editor/ZeroBasedLineNumbers.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 namespace {
 using Sci = QsciScintillaBase;
 const QColor kActiveBorder(180, 180, 180); // the usual colour of an active window's border
+
+// The main menu's shortcuts. An editor takes every key one of its commands is bound to
+// before the menu sees it, so none of these may stay bound in the editor (its default
+// Ctrl+L, cut line, would take "Найти далее").
+constexpr int kCtrl = int(Qt::CTRL);
+constexpr int kCtrlAlt = int(Qt::CTRL) | int(Qt::ALT);
+constexpr int kMenuKeys[] = {
+    kCtrl | Qt::Key_N, kCtrl | Qt::Key_O, kCtrl | Qt::Key_S, Qt::Key_F2, Qt::Key_F3,
+    kCtrl | Qt::Key_L, kCtrl | Qt::Key_F3, Qt::Key_F4, Qt::Key_F9,
+    kCtrlAlt | Qt::Key_X, kCtrlAlt | Qt::Key_C, kCtrlAlt | Qt::Key_H,
+    kCtrlAlt | Qt::Key_V, kCtrlAlt | Qt::Key_N, kCtrlAlt | Qt::Key_P,
+};
+
+bool IsMenuKey(int key)
+{
+    for (int menuKey : kMenuKeys)
+        if (key == menuKey)
+            return true;
+    return false;
 }
+
+void LeaveMenuKeysToTheMenu(QsciScintilla& editor)
+{
+    for (QsciCommand* command : editor.standardCommands()->commands()) {
+        if (IsMenuKey(command->key()))
+            command->setKey(0);
+        if (IsMenuKey(command->alternateKey()))
+            command->setAlternateKey(0);
+    }
+}
+} // namespace
 
 void ApplyEditorSettings(QsciScintilla& editor)
 {
@@ -63,6 +95,8 @@ void ApplyEditorSettings(QsciScintilla& editor)
         editor.SendScintilla(Sci::SCI_MARKERSETBACK, (unsigned long)marker, QColor(Qt::black));
     }
     editor.SendScintilla(Sci::SCI_SETFOLDFLAGS, (unsigned long)Sci::SC_FOLDFLAG_LINEAFTER_CONTRACTED);
+
+    LeaveMenuKeysToTheMenu(editor);
 }
 
 void AttachEditorFeatures(QsciScintilla& editor)
