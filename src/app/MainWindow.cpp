@@ -10,7 +10,10 @@
 #include "editor/EditorWindows.h"
 #include "editor/StructureWindow.h"
 #include "editor/core/WordListFile.h"
+#include "project/ProjectCommands.h"
 #include "project/ProjectFile.h"
+#include "project/PropertiesDialog.h"
+#include "project/TreeCommands.h"
 #include "text/CodePage.h"
 
 #include <Qsci/qsciscintilla.h> // the pop-up's header needs it complete
@@ -172,10 +175,17 @@ void TForm1::BuildTree()
     RzTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    connect(RzTreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (!PopupMenu1->actions().isEmpty())
-            PopupMenu1->popup(RzTreeView1->viewport()->mapToGlobal(pos));
-    });
+    PopupItems = FillTreePopup(PopupMenu1);
+    connect(PopupItems.N1, &QAction::triggered, this, [this] { RunCommand(&TForm1::N9Click); });
+    connect(PopupItems.N11, &QAction::triggered, this, [this] { RunCommand(&TForm1::N8Click); });
+    connect(PopupItems.N12, &QAction::triggered, this, [this] { RunCommand(&TForm1::N5Click); });
+    connect(PopupItems.N15, &QAction::triggered, this, [this] { RunCommand(&TForm1::N15Click); });
+    connect(PopupItems.N17, &QAction::triggered, this, [this] { RunCommand(&TForm1::N17Click); });
+    connect(RzTreeView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { Guarded([this, pos] { RzTreeView1NodeContextMenu(pos); }); });
+    connect(RzTreeView1, &QTreeWidget::itemClicked, this, [this] { RunCommand(&TForm1::RzTreeView1Click); });
+    connect(RzTreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { RunCommand(&TForm1::RzTreeView1DblClick); });
+    WatchKeyRelease(RzTreeView1, [this](int key) { Guarded([this, key] { RzTreeView1KeyUp(key); }); });
     ProjectRegistry.Tree = RzTreeView1;
 }
 
@@ -352,6 +362,8 @@ void TForm1::FormActivate()
     FirstActivation = false;
     Activating = false;
     delete Form5.data();
+    if (!StartProject.isEmpty()) // named on the command line, opened over the restored state
+        Guarded([this] { OpenProjectFile(*this, StartProject); });
 }
 
 void TForm1::LoadState(const QString& path)
@@ -563,17 +575,27 @@ void TForm1::SetLauncher(Launcher* launcher)
 }
 
 // Commands built with their own units: each slot is where that unit's command is called.
-void TForm1::N10Click() {} // built with the project commands
-void TForm1::N2Click() {}  // built with the project commands
-void TForm1::N3Click() {}  // built with the project commands
-void TForm1::N13Click() {} // built with the project commands
-void TForm1::N14Click() {} // built with the project commands
+void TForm1::N10Click() { NewProject(*this); }
+void TForm1::N2Click() { OpenProject(*this); }
+void TForm1::N3Click() { SaveCurrentProject(*this); }
+void TForm1::N13Click() { SaveCurrentProjectAs(*this); }
+void TForm1::N14Click() { if (Form3) ShowProperties(*Form3); }
+void TForm1::N15Click() { CloseCurrentProject(*this); }
+void TForm1::N17Click() { RzTreeView1KeyUp(Qt::Key_Delete); }
+void TForm1::RzTreeView1Click() { TreeClick(*this, SelectedNode(RzTreeView1)); }
+void TForm1::RzTreeView1DblClick() { TreeDoubleClick(*this, SelectedNode(RzTreeView1)); }
+void TForm1::RzTreeView1KeyUp(int key) { DeleteSelectedFile(*this, key); }
+void TForm1::RzTreeView1NodeContextMenu(const QPoint& pos)
+{
+    if (PrepareTreePopup(*this, PopupItems, ContextMenuNode(RzTreeView1, pos)))
+        PopupMenu1->popup(RzTreeView1->viewport()->mapToGlobal(pos));
+}
 void TForm1::N24Click() { ShowStructure(*this); }
 void TForm1::N22Click() { RunCurrentProject(*this); }
 void TForm1::N19Click() { AskInterpreterPath(Ask(), InterpreterPath); }
-void TForm1::N8Click() {}  // built with the project tree commands
-void TForm1::N5Click() {}  // built with the project tree commands
-void TForm1::N9Click() {}  // built with the project tree commands
+void TForm1::N8Click() { CreateModule(*this); }
+void TForm1::N5Click() { AddModule(*this); }
+void TForm1::N9Click() { AddContent(*this); }
 void TForm1::N20Click() { ::N20Click(FindAndReplace); }
 void TForm1::N23Click() { ::N23Click(FindAndReplace); }
 void TForm1::N21Click() { ::N21Click(FindAndReplace); }

@@ -5,6 +5,7 @@
 #include "editor/FindReplace.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
+#include "project/TreeCommands.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -23,6 +24,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QtDialogs;
+class TForm3;
 class Launcher;
 class WindowListMenu;
 
@@ -77,7 +79,9 @@ public:
     QMdiArea* MDIClient = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QTimer* Timer1 = nullptr;
-    QMenu* PopupMenu1 = nullptr; // the tree's context menu; its items come with the tree commands
+    QMenu* PopupMenu1 = nullptr; // the tree's context menu
+    TreePopupItems PopupItems;   // its items N1, N11, N12, N15, N17
+    TForm3* Form3 = nullptr;     // the project properties dialog, created once at start
     QPixmap imgTile;             // never shown itself
     CompletionPopup* SynCompletionProposal1 = nullptr; // shared by the editors, bound to one
 
@@ -143,6 +147,8 @@ public slots:
     virtual void N5Click();   // add module
     virtual void N9Click();   // add content
     virtual void N14Click();  // properties
+    virtual void N15Click();  // close project (tree pop-up)
+    virtual void N17Click();  // delete file (tree pop-up)
     virtual void N20Click();  // find
     virtual void N23Click();  // find again
     virtual void N21Click();  // replace
@@ -157,6 +163,10 @@ public slots:
     virtual void N210Click(); // working layout 2
     virtual void N39Click();  // about
     virtual void N40Click();  // help
+    void RzTreeView1Click();
+    void RzTreeView1DblClick();
+    void RzTreeView1KeyUp(int key); // key: a Qt key code
+    void RzTreeView1NodeContextMenu(const QPoint& pos); // pos: in the tree's viewport
     void Timer1Timer();
     void MainMenu1Change();
 

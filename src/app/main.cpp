@@ -3,7 +3,9 @@
 #include "app/MainWindow.h"
 #include "app/Resources.h"
 #include "app/SplashWindow.h"
+#include "project/PropertiesDialog.h"
 
+#include <QFileInfo>
 #include <QIcon>
 
 int main(int argc, char** argv)
@@ -22,12 +24,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Zudere IDE"));
 
     TForm1 form;
-    // A project file named on the command line; the start-up opens it once reading
-    // projects is part of the program.
+    // A project file named on the command line, opened after the state is restored.
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)
-        form.StartProject = args.at(1);
-    // The project properties dialog is created here, hidden, with the project commands.
+        form.StartProject = QFileInfo(args.at(1)).absoluteFilePath();
+    // The project properties dialog: created once, hidden, reused by every "Свойства".
+    form.Form3 = new TForm3(form, &form);
 
     form.show();
     return app.exec();

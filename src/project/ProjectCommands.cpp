@@ -1,0 +1,192 @@
+#include "project/ProjectCommands.h"
+
+#include "app/Dialogs.h"
+#include "app/Workspace.h"
+#include "editor/EditorHost.h"
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
+#include "project/ProjectFile.h"
+#include "project/PropertiesDialog.h"
+#include "project/Registry.h"
+#include "text/CodePage.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTreeWidgetItem>
+#include <stdexcept>
+
+const char* const OpenDialogFilter = "VERIVAV Проект|*.xml|Модуль|*.pua|Другие|*.*";
+const char* const NewProjectFolderTitle = "Выберите папку проекта (в нее копируется весь контент)";
+
+namespace {
+
+const QString OpenCaption = QStringLiteral("Открыть");
+
+std::string W1251(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
+
+// The project's date text; a locale whose date Windows-1251 cannot hold gets the ISO date.
+std::string DateText(const QString& date)
+{
+    if (FirstUnencodable(date) == 0)
+        return QStringToWin1251(date);
+    return QStringToWin1251(QDate::currentDate().toString(Qt::ISODate));
+}
+
+} // namespace
+
+QString TodayShortDate()
+{
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+std::string ChosenPath(const QString& path, const char* what)
+{
+    try {
+        return QStringToWin1251(path);
+    } catch (const ECodePage&) {
+        throw std::runtime_error(std::string(what) + ": путь \"" + path.toStdString()
+                                 + "\" содержит символы, которых нет в кодировке Windows-1251. "
+                                   "Выберите файл или папку с другим именем.");
+    }
+}
+
+bool NewProject(EditorHost& host, const DateSource& today)
+{
+    // The folder browser starts at the top of the file system, the nearest thing to the
+    // list of drives.
+    const QString folder = host.Ask().BrowseFolder(QString::fromUtf8(NewProjectFolderTitle), QDir::rootPath());
+    if (folder.isEmpty())
+        return false;
+    std::string dir = ChosenPath(folder, "Проект не создан");
+    if (dir.back() != '/' && dir.back() != '\\')
+        dir += '/';
+    const std::string date = DateText(today());
+
+    Registry& reg = host.Reg();
+    const int index = reg.AddProject();
+    project& p = reg.Projects[size_t(index)];
+    p.Number = reg.NewProjectNumber();
+    p.Created = date;
+    p.Title = W1251("Проект от ") + date;
+    p.Author = "-";
+    p.FileName.clear();
+    p.Dir = dir;
+    reg.BuildProjectNodes(p);
+    const std::string mainName = W1251("новый.pua");
+    reg.AddNode(p.MainNode, mainName, imgFile);
+    const int number = p.Number;
+    reg.AddText({}, mainName, number);
+    reg.SelectProject(number);
+
+    if (TForm2* window = FindEditor(host, mainName, number, true))
+        window->showMaximized();
+    host.ShowStatus(QStringLiteral("Новый проект успешно создан"));
+    host.UpdateCommands();
+    return true;
+}
+
+bool OpenProject(EditorHost& host)
+{
+    const QString chosen = host.Ask().OpenFile(OpenCaption, QString(), QString::fromUtf8(OpenDialogFilter));
+    if (chosen.isEmpty())
+        return false;
+    OpenProjectFile(host, chosen);
+    return true;
+}
+
+void OpenProjectFile(EditorHost& host, const QString& path)
+{
+    const std::string name = ChosenPath(path, "Проект не открыт");
+    ProjectReadResult result;
+    try {
+        result = ReadProjectFile(host, name, true);
+    } catch (...) {
+        // A project read half-way is in the tree: the commands must be there to save or close it.
+        host.UpdateCommands();
+        throw;
+    }
+    ReportSkippedEntries(host.Ask(), result);
+    host.ShowStatus(QStringLiteral("Проект [") + QFileInfo(path).fileName() + QStringLiteral("] открыт"));
+    host.UpdateCommands();
+}
+
+bool SaveCurrentProject(EditorHost& host)
+{
+    const project* p = host.Reg().Current();
+    if (!p)
+        return false;
+    const bool written = SaveProject(host, p->FileName);
+    if (written)
+        host.ShowStatus(QStringLiteral("Сохранено"));
+    host.UpdateCommands();
+    return written;
+}
+
+bool SaveCurrentProjectAs(EditorHost& host)
+{
+    if (!host.Reg().Current())
+        return false;
+    const bool written = SaveProject(host, std::string());
+    if (written)
+        host.ShowStatus(QStringLiteral("Сохранено"));
+    host.UpdateCommands();
+    return written;
+}
+
+bool CloseCurrentProject(EditorHost& host)
+{
+    Registry& reg = host.Reg();
+    if (!reg.Current())
+        return false;
+    const int number = reg.CurrentProject;
+    auto record = [&reg, number]() -> project& {
+        const int i = reg.FindProject(number);
+        if (i < 0)
+            throw std::runtime_error("Проект закрыт во время работы с ним");
+        return reg.Projects[size_t(i)];
+    };
+
+    // Unsaved changes are not dropped without a question. Yes saves through the save
+    // command; a cancelled or failed save keeps the project open.
+    bool asked = false;
+    auto mayClose = [&]() {
+        asked = true;
+        const QString question =
+            QStringLiteral("Сохранить проект \"%1\"?").arg(Win1251ToQString(record().Title));
+        switch (host.Ask().AskYesNoCancel(question)) {
+        case Dialogs::Answer::Yes: return SaveCurrentProject(host);
+        case Dialogs::Answer::No: return true;
+        case Dialogs::Answer::Cancel: break;
+        }
+        return false;
+    };
+    if (record().Modified && !mayClose())
+        return false;
+
+    CloseProjectWindows(host, number);
+    // An editor's Yes just now took its text into the project: a change to ask about too.
+    if (!asked && reg.CurrentProject == number && record().Modified && !mayClose())
+        return false;
+
+    project& p = record();
+    host.Ask().Information(QStringLiteral("Проект \"%1\" был закрыт.").arg(Win1251ToQString(p.Title)));
+    delete p.RootNode; // the groups and file nodes go with it
+    p.RootNode = p.MainNode = p.ModulesNode = p.ContentNode = nullptr;
+    for (size_t i = 0; i < reg.Texts.size(); ++i)
+        if (reg.Texts[i].ProjectNumber == number)
+            reg.RetireText(int(i));
+    reg.RemoveProject(number);
+    reg.CurrentProject = 0;
+    if (reg.Projects.empty())
+        host.UpdateCommands();
+    else
+        reg.SelectProject(reg.Projects.front().Number);
+    return true;
+}
+
+void ShowProperties(TForm3& dialog)
+{
+    dialog.ShowFor();
+}

@@ -1,0 +1,299 @@
+#include "project/TreeCommands.h"
+
+#include "app/Dialogs.h"
+#include "editor/EditorHost.h"
+#include "editor/EditorWindows.h"
+#include "editor/Outline.h"
+#include "project/ProjectCommands.h"
+#include "project/ProjectFileFormat.h"
+#include "project/Registry.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSaveFile>
+#include <QTreeWidget>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString OpenCaption = QStringLiteral("Открыть");
+
+std::string Shown(const std::string& win1251) { return Win1251ToQString(win1251).toStdString(); }
+
+// The project whose node is the top of this node's branch; -1 when none is.
+int ProjectOfNode(const Registry& reg, const QTreeWidgetItem* node)
+{
+    while (node && node->parent())
+        node = node->parent();
+    for (size_t i = 0; i < reg.Projects.size(); ++i)
+        if (reg.Projects[i].RootNode == node)
+            return int(i);
+    return -1;
+}
+
+// The chosen file for an add command: its model path and its name without the folder.
+struct Chosen {
+    std::string Path;
+    std::string Name;
+};
+
+bool ChooseFile(EditorHost& host, const char* what, Chosen& chosen)
+{
+    const QString path = host.Ask().OpenFile(OpenCaption, QString(), QString::fromUtf8(OpenDialogFilter));
+    if (path.isEmpty())
+        return false;
+    chosen.Path = ChosenPath(path, what);
+    chosen.Name = QStringToWin1251(QFileInfo(path).fileName());
+    return true;
+}
+
+class KeyReleaseWatcher : public QObject {
+public:
+    KeyReleaseWatcher(QObject* widget, std::function<void(int)> onRelease)
+        : QObject(widget), OnRelease(std::move(onRelease))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat())
+                OnRelease(key->key());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> OnRelease;
+};
+
+} // namespace
+
+TreePopupItems FillTreePopup(QMenu* menu)
+{
+    TreePopupItems items;
+    auto add = [menu](const char* name, const char* caption) {
+        QAction* a = menu->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    items.N1 = add("N1", "Добавить");
+    items.N11 = add("N11", "Создать");
+    items.N12 = add("N12", "Добавить");
+    items.N15 = add("N15", "Закрыть");
+    items.N17 = add("N17", "Удалить");
+    items.N17->setVisible(false);
+    return items;
+}
+
+QTreeWidgetItem* SelectedNode(QTreeWidget* tree)
+{
+    if (!tree)
+        return nullptr;
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
+QTreeWidgetItem* ContextMenuNode(QTreeWidget* tree, const QPoint& viewportPos)
+{
+    if (!tree)
+        return nullptr;
+    if (QTreeWidgetItem* node = tree->itemAt(viewportPos))
+        return node;
+    return SelectedNode(tree);
+}
+
+void TreeClick(EditorHost& host, QTreeWidgetItem* node)
+{
+    if (NodeDepth(node) != 2)
+        return;
+    Registry& reg = host.Reg();
+    // The file's project is the one whose node holds it: two projects may share a title.
+    const int found = ProjectOfNode(reg, node);
+    if (found < 0)
+        return;
+    const int number = reg.Projects[size_t(found)].Number;
+    if (number == reg.CurrentProject)
+        return;
+    if (project* current = reg.Current())
+        current->ActiveFile.clear();
+    reg.SelectProject(number);
+}
+
+void TreeDoubleClick(EditorHost& host, QTreeWidgetItem* node)
+{
+    if (NodeDepth(node) != 2)
+        return;
+    TreeClick(host, node);
+    const std::string name = NodeText(node);
+    const project* current = host.Reg().Current();
+    if (current && current->ActiveFile != name)
+        OpenText(host, name);
+}
+
+bool PrepareTreePopup(EditorHost& host, const TreePopupItems& items, QTreeWidgetItem* node)
+{
+    QAction* all[] = {items.N1, items.N11, items.N12, items.N15, items.N17};
+    auto show = [&all](std::initializer_list<QAction*> visible) {
+        for (QAction* a : all)
+            a->setVisible(std::find(visible.begin(), visible.end(), a) != visible.end());
+    };
+    if (!node) {
+        show({});
+        return false;
+    }
+    const project* current = host.Reg().Current();
+    QTreeWidgetItem* parent = node->parent();
+    auto inGroup = [node, parent](QTreeWidgetItem* group) { return group && (node == group || parent == group); };
+    if (current && inGroup(current->ModulesNode)) {
+        if (parent == current->ModulesNode)
+            show({items.N11, items.N12, items.N17});
+        else
+            show({items.N11, items.N12});
+    } else if (current && inGroup(current->ContentNode)) {
+        if (parent == current->ContentNode)
+            show({items.N1, items.N17});
+        else
+            show({items.N1});
+    } else if (current && inGroup(current->MainNode)) {
+        show({});
+    } else if (!parent) {
+        show({items.N15});
+    }
+    // Groups and files of another project keep the previous pop-up's items.
+    if (QTreeWidget* tree = node->treeWidget())
+        tree->setCurrentItem(node);
+    for (QAction* a : all)
+        if (a->isVisible())
+            return true;
+    return false;
+}
+
+bool AddModule(EditorHost& host)
+{
+    Registry& reg = host.Reg();
+    if (!reg.Current())
+        return false;
+    Chosen chosen;
+    if (!ChooseFile(host, "Модуль не добавлен", chosen))
+        return false;
+    const int number = reg.CurrentProject;
+    CopyFileKeepDate(chosen.Path, reg.Current()->Dir + chosen.Name);
+    const LineList lines = ReadLines(DiskPath(chosen.Path));
+    reg.AddText(lines, chosen.Name, number);
+    OutlineText(host.Words(), lines, nullptr, nullptr, std::string());
+    project* p = reg.Current();
+    reg.AddNode(p->ModulesNode, chosen.Name, imgFile);
+    p->Modified = true;
+    return true;
+}
+
+bool AddContent(EditorHost& host)
+{
+    Registry& reg = host.Reg();
+    if (!reg.Current())
+        return false;
+    Chosen chosen;
+    if (!ChooseFile(host, "Файл не добавлен", chosen))
+        return false;
+    CopyFileKeepDate(chosen.Path, reg.Current()->Dir + chosen.Name);
+    project* p = reg.Current();
+    reg.AddNode(p->ContentNode, chosen.Name, imgFile);
+    p->Modified = true;
+    return true;
+}
+
+bool CreateModule(EditorHost& host)
+{
+    Registry& reg = host.Reg();
+    if (!reg.Current())
+        return false;
+    QString typed;
+    if (!host.Ask().InputBox(QStringLiteral("Название модуля"), QStringLiteral("Введите название модуля"), typed))
+        return false;
+    std::string name;
+    try {
+        name = QStringToWin1251(typed);
+    } catch (const ECodePage&) {
+        throw std::runtime_error("Модуль \"" + typed.toStdString()
+                                 + "\" не создан: в названии есть символы, которых нет в кодировке Windows-1251.");
+    }
+    // The module is written beside the project file at save: its name must keep it there.
+    if (!EntryStaysInFolder(name))
+        throw std::runtime_error("Модуль \"" + Shown(name)
+                                 + "\" не создан: название указывает за пределы папки проекта. "
+                                   "Укажите имя файла внутри папки проекта, например lib\\util.pua.");
+    const int number = reg.CurrentProject;
+    reg.AddText({}, name, number);
+    project* p = reg.Current();
+    reg.AddNode(p->ModulesNode, name, imgFile);
+    p->Modified = true;
+    return true;
+}
+
+bool DeleteSelectedFile(EditorHost& host, int key)
+{
+    if (key != Qt::Key_Delete)
+        return false;
+    Registry& reg = host.Reg();
+    QTreeWidgetItem* node = SelectedNode(reg.Tree);
+    project* p = reg.Current();
+    if (!node || !p)
+        return false;
+    QTreeWidgetItem* parent = node->parent();
+    if (!parent || (parent != p->ModulesNode && parent != p->ContentNode))
+        return false;
+    // Content files have no text: a module or main file of the same name keeps its own.
+    if (parent == p->ModulesNode) {
+        const int i = reg.IndexOfText(NodeText(node), reg.CurrentProject);
+        if (i >= 0)
+            reg.RetireText(i);
+    }
+    delete node;
+    p->Modified = true;
+    return true;
+}
+
+void CopyFileKeepDate(const std::string& source, const std::string& target)
+{
+    if (source == target)
+        return;
+    QFile in(DiskPath(source));
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Не удалось открыть файл \"" + Shown(source) + "\": " + in.errorString().toStdString());
+    const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
+    // Written beside the target and renamed over it: the old file stays whole on failure,
+    // and a target that is the source under another spelling is read before it is replaced.
+    QSaveFile out(DiskPath(target));
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error("Не удалось создать файл \"" + Shown(target) + "\": " + out.errorString().toStdString());
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty())
+        if (out.write(chunk) != chunk.size())
+            throw std::runtime_error("Не удалось записать файл \"" + Shown(target) + "\": "
+                                     + out.errorString().toStdString());
+    if (in.error() != QFileDevice::NoError)
+        throw std::runtime_error("Не удалось прочитать файл \"" + Shown(source) + "\": " + in.errorString().toStdString());
+    if (!out.commit())
+        throw std::runtime_error("Не удалось записать файл \"" + Shown(target) + "\": " + out.errorString().toStdString());
+    QFile copy(DiskPath(target));
+    if (!copy.open(QIODevice::Append) || !copy.setFileTime(modified, QFileDevice::FileModificationTime))
+        throw std::runtime_error("Файл \"" + Shown(target) + "\" скопирован, но его дата не сохранена: "
+                                 + copy.errorString().toStdString());
+}
+
+void WatchKeyRelease(QObject* widget, std::function<void(int key)> onRelease)
+{
+    new KeyReleaseWatcher(widget, std::move(onRelease));
+}

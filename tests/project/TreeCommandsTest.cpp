@@ -1,0 +1,582 @@
+// The project tree's commands: clicks, the pop-up menu, adding, creating and deleting
+// files, and the copy that keeps a file's date.
+#include "app/MainWindow.h"
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
+#include "project/ProjectCommands.h"
+#include "project/PropertiesDialog.h"
+#include "project/Registry.h"
+#include "project/TreeCommands.h"
+#include "support/TestHost.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+std::string Bytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QByteArray data = file.readAll();
+    return std::string(data.constData(), size_t(data.size()));
+}
+
+void Put(const QString& path, const std::string& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+// A file with a modification time of its own, long ago.
+const QDateTime Old = QDateTime(QDate(2010, 2, 1), QTime(12, 30, 0));
+void PutOld(const QString& path, const std::string& bytes)
+{
+    Put(path, bytes);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.setFileTime(Old, QFileDevice::FileModificationTime));
+}
+QDateTime Modified(const QString& path) { return QFileInfo(path).lastModified(); }
+
+ino_t Inode(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_ino;
+}
+
+std::string Model(const QString& path) { return QStringToWin1251(path); }
+
+std::vector<std::string> Children(QTreeWidgetItem* group)
+{
+    std::vector<std::string> names;
+    for (int i = 0; group && i < group->childCount(); ++i)
+        names.push_back(NodeText(group->child(i)));
+    return names;
+}
+
+std::string Message(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no error";
+    return std::string();
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class TreeCommandsTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    TestHost host;
+    Registry& reg = host.Reg();
+    ScriptedDialogs& ask = host.Questions;
+
+    // A project in a folder of its own with main file "main.pua" (a text entry and a node).
+    int Project(const char* title)
+    {
+        const int number = host.AddProject(W1251(title));
+        project& p = P(number);
+        const QString dir = tmp.path() + "/" + QString::number(number);
+        QDir().mkpath(dir);
+        p.Dir = Model(dir) + "/";
+        reg.AddNode(p.MainNode, "main.pua", imgFile);
+        reg.AddText({":start"}, "main.pua", number);
+        return number;
+    }
+    project& P(int number) { return reg.Projects.at(size_t(reg.FindProject(number))); }
+    QString Dir(int number) { return QDir::cleanPath(DiskPath(P(number).Dir)); }
+    void Select(QTreeWidgetItem* node) { host.Tree->setCurrentItem(node); }
+    TForm2* EditorOf(const std::string& name, int number)
+    {
+        for (TForm2* e : host.Editors())
+            if (e->Caption() == name && e->Tag == number)
+                return e;
+        return nullptr;
+    }
+    bool Delete(QTreeWidgetItem* node)
+    {
+        Select(node);
+        return DeleteSelectedFile(host, Qt::Key_Delete);
+    }
+};
+
+} // namespace
+
+// --- clicks -------------------------------------------------------------------------------
+
+// Only a file node moves the current project; the previous project's active file is cleared.
+TEST_F(TreeCommandsTest, ClickingAFileOfAnotherProjectMakesItCurrent)
+{
+    const int a = Project("Альфа");
+    const int b = Project("Бета");
+    reg.AddNode(P(a).ContentNode, "pic.png", imgFile);
+    P(b).ActiveFile = "main.pua";
+    for (QTreeWidgetItem* node : {P(a).RootNode, P(a).MainNode, P(a).ModulesNode, P(a).ContentNode}) {
+        TreeClick(host, node);
+        EXPECT_EQ(reg.CurrentProject, b) << NodeText(node);
+    }
+    TreeClick(host, nullptr);
+    EXPECT_EQ(reg.CurrentProject, b);
+    EXPECT_EQ(P(b).ActiveFile, "main.pua");
+
+    TreeClick(host, P(a).ContentNode->child(0));
+    EXPECT_EQ(reg.CurrentProject, a);
+    EXPECT_TRUE(P(a).RootNode->font(0).bold());
+    EXPECT_FALSE(P(b).RootNode->font(0).bold());
+    EXPECT_EQ(P(b).ActiveFile, "");
+    P(a).ActiveFile = "main.pua";
+    TreeClick(host, P(a).MainNode->child(0)); // already current: its active file stays
+    EXPECT_EQ(P(a).ActiveFile, "main.pua");
+}
+
+// Two projects of one title (two new projects of one day): a file node belongs to the
+// project whose node holds it, so each project's files stay its own.
+TEST_F(TreeCommandsTest, ProjectsOfOneTitleKeepTheirOwnFiles)
+{
+    const int first = Project("Проект от 01.02.2010");
+    const int second = Project("Проект от 01.02.2010");
+    reg.Texts[size_t(reg.IndexOfText("main.pua", second))].Lines = {"-- second"};
+    TreeClick(host, P(first).MainNode->child(0));
+    EXPECT_EQ(reg.CurrentProject, first);
+    TreeDoubleClick(host, P(second).MainNode->child(0));
+    EXPECT_EQ(reg.CurrentProject, second);
+    ASSERT_NE(EditorOf("main.pua", second), nullptr);
+    EXPECT_EQ(EditorOf("main.pua", second)->Lines(), LineList{"-- second"});
+    EXPECT_EQ(EditorOf("main.pua", first), nullptr);
+}
+
+TEST_F(TreeCommandsTest, DoubleClickOpensAFileUnlessItIsTheActiveOne)
+{
+    const int a = Project("Альфа");
+    const int b = Project("Бета");
+    reg.AddNode(P(a).ContentNode, "pic.png", imgFile);
+    TreeDoubleClick(host, P(a).MainNode); // a group: the tree's own expanding only
+    EXPECT_TRUE(host.Editors().empty());
+    EXPECT_EQ(reg.CurrentProject, b);
+
+    TreeDoubleClick(host, P(a).ContentNode->child(0)); // content has no text: nothing opens
+    EXPECT_EQ(reg.CurrentProject, a);
+    EXPECT_TRUE(host.Editors().empty());
+
+    TreeDoubleClick(host, P(a).MainNode->child(0));
+    ASSERT_EQ(host.Editors().size(), 1u);
+    EXPECT_EQ(EditorOf("main.pua", a)->Lines(), LineList{":start"});
+    EXPECT_EQ(P(a).ActiveFile, "main.pua");
+
+    // The active file: nothing happens, also when its window has gone meanwhile.
+    delete EditorOf("main.pua", a);
+    P(a).ActiveFile = "main.pua";
+    TreeDoubleClick(host, P(a).MainNode->child(0));
+    EXPECT_TRUE(host.Editors().empty());
+}
+
+// --- the pop-up menu ------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, ThePopUpShowsTheItemsOfTheNode)
+{
+    QMenu menu;
+    const TreePopupItems items = FillTreePopup(&menu);
+    QStringList captions;
+    for (QAction* a : menu.actions())
+        captions << a->text();
+    EXPECT_EQ(captions, QStringList({"Добавить", "Создать", "Добавить", "Закрыть", "Удалить"}));
+    EXPECT_EQ(menu.actions(), QList<QAction*>({items.N1, items.N11, items.N12, items.N15, items.N17}));
+    EXPECT_FALSE(items.N17->isVisible());
+
+    const int other = Project("Альфа");
+    const int current = Project("Бета");
+    for (int n : {other, current}) {
+        reg.AddNode(P(n).ModulesNode, "m.pua", imgFile);
+        reg.AddNode(P(n).ContentNode, "c.png", imgFile);
+    }
+    project& p = P(current);
+    project& o = P(other);
+    auto visible = [&] {
+        std::string v;
+        for (QAction* a : {items.N1, items.N11, items.N12, items.N15, items.N17})
+            v += a->isVisible() ? '1' : '0';
+        return v;
+    };
+    struct Case {
+        const char* name;
+        QTreeWidgetItem* node;
+        const char* shown; // N1 N11 N12 N15 N17
+    };
+    const Case cases[] = {
+        {"modules group", p.ModulesNode, "01100"},
+        {"module", p.ModulesNode->child(0), "01101"},
+        {"content group", p.ContentNode, "10000"},
+        {"content file", p.ContentNode->child(0), "10001"},
+        {"main group", p.MainNode, "00000"},
+        {"main file", p.MainNode->child(0), "00000"},
+        {"current project", p.RootNode, "00010"},
+        {"other project", o.RootNode, "00010"},
+        {"no node", nullptr, "00000"},
+    };
+    for (const Case& c : cases) {
+        Select(p.RootNode);
+        const bool shows = PrepareTreePopup(host, items, c.node);
+        EXPECT_EQ(visible(), c.shown) << c.name;
+        EXPECT_EQ(shows, std::string(c.shown) != "00000") << c.name;
+        if (c.node) {
+            EXPECT_EQ(host.Tree->currentItem(), c.node) << c.name;
+        }
+    }
+    // Groups and files of another project keep what the previous pop-up showed.
+    PrepareTreePopup(host, items, p.ModulesNode->child(0));
+    for (QTreeWidgetItem* node : {o.ModulesNode, o.ContentNode->child(0), o.MainNode}) {
+        EXPECT_TRUE(PrepareTreePopup(host, items, node));
+        EXPECT_EQ(visible(), "01101") << NodeText(node);
+        EXPECT_EQ(host.Tree->currentItem(), node);
+    }
+    EXPECT_EQ(reg.CurrentProject, current); // the pop-up never changes the current project
+
+    // The node under the pointer, or the selected node when the pointer is on none.
+    Select(p.ContentNode);
+    EXPECT_EQ(ContextMenuNode(host.Tree, QPoint(-5, -5)), p.ContentNode);
+    const QRect row = host.Tree->visualItemRect(o.RootNode);
+    EXPECT_EQ(ContextMenuNode(host.Tree, row.center()), o.RootNode);
+    host.Tree->clearSelection();
+    EXPECT_EQ(ContextMenuNode(host.Tree, QPoint(-5, -5)), nullptr);
+}
+
+// --- add module, add content ------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, AddingAModuleCopiesItKeepingItsDateAndReadsIt)
+{
+    const int number = Project("Альфа");
+    const QString source = tmp.path() + "/elsewhere/lib.pua";
+    PutOld(source, W1251(":подвал\r\nfunction open()\r\nend\r\n"));
+
+    ask.ChooseOpenFile(QString());
+    EXPECT_FALSE(AddModule(host));
+    EXPECT_FALSE(P(number).Modified);
+
+    const size_t words = host.Lists.ItemList.size();
+    ask.ChooseOpenFile(source);
+    ASSERT_TRUE(AddModule(host));
+    EXPECT_EQ(ask.Asked.back().prompt, QString::fromUtf8("VERIVAV Проект|*.xml|Модуль|*.pua|Другие|*.*"));
+    EXPECT_EQ(ask.Asked.back().folder, QString());
+    const QString target = Dir(number) + "/lib.pua";
+    EXPECT_EQ(Bytes(target), Bytes(source));
+    EXPECT_EQ(Modified(target), Old);
+    EXPECT_EQ(Children(P(number).ModulesNode), std::vector<std::string>{"lib.pua"});
+    EXPECT_EQ(NodeImage(P(number).ModulesNode->child(0)), int(imgFile));
+    EXPECT_EQ(host.TextLines("lib.pua", number), W1251Lines({":подвал", "function open()", "end"}));
+    EXPECT_GT(host.Lists.ItemList.size(), words); // its room and function are known
+    EXPECT_TRUE(P(number).Modified);
+    EXPECT_TRUE(host.Editors().empty());
+}
+
+// A module already in the project folder is added without a copy; a same-named file in
+// the folder is replaced by the chosen one; the same module added twice gives two nodes,
+// and deleting one leaves the other with the second text entry.
+TEST_F(TreeCommandsTest, AddingModulesThatMeetFilesOfTheFolder)
+{
+    const int number = Project("Альфа");
+    const QString inside = Dir(number) + "/here.pua";
+    PutOld(inside, "-- here\r\n");
+    const ino_t before = Inode(inside);
+    ask.ChooseOpenFile(inside);
+    ASSERT_TRUE(AddModule(host));
+    EXPECT_EQ(Inode(inside), before); // not replaced by a copy of itself
+    EXPECT_EQ(host.TextLines("here.pua", number), LineList{"-- here"});
+
+    const QString taken = Dir(number) + "/taken.pua";
+    Put(taken, "-- old\r\n");
+    const QString chosen = tmp.path() + "/src/taken.pua";
+    PutOld(chosen, "-- new\r\n");
+    ask.ChooseOpenFile(chosen);
+    ASSERT_TRUE(AddModule(host));
+    EXPECT_EQ(Bytes(taken), "-- new\r\n");
+    EXPECT_EQ(Modified(taken), Old);
+
+    ask.ChooseOpenFile(chosen);
+    ASSERT_TRUE(AddModule(host));
+    project& p = P(number);
+    EXPECT_EQ(Children(p.ModulesNode), (std::vector<std::string>{"here.pua", "taken.pua", "taken.pua"}));
+    const int firstEntry = reg.IndexOfText("taken.pua", number);
+    reg.Texts[size_t(firstEntry)].Lines = {"-- first"};
+    EXPECT_TRUE(Delete(p.ModulesNode->child(1)));
+    EXPECT_EQ(reg.Texts[size_t(firstEntry)].Name, RetiredName);
+    EXPECT_EQ(Children(p.ModulesNode), (std::vector<std::string>{"here.pua", "taken.pua"}));
+    const int now = reg.IndexOfText("taken.pua", number);
+    EXPECT_GT(now, firstEntry);
+    EXPECT_EQ(reg.Texts[size_t(now)].Lines, LineList{"-- new"});
+}
+
+TEST_F(TreeCommandsTest, AddingContentCopiesItWithoutATextEntry)
+{
+    const int number = Project("Альфа");
+    const QString source = tmp.path() + "/art/title.png";
+    PutOld(source, std::string("\x89PNG\r\n\x1a\n\0\x01", 10));
+    const size_t texts = reg.Texts.size();
+    ask.ChooseOpenFile(QString());
+    EXPECT_FALSE(AddContent(host));
+    ask.ChooseOpenFile(source);
+    ASSERT_TRUE(AddContent(host));
+    EXPECT_EQ(Bytes(Dir(number) + "/title.png"), Bytes(source));
+    EXPECT_EQ(Modified(Dir(number) + "/title.png"), Old);
+    EXPECT_EQ(Children(P(number).ContentNode), std::vector<std::string>{"title.png"});
+    EXPECT_EQ(reg.Texts.size(), texts);
+    EXPECT_TRUE(P(number).Modified);
+}
+
+// A failing copy or read adds no node and no text; a path the code page cannot hold is
+// refused before anything is touched.
+TEST_F(TreeCommandsTest, AFailedAddAddsNothing)
+{
+    const int number = Project("Альфа");
+    const size_t texts = reg.Texts.size();
+    ask.ChooseOpenFile(tmp.path() + "/vanished.pua");
+    EXPECT_TRUE(Contains(Message([&] { AddModule(host); }), "vanished.pua"));
+    ask.ChooseOpenFile(tmp.path() + "/vanished.png");
+    EXPECT_TRUE(Contains(Message([&] { AddContent(host); }), "vanished.png"));
+
+    const QString source = tmp.path() + "/ok.pua";
+    Put(source, "x\r\n");
+    P(number).Dir = Model(tmp.path()) + "/no-such-folder/";
+    ask.ChooseOpenFile(source);
+    EXPECT_TRUE(Contains(Message([&] { AddModule(host); }), "ok.pua"));
+
+    ask.ChooseOpenFile(tmp.path() + QString::fromUtf8("/😀.pua"));
+    EXPECT_TRUE(Contains(Message([&] { AddModule(host); }), "Windows-1251"));
+
+    EXPECT_EQ(P(number).ModulesNode->childCount(), 0);
+    EXPECT_EQ(P(number).ContentNode->childCount(), 0);
+    EXPECT_EQ(reg.Texts.size(), texts);
+    EXPECT_FALSE(P(number).Modified);
+}
+
+// --- create module --------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, CreatingAModuleTakesTheNameAsTyped)
+{
+    const int number = Project("Альфа");
+    ask.InputCancelled(QString::fromUtf8("Введите название модуля"));
+    EXPECT_FALSE(CreateModule(host));
+    EXPECT_EQ(ask.Asked.back().text, QString::fromUtf8("Название модуля"));
+    EXPECT_EQ(ask.Asked.back().folder, QString()); // empty initial text
+    EXPECT_FALSE(P(number).Modified);
+
+    const char* names[] = {"rooms", "lib\\util.pua", "", "rooms", "main.pua", " пробел .pua"};
+    for (const char* name : names) {
+        ask.Input(QString::fromUtf8(name));
+        EXPECT_TRUE(CreateModule(host)) << name;
+    }
+    std::vector<std::string> expected;
+    for (const char* name : names)
+        expected.push_back(W1251(name));
+    EXPECT_EQ(Children(P(number).ModulesNode), expected);
+    EXPECT_TRUE(host.TextLines("lib\\util.pua", number).empty());
+    EXPECT_TRUE(P(number).Modified);
+    EXPECT_EQ(QDir(Dir(number)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(TreeCommandsTest, CreatingAModuleRefusesNamesOutsideTheFolder)
+{
+    const int number = Project("Альфа");
+    const size_t texts = reg.Texts.size();
+    for (const char* name : {"..\\x.pua", "../x.pua", "/etc/x.pua", "\\x.pua", "C:\\x.pua", "lib\\..\\..\\x.pua"}) {
+        ask.Input(QString::fromUtf8(name));
+        EXPECT_TRUE(Contains(Message([&] { CreateModule(host); }), "за пределы папки проекта")) << name;
+    }
+    ask.Input(QString::fromUtf8("модуль😀.pua"));
+    EXPECT_TRUE(Contains(Message([&] { CreateModule(host); }), "Windows-1251"));
+    EXPECT_EQ(P(number).ModulesNode->childCount(), 0);
+    EXPECT_EQ(reg.Texts.size(), texts);
+    EXPECT_FALSE(P(number).Modified);
+}
+
+// A created module opens on a double click as an empty editor of the current project,
+// and is written when the project is saved.
+TEST_F(TreeCommandsTest, ACreatedModuleOpensEmptyAndIsWrittenAtSave)
+{
+    const int other = Project("Альфа");
+    const int number = Project("Бета");
+    ask.Input("lib\\new.pua");
+    ASSERT_TRUE(CreateModule(host));
+    TreeDoubleClick(host, P(number).ModulesNode->child(0));
+    TForm2* editor = EditorOf("lib\\new.pua", number);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Lines().empty());
+    EXPECT_EQ(reg.CurrentProject, number);
+    EXPECT_EQ(P(other).ModulesNode->childCount(), 0);
+
+    editor->SetLines({"-- new"});
+    ask.ChooseSaveFile(Dir(number) + "/game.xml");
+    ASSERT_TRUE(SaveCurrentProject(host));
+    EXPECT_EQ(Bytes(Dir(number) + "/lib/new.pua"), "-- new\r\n");
+    EXPECT_FALSE(P(number).Modified);
+}
+
+// --- delete ---------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, DeleteRemovesModulesAndContentOnly)
+{
+    const int other = Project("Альфа");
+    const int number = Project("Бета");
+    project& p = P(number);
+    reg.AddNode(P(other).ModulesNode, "o.pua", imgFile);
+    reg.AddText({"o"}, "o.pua", other);
+    host.AddModule(number, "m.pua", {"m"});
+    host.AddModule(number, "same.pua", {"s"});
+    reg.AddNode(p.ContentNode, "same.pua", imgFile); // content named like a module
+    reg.AddNode(p.ContentNode, "c.png", imgFile);
+
+    // Nothing on the main file, the groups, the project nodes, another project's file,
+    // another key, or no selection.
+    for (QTreeWidgetItem* node : {p.MainNode->child(0), p.MainNode, p.ModulesNode, p.ContentNode, p.RootNode,
+                                  P(other).RootNode, P(other).ModulesNode->child(0)})
+        EXPECT_FALSE(Delete(node)) << NodeText(node);
+    Select(p.ModulesNode->child(0));
+    EXPECT_FALSE(DeleteSelectedFile(host, Qt::Key_Backspace));
+    host.Tree->clearSelection();
+    EXPECT_FALSE(DeleteSelectedFile(host, Qt::Key_Delete));
+    EXPECT_FALSE(p.Modified);
+    EXPECT_EQ(p.MainNode->childCount() + p.ModulesNode->childCount() + p.ContentNode->childCount(), 5);
+
+    // A module: its node and text go, no question, its file and open editor stay.
+    OpenText(host, "m.pua");
+    Put(Dir(number) + "/m.pua", "m\r\n");
+    EXPECT_TRUE(Delete(p.ModulesNode->child(0)));
+    EXPECT_EQ(Children(p.ModulesNode), std::vector<std::string>{"same.pua"});
+    EXPECT_EQ(reg.IndexOfText("m.pua", number), -1);
+    EXPECT_TRUE(QFile::exists(Dir(number) + "/m.pua"));
+    EXPECT_NE(EditorOf("m.pua", number), nullptr);
+    EXPECT_TRUE(p.Modified);
+
+    // A content file: the module of the same name keeps its text.
+    EXPECT_TRUE(Delete(p.ContentNode->child(0)));
+    EXPECT_EQ(Children(p.ContentNode), std::vector<std::string>{"c.png"});
+    EXPECT_EQ(host.TextLines("same.pua", number), LineList{"s"});
+    EXPECT_GE(reg.IndexOfText("o.pua", other), 0);
+    EXPECT_TRUE(ask.Asked.empty());
+}
+
+// --- copy keeping the date ----------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, CopyFileKeepDate)
+{
+    const QString source = tmp.path() + "/a.bin";
+    PutOld(source, std::string("\0\r\n\xff", 4));
+    const std::string s = Model(source);
+
+    CopyFileKeepDate(s, s); // one path: nothing happens
+    EXPECT_EQ(Modified(source), Old);
+
+    const QString target = tmp.path() + "/b.bin";
+    Put(target, "longer old content");
+    CopyFileKeepDate(s, Model(target));
+    EXPECT_EQ(Bytes(target), std::string("\0\r\n\xff", 4));
+    EXPECT_EQ(Modified(target), Old);
+
+    // The same file under another spelling is read before it is replaced: it stays whole.
+    CopyFileKeepDate(s, Model(tmp.path() + "/./a.bin"));
+    EXPECT_EQ(Bytes(source), std::string("\0\r\n\xff", 4));
+
+    EXPECT_TRUE(Contains(Message([&] { CopyFileKeepDate(Model(tmp.path() + "/none"), Model(target)); }), "none"));
+    EXPECT_TRUE(Contains(Message([&] { CopyFileKeepDate(s, Model(tmp.path() + "/no/dir/c.bin")); }), "c.bin"));
+    EXPECT_EQ(Bytes(target), std::string("\0\r\n\xff", 4));
+}
+
+// --- through the main window ----------------------------------------------------------------
+
+class TreeFrameTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    ScriptedDialogs ask;
+    std::unique_ptr<TForm1> form;
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>(&ask, tmp.filePath("last.xml"));
+        form->PlaceAtDesignGeometry();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QApplication::processEvents();
+    }
+    int NewProject(const QString& name)
+    {
+        const QString dir = tmp.path() + "/" + name;
+        QDir().mkpath(dir);
+        ask.ChooseFolder(dir);
+        form->N10Click();
+        return form->Reg().CurrentProject;
+    }
+    project& P(int number) { return form->Reg().Projects.at(size_t(form->Reg().FindProject(number))); }
+    QPoint Centre(QTreeWidgetItem* node)
+    {
+        form->RzTreeView1->expandAll();
+        return form->RzTreeView1->visualItemRect(node).center();
+    }
+};
+
+// The tree's events reach the commands: a click moves the current project, Delete released
+// in the tree removes a module, the pop-up's items run their commands.
+TEST_F(TreeFrameTest, TheTreeAndItsPopUpRunTheCommands)
+{
+    TForm1& f = *form;
+    EXPECT_EQ(f.PopupMenu1->actions().size(), 5);
+    const int a = NewProject("a");
+    const int b = NewProject("b");
+    QWidget* viewport = f.RzTreeView1->viewport();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, Centre(P(a).MainNode));
+    EXPECT_EQ(f.Reg().CurrentProject, b); // a group
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, Centre(P(a).MainNode->child(0)));
+    EXPECT_EQ(f.Reg().CurrentProject, a);
+
+    // "Создать" from the pop-up of "Модули", then Delete released on the new module.
+    f.RzTreeView1NodeContextMenu(Centre(P(a).ModulesNode));
+    EXPECT_TRUE(f.PopupItems.N11->isVisible());
+    f.PopupMenu1->hide();
+    ask.Input("x.pua");
+    f.PopupItems.N11->trigger();
+    ASSERT_EQ(P(a).ModulesNode->childCount(), 1);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, Centre(P(a).ModulesNode->child(0)));
+    f.RzTreeView1->setFocus();
+    QTest::keyPress(f.RzTreeView1, Qt::Key_Delete);
+    EXPECT_EQ(P(a).ModulesNode->childCount(), 1); // on release, not on press
+    QTest::keyRelease(f.RzTreeView1, Qt::Key_Delete);
+    EXPECT_EQ(P(a).ModulesNode->childCount(), 0);
+
+    // A refused name comes back as a warning.
+    ask.Input("../x.pua").ExpectWarning();
+    f.PopupItems.N11->trigger();
+    EXPECT_EQ(P(a).ModulesNode->childCount(), 0);
+
+    // The node of a project that is not current offers only "Закрыть", which closes the
+    // current project.
+    f.RzTreeView1NodeContextMenu(Centre(P(b).RootNode));
+    f.PopupMenu1->hide();
+    for (QAction* item : f.PopupMenu1->actions())
+        EXPECT_EQ(item->isVisible(), item == f.PopupItems.N15) << item->text().toStdString();
+    P(a).Modified = false;
+    ask.ExpectInformation(QString::fromUtf8("Проект \"%1\" был закрыт.").arg(Win1251ToQString(P(a).Title)));
+    f.PopupItems.N15->trigger();
+    EXPECT_EQ(f.Reg().FindProject(a), -1);
+    EXPECT_EQ(f.Reg().CurrentProject, b);
+}
