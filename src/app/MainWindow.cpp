@@ -5,6 +5,7 @@
 #include "app/QtDialogs.h"
 #include "app/Resources.h"
 #include "app/SplashWindow.h"
+#include "app/StateFile.h"
 #include "app/Workspace.h"
 #include "editor/Completion.h"
 #include "editor/EditorWindows.h"
@@ -363,15 +364,13 @@ void TForm1::FormActivate()
     Activating = false;
     delete Form5.data();
     if (!StartProject.isEmpty()) // named on the command line, opened over the restored state
-        Guarded([this] { OpenProjectFile(*this, StartProject); });
+        Guarded([this] { OpenStartProject(*this, StartProject); });
 }
 
 void TForm1::LoadState(const QString& path)
 {
-    // The state file has a unit of its own that is not part of the program yet; until it
-    // is, every start is a start without a usable last.xml.
-    Q_UNUSED(path);
-    PlaceAtDesignGeometry();
+    // Always leaves the window placed and shown; a broken file is reported in the status bar.
+    ::LoadState(*this, path);
 }
 
 void TForm1::PlaceAtDesignGeometry()
@@ -392,9 +391,8 @@ void TForm1::FormCloseQuery()
 
 void TForm1::SaveState(const QString& path)
 {
-    // Written by the state file unit, which is not part of the program yet: nothing is
-    // written until then.
-    Q_UNUSED(path);
+    // Atomic; a failed write is reported and the close goes on.
+    ::SaveState(*this, path);
 }
 
 bool TForm1::FormClose()

@@ -1,0 +1,488 @@
+#include "app/StateFile.h"
+
+#include "app/Dialogs.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
+#include "editor/StructureWindow.h"
+#include "project/ProjectFile.h"
+#include "project/Registry.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+#include "xml/XXml.h"
+#include "xml/XXmlDom.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The design sizes a window falls back to when the file gives it no usable size.
+const QSize EditorDesignSize(627, 447);
+const QSize StructureDesignSize(441, 431);
+
+// Window states as the file numbers them: 0 normal, 1 minimized, 2 maximized.
+int StateNumber(Qt::WindowStates state)
+{
+    if (state & Qt::WindowMinimized)
+        return 1;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return 2;
+    return 0;
+}
+
+// Any number other than 1 and 2 is a normal window.
+void ApplyState(QWidget* window, int state)
+{
+    if (state == 1)
+        window->showMinimized();
+    else if (state == 2)
+        window->showMaximized();
+    else
+        window->showNormal();
+}
+
+std::string Shown(const std::string& win1251) { return Win1251ToQString(win1251).toStdString(); }
+
+// An attribute read as a number. Without a default, an absent attribute is empty text,
+// which is no number.
+int NumberAttribute(const TXmlDNode* e, const char* name, const char* defaultValue)
+{
+    const std::string text = e->GetAttribute(name, defaultValue ? defaultValue : "");
+    int value = 0;
+    if (TryStateNumber(text, value))
+        return value;
+    if (!e->FindAttribute(name))
+        throw std::runtime_error("у элемента " + Shown(e->NodeName()) + " нет атрибута " + name);
+    throw std::runtime_error("атрибут " + std::string(name) + " элемента " + Shown(e->NodeName())
+                             + " — не число: \"" + Shown(text) + "\"");
+}
+
+bool BooleanAttribute(const TXmlDNode* e, const char* name)
+{
+    const std::string text = e->GetAttribute(name, "");
+    bool value = false;
+    if (TryStateBoolean(text, value))
+        return value;
+    if (!e->FindAttribute(name))
+        throw std::runtime_error("у элемента " + Shown(e->NodeName()) + " нет атрибута " + name);
+    throw std::runtime_error("атрибут " + std::string(name) + " элемента " + Shown(e->NodeName())
+                             + " — не логическое значение: \"" + Shown(text) + "\"");
+}
+
+std::string QuoteDecoded(const TXmlDNode* e, const char* name)
+{
+    return SwapQuotes(e->GetAttribute(name, ""), false);
+}
+
+// The caret as the file counts it: 1-based column in characters (virtual space past the
+// line end included) and 1-based line.
+void CaretOf(QsciScintilla* editor, int& column, int& line)
+{
+    const long pos = editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long lineIndex = editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const long start = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineIndex));
+    const long chars = editor->SendScintilla(Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), pos);
+    const long main = editor->SendScintilla(Sci::SCI_GETMAINSELECTION);
+    const long virt = editor->SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, static_cast<unsigned long>(main));
+    column = int(chars + virt) + 1;
+    line = int(lineIndex) + 1;
+}
+
+// The column first keeping the line, then the line keeping the column: since the caret
+// may stand past a line's end, that is the caret at (column, line), the line kept within
+// the text and both at least 1.
+void SetCaret(QsciScintilla* editor, int column, int line)
+{
+    const long count = editor->SendScintilla(Sci::SCI_GETLINECOUNT);
+    const long lineIndex = std::clamp<long>(long(line) - 1, 0, std::max<long>(count - 1, 0));
+    const long wanted = std::max(column, 1) - 1;
+    const long start = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineIndex));
+    const long end = editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lineIndex));
+    const long lineChars = editor->SendScintilla(Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), end);
+    long pos = end;
+    long virt = 0;
+    if (wanted <= lineChars)
+        pos = editor->SendScintilla(Sci::SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), wanted);
+    else
+        virt = wanted - lineChars;
+    editor->SendScintilla(Sci::SCI_ENSUREVISIBLE, static_cast<unsigned long>(lineIndex));
+    editor->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    const long options = editor->SendScintilla(Sci::SCI_GETVIRTUALSPACEOPTIONS);
+    if (virt > 0 && (options & Sci::SCVS_USERACCESSIBLE)) {
+        editor->SendScintilla(Sci::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, virt);
+        editor->SendScintilla(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, virt);
+    }
+    editor->SendScintilla(Sci::SCI_SCROLLCARET);
+}
+
+// A window's size and place from the file. Off-screen places are kept as they stand;
+// a size of zero or less (no window could have had it) gives the design size.
+struct Geometry {
+    int Width = 0, Height = 0, Top = 0, Left = 0;
+    bool Usable() const { return Width > 0 && Height > 0; }
+};
+
+Geometry GeometryAttributes(const TXmlDNode* e)
+{
+    Geometry g;
+    g.Width = NumberAttribute(e, "width", "256");
+    g.Height = NumberAttribute(e, "height", "256");
+    g.Top = NumberAttribute(e, "top", "0");
+    g.Left = NumberAttribute(e, "left", "0");
+    return g;
+}
+
+void PlaceWindow(QMdiSubWindow* window, const Geometry& g, QSize designSize)
+{
+    // The place and size are the normal window's: a maximized or minimized one is first
+    // made normal; the state follows.
+    if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        window->showNormal();
+    const QSize size = g.Usable() ? QSize(g.Width, g.Height) : designSize;
+    window->resize(size);
+    window->move(g.Left, g.Top);
+}
+
+// The workspace does not draw while its windows are re-created; drawing resumes also
+// when the restore stops with an error.
+class DrawingSuspended {
+public:
+    explicit DrawingSuspended(QWidget* widget) : Widget(widget), Was(widget && widget->updatesEnabled())
+    {
+        if (Widget)
+            Widget->setUpdatesEnabled(false);
+    }
+    ~DrawingSuspended()
+    {
+        if (Widget)
+            Widget->setUpdatesEnabled(Was);
+    }
+    DrawingSuspended(const DrawingSuspended&) = delete;
+    DrawingSuspended& operator=(const DrawingSuspended&) = delete;
+
+private:
+    QWidget* Widget;
+    bool Was;
+};
+
+// The tree's width, with the splitter's real width: the main window's layout is
+// brought up to date first, so the workspace gets exactly the rest.
+void SetTreeWidth(TForm1& form, int width)
+{
+    if (QLayout* layout = form.layout())
+        layout->activate();
+    QSplitter* splitter = form.Splitter1;
+    width = std::max(width, 0);
+    const int total = splitter->width() - splitter->handleWidth();
+    splitter->setSizes({width, std::max(total - width, 1)});
+}
+
+class StateRestore {
+public:
+    explicit StateRestore(TForm1& form) : Form(form), Reg(form.Reg()) {}
+
+    void Run(const QString& path);
+    // After the restore, whether it stopped or not: the main window placed and shown,
+    // then the notices about files left out of the reopened projects.
+    void Finish();
+
+private:
+    void ReadProject(const TXmlDNode* e);
+    void ReadWindow(const TXmlDNode* e);
+    void ReadMainWindow(const TXmlDNode* e);
+
+    TForm1& Form;
+    Registry& Reg;
+    bool Placed = false; // the main window has its geometry from the file
+    std::vector<ProjectReadResult> Skipped;
+};
+
+void StateRestore::Run(const QString& path)
+{
+    TRef<TXmlDDocument> doc = MakeRef<TXmlDDocument>();
+    doc->LoadFromFile(QFile::encodeName(path).toStdString());
+    TXmlDElement* root = doc->DocumentElement(); // its name does not matter
+    if (!root)
+        throw std::runtime_error("в файле нет ни одного элемента");
+    TXmlDNodeList& children = *root->ChildNodes();
+
+    // Projects first, so that the windows find their projects open under their numbers.
+    for (int i = 0; i < children.Count(); ++i) {
+        const TXmlDNode* e = children.Item(i);
+        if (e->NodeType() == ntElement && e->NodeName() == "project")
+            ReadProject(e);
+    }
+    // The window lines come before the mainwindow line: the windows are re-created
+    // before the main window is placed.
+    for (int i = 0; i < children.Count(); ++i) {
+        const TXmlDNode* e = children.Item(i);
+        if (e->NodeType() != ntElement)
+            continue;
+        if (e->NodeName() == "window")
+            ReadWindow(e);
+        else if (e->NodeName() == "mainwindow")
+            ReadMainWindow(e);
+    }
+}
+
+void StateRestore::ReadProject(const TXmlDNode* e)
+{
+    // dir and node are written for the reader's information only.
+    const std::string fileName = e->GetAttribute("filename", "");
+    if (fileName.empty() || !QFileInfo(DiskPath(fileName)).isFile())
+        return; // the project is gone: its windows find no project with its number
+    const size_t firstText = Reg.Texts.size();
+    const ProjectReadResult read = ReadProjectFile(Form, fileName, false);
+    if (!read.SkippedEntries.empty())
+        Skipped.push_back(read);
+
+    // The project takes its stored number back, and its texts with it. A number that
+    // another open project already has, or that is no project number (0 or less, which
+    // would match every project in the lookups), is not taken: the registry's numbers
+    // stay unique, and the project keeps the one the reader gave it.
+    const int stored = NumberAttribute(e, "number", nullptr);
+    int number = read.Number;
+    if (stored > 0 && !Reg.HasProject(stored)) {
+        const int index = Reg.FindProject(read.Number);
+        if (index >= 0) {
+            Reg.Projects[size_t(index)].Number = stored;
+            for (size_t t = firstText; t < Reg.Texts.size(); ++t)
+                if (Reg.Texts[t].ProjectNumber == read.Number)
+                    Reg.Texts[t].ProjectNumber = stored;
+            if (Reg.CurrentProject == read.Number)
+                Reg.CurrentProject = stored;
+            number = stored;
+        }
+    }
+    Reg.SelectProject(number);
+
+    TXmlDNodeList& items = *e->ChildNodes();
+    for (int i = 0; i < items.Count(); ++i) {
+        const TXmlDNode* item = items.Item(i);
+        if (item->NodeType() != ntElement)
+            continue;
+        if (!BooleanAttribute(item, "expanded"))
+            continue;
+        // A name that matches none of the four nodes (the title was changed and the
+        // project not saved) expands nothing; the restore goes on.
+        if (QTreeWidgetItem* node = FindProjectNode(Reg, item->GetAttribute("name", "")))
+            node->setExpanded(true); // that node only, not its descendants
+    }
+}
+
+void StateRestore::ReadWindow(const TXmlDNode* e)
+{
+    // active has no effect: the active window is named by the mainwindow line.
+    const int tag = NumberAttribute(e, "tag", "0");
+    if (!Reg.HasProject(tag))
+        return;
+    const std::string windowClass = e->GetAttribute("class", "");
+    if (windowClass == "TForm4") {
+        Reg.SelectProject(tag);
+        DrawingSuspended suspended(Form.Workspace());
+        TForm4* window = ShowStructure(Form); // contents rebuilt from the project
+        if (!window)
+            return;
+        PlaceWindow(window, GeometryAttributes(e), StructureDesignSize);
+        ApplyState(window, NumberAttribute(e, "state", nullptr));
+        return; // the current project stays at the window's
+    }
+    if (windowClass == "TForm2") {
+        const int remembered = Reg.CurrentProject;
+        Reg.SelectProject(tag);
+        const std::string caption = QuoteDecoded(e, "caption");
+        OpenText(Form, caption);
+        {
+            DrawingSuspended suspended(Form.Workspace());
+            // A file no longer among the project's texts still gets its (empty) window.
+            TForm2* window = FindEditor(Form, caption, tag, true);
+            PlaceWindow(window, GeometryAttributes(e), EditorDesignSize);
+            ApplyState(window, NumberAttribute(e, "state", nullptr));
+            SetCaret(window->SynEdit1, NumberAttribute(e, "editorx", "0"), NumberAttribute(e, "editory", "0"));
+        }
+        Reg.SelectProject(remembered);
+    }
+}
+
+void StateRestore::ReadMainWindow(const TXmlDNode* e)
+{
+    Form.InterpreterPath = QuoteDecoded(e, "interpriter");
+
+    // All four numbers are read before the window moves, so a broken one leaves the
+    // window to the design geometry instead of a half-set one.
+    const Geometry g = GeometryAttributes(e);
+    if (g.Usable()) {
+        Form.setWindowState(Qt::WindowNoState);
+        Form.resize(g.Width, g.Height);
+        Form.move(g.Left, g.Top);
+        Form.show();
+    } else {
+        // No window could have been closed with that size, except one closed before it
+        // was ever placed (0 x 0, above the screen): its place is no better.
+        Form.PlaceAtDesignGeometry();
+    }
+    Placed = true;
+    ApplyState(&Form, NumberAttribute(e, "state", "0"));
+    SetTreeWidth(Form, NumberAttribute(e, "leftside", "0"));
+
+    const int awt = NumberAttribute(e, "awt", "0");
+    if (!Reg.HasProject(awt))
+        return;
+    const std::string activeClass = e->GetAttribute("awcl", "");
+    if (activeClass == "TForm2") {
+        TForm2* window = FindEditor(Form, QuoteDecoded(e, "awc"), awt, true); // brought to the front
+        ApplyState(window, NumberAttribute(e, "awws", nullptr));
+    } else if (activeClass == "TForm4") {
+        const int remembered = Reg.CurrentProject;
+        Reg.SelectProject(awt);
+        if (TForm4* window = ShowStructure(Form))
+            ApplyState(window, NumberAttribute(e, "awws", nullptr));
+        Reg.SelectProject(remembered);
+    }
+    if (awt != 0)
+        Reg.SelectProject(awt);
+}
+
+void StateRestore::Finish()
+{
+    if (!Placed)
+        Form.PlaceAtDesignGeometry();
+    else
+        Form.show();
+    // The command states follow what was restored, also when no window was reopened.
+    Form.UpdateCommands();
+    if (Skipped.empty())
+        return;
+    // The always-on-top splash would cover the notice, which waits for an answer.
+    if (Form5)
+        Form5->hide();
+    for (const ProjectReadResult& read : Skipped)
+        ReportSkippedEntries(Form.Ask(), read);
+}
+
+} // namespace
+
+QString StateRestoreMessage(const QString& reason)
+{
+    return QStringLiteral("Не удалось полностью восстановить сеанс: ") + reason;
+}
+
+QString StateSaveMessage(const QString& reason)
+{
+    return QStringLiteral("Не удалось сохранить сеанс: ") + reason;
+}
+
+QTreeWidgetItem* FindProjectNode(Registry& reg, const std::string& name)
+{
+    const project* p = reg.Current();
+    if (!p)
+        return nullptr;
+    QTreeWidgetItem* found = nullptr;
+    for (QTreeWidgetItem* node : {p->RootNode, p->MainNode, p->ModulesNode, p->ContentNode})
+        if (node && NodeText(node) == name)
+            found = node; // the last match wins
+    return found;
+}
+
+StateRecord CollectState(TForm1& form)
+{
+    StateRecord state;
+    for (const project& p : form.Reg().Projects) {
+        StateProject record;
+        record.Number = p.Number;
+        record.Dir = p.Dir;
+        record.Node = p.ActiveFile;
+        record.FileName = p.FileName;
+        const QTreeWidgetItem* nodes[] = {p.RootNode, p.MainNode, p.ModulesNode, p.ContentNode};
+        for (size_t i = 0; i < record.Items.size(); ++i) {
+            record.Items[i].Name = NodeText(nodes[i]);
+            // Only a node with children can be expanded.
+            record.Items[i].Expanded = nodes[i] && nodes[i]->isExpanded() && nodes[i]->childCount() > 0;
+        }
+        state.Projects.push_back(record);
+    }
+
+    // The current window is the active one, also while the application is not active.
+    QMdiSubWindow* active = form.Workspace()->currentSubWindow();
+    for (QMdiSubWindow* window : form.WorkspaceWindows()) {
+        StateWindow record;
+        record.State = StateNumber(window->windowState());
+        record.Caption = QStringToWin1251(window->windowTitle());
+        if (auto* editor = qobject_cast<TForm2*>(window)) {
+            record.Class = "TForm2";
+            record.Tag = editor->Tag;
+            CaretOf(editor->SynEdit1, record.EditorX, record.EditorY);
+        } else if (auto* structure = qobject_cast<TForm4*>(window)) {
+            record.Class = "TForm4";
+            record.Tag = structure->Tag; // its caret values mean nothing: 0 and 0
+        } else {
+            record.Class = window->metaObject()->className(); // restored as nothing
+        }
+        const QRect g = window->geometry(); // relative to the workspace
+        record.Width = g.width();
+        record.Height = g.height();
+        record.Top = g.top();
+        record.Left = g.left();
+        record.Active = window == active;
+        if (record.Active) {
+            state.Main.HasActive = true;
+            state.Main.ActiveCaption = record.Caption;
+            state.Main.ActiveTag = record.Tag;
+            state.Main.ActiveClass = record.Class;
+            state.Main.ActiveState = record.State;
+        }
+        state.Windows.push_back(record);
+    }
+
+    StateMainWindow& m = state.Main;
+    m.Interpreter = form.InterpreterPath;
+    m.LeftSide = form.RzTreeView1->width();
+    // The size and place that LoadState gives back through resize and move.
+    m.Width = form.width();
+    m.Height = form.height();
+    m.Top = form.y();
+    m.Left = form.x();
+    m.State = StateNumber(form.windowState());
+    return state;
+}
+
+void SaveState(TForm1& form, const QString& path)
+{
+    try {
+        WriteLines(path, StateFileLines(CollectState(form)));
+    } catch (const std::exception& e) {
+        // The close goes on: the old file stays whole, and the user learns why the
+        // next start will not find this session.
+        form.Ask().Warning(StateSaveMessage(QString::fromUtf8(e.what())));
+    }
+}
+
+void LoadState(TForm1& form, const QString& path)
+{
+    StateRestore restore(form);
+    // No file is a first start: nothing to restore and nothing to say.
+    if (!QFileInfo::exists(path)) {
+        restore.Finish();
+        return;
+    }
+    try {
+        restore.Run(path);
+    } catch (const std::exception& e) {
+        // What was restored before the error stays.
+        form.ShowStatus(StateRestoreMessage(QString::fromUtf8(e.what())));
+    }
+    restore.Finish();
+}
