@@ -304,9 +304,9 @@ void StateRestore::ReadWindow(const TXmlDNode* e)
         const int remembered = Reg.CurrentProject;
         Reg.SelectProject(tag);
         const std::string caption = QuoteDecoded(e, "caption");
-        OpenText(Form, caption);
         {
             DrawingSuspended suspended(Form.Workspace());
+            OpenText(Form, caption);
             // A file no longer among the project's texts still gets its (empty) window.
             TForm2* window = FindEditor(Form, caption, tag, true);
             PlaceWindow(window, GeometryAttributes(e), EditorDesignSize);
