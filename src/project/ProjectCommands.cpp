@@ -9,6 +9,7 @@
 #include "project/PropertiesDialog.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
+#include "text/TextFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -110,6 +111,21 @@ void OpenProjectFile(EditorHost& host, const QString& path)
     ReportSkippedEntries(host.Ask(), result);
     host.ShowStatus(QStringLiteral("Проект [") + QFileInfo(path).fileName() + QStringLiteral("] открыт"));
     host.UpdateCommands();
+}
+
+void OpenStartProject(EditorHost& host, const QString& path)
+{
+    // Each start would otherwise add one more copy of a project that last.xml brings back.
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    Registry& reg = host.Reg();
+    for (const project& p : reg.Projects) {
+        if (!wanted.isEmpty() && QFileInfo(DiskPath(p.FileName)).canonicalFilePath() == wanted) {
+            reg.SelectProject(p.Number);
+            host.UpdateCommands();
+            return;
+        }
+    }
+    OpenProjectFile(host, path);
 }
 
 bool SaveCurrentProject(EditorHost& host)

@@ -36,6 +36,10 @@ bool OpenProject(EditorHost& host);
 // project file named on the command line.
 void OpenProjectFile(EditorHost& host, const QString& path);
 
+// A project file named on the command line: opened like OpenProjectFile, unless the
+// restored state already holds a project from that file, which then becomes current.
+void OpenStartProject(EditorHost& host, const QString& path);
+
 // "С&охранить": writes the current project to its file, asking for one when it has none.
 // True when it was written. Also the save step of the run command.
 bool SaveCurrentProject(EditorHost& host);

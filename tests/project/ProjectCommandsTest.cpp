@@ -627,3 +627,34 @@ TEST_F(ProjectCommandsFrameTest, TheProjectNamedAtStartOpensAtTheFirstActivation
     form->FormActivate(); // later activations open nothing more
     EXPECT_EQ(form->Reg().Projects.size(), 1u);
 }
+
+// A project the restored state already holds is not opened a second time: it becomes current.
+TEST_F(ProjectCommandsFrameTest, AProjectAlreadyRestoredIsNotOpenedAgainAtStart)
+{
+    OpenProjectFile(*form, WriteProject(tmp.path() + "/start", "Старт")); // as last.xml brings it back
+    OpenProjectFile(*form, WriteProject(tmp.path() + "/other", "Другой"));
+    form->StartProject = tmp.path() + "/other/../start/game.xml";
+    form->FormActivate();
+    ASSERT_EQ(form->Reg().Projects.size(), 2u);
+    EXPECT_EQ(form->Reg().CurrentProject, form->Reg().Projects[0].Number);
+    EXPECT_TRUE(form->Reg().Projects[0].RootNode->font(0).bold());
+}
+
+// The dialog stays in front: while it is shown, activating the main window gives the
+// activation back to it; once hidden, it lets the main window be.
+TEST_F(ProjectCommandsTest, PropertiesDialogTakesTheActivationBack)
+{
+    Open(WriteProject(Folder("front"), "Клад"));
+    TForm3 dialog(host, &host.Main);
+    ShowProperties(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    host.Main.activateWindow();
+    QTest::qWait(50);
+    EXPECT_TRUE(dialog.isActiveWindow());
+    EXPECT_FALSE(host.Main.isActiveWindow());
+
+    dialog.Button2Click();
+    host.Main.activateWindow();
+    QTest::qWait(50);
+    EXPECT_TRUE(host.Main.isActiveWindow());
+}
