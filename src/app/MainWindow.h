@@ -54,6 +54,7 @@ public:
     void EnableEditMenu() override;
     void ShowStatus(const QString& message) override;
     FindState& Find() override { return FindAndReplace; }
+    const WordLists& BaseWords() override { return BaseLists; }
 
     // What starts the interpreter; launcher: null for the real one (starts a process).
     Launcher& ProcessStarter();

@@ -27,4 +27,7 @@ public:
     virtual void ShowStatus(const QString& message) = 0;
     // The last match and the find and replace dialogs, shared by every editor.
     virtual FindState& Find() = 0;
+    // The completion lists and keywords as they stood after the word list files were
+    // loaded; the Enter-key refresh starts again from them.
+    virtual const WordLists& BaseWords() = 0;
 };

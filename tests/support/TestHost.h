@@ -29,6 +29,7 @@ public:
     QTreeWidget* Tree = nullptr;
     Registry Model;
     WordLists Lists;
+    WordLists BaseLists; // what the Enter-key refresh restores Lists to
     std::unique_ptr<CompletionPopup> Popup;
     ScriptedDialogs Questions;
     FindState Finder{*this, &Main}; // the host's FoundPos and find and replace dialogs
@@ -58,6 +59,7 @@ public:
     void EnableEditMenu() override { ++EditMenuEnabled; }
     void ShowStatus(const QString& message) override { Statuses << message; }
     FindState& Find() override { return Finder; }
+    const WordLists& BaseWords() override { return BaseLists; }
 };
 
 // UTF-8 source text as the model's Windows-1251 bytes.
