@@ -6,6 +6,7 @@
 #include "editor/EditorHost.h"
 #include "editor/EditorSettings.h"
 #include "editor/EditorWindows.h"
+#include "editor/Navigation.h"
 #include "editor/ScriptHighlighter.h"
 #include "editor/Win1251Guard.h"
 #include "editor/core/WordLists.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -87,6 +89,14 @@ TForm2::TForm2(EditorHost& host, QWidget* parent) : QMdiSubWindow(parent), HostR
     // is restyled when the list changed since this editor last looked.
     connect(SynEdit1, &QsciScintillaBase::SCN_UPDATEUI, this,
             [this](int) { Highlighter->RestyleIfKeywordsChanged(); });
+    // Navigation: the refresh on Enter in the editor, the search box, the navigation list.
+    // Only the user's picking of an entry jumps, not the list's own changes.
+    SynEdit1->installEventFilter(this);
+    RzEdit1->installEventFilter(this);
+    connect(RzEdit1, &QLineEdit::textChanged, this,
+            [this] { Guarded([this] { RzEdit1Change(*this); }); });
+    connect(RzImageComboBox1, &QComboBox::activated, this,
+            [this] { Guarded([this] { RzImageComboBox1Select(*this); }); });
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
                 if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
@@ -175,6 +185,24 @@ void TForm2::SynEdit1Change()
         return;
     OneEmptyLine = false;
     Modified = true;
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QMdiSubWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == SynEdit1 && type == QEvent::KeyRelease && enter) {
+        // A held key repeats its presses; the refresh runs once, when it is let go.
+        if (!key->isAutoRepeat())
+            Guarded([&] { SynEdit1KeyUp(*this, key->key(), key->modifiers()); });
+    } else if (watched == RzEdit1 && type == QEvent::KeyPress && enter) {
+        Guarded([&] { RzEdit1KeyDown(*this, key->key(), key->modifiers()); });
+        return true; // the box has no use for Enter itself
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void TForm2::closeEvent(QCloseEvent* event)

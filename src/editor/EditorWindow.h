@@ -51,6 +51,8 @@ public:
 protected:
     // FormClose: asks whether to keep the changes and may keep the window open.
     void closeEvent(QCloseEvent* event) override;
+    // Enter released in the editor and Enter pressed in the search box go to navigation.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     EditorHost& HostRef;
