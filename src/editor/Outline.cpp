@@ -15,21 +15,6 @@
 
 namespace {
 
-// The tree's text order: the system locale's comparison, case-sensitive.
-// Rebuilt when the default locale changes.
-const QCollator& NodeCollator()
-{
-    static QString localeName;
-    static QCollator collator;
-    QLocale locale;
-    if (localeName.isEmpty() || locale.bcp47Name() != localeName) {
-        localeName = locale.bcp47Name();
-        collator = QCollator(locale);
-        collator.setCaseSensitivity(Qt::CaseSensitive);
-    }
-    return collator;
-}
-
 QComboBox* NavigationOf(TForm2* window)
 {
     return window ? window->RzImageComboBox1 : nullptr;
@@ -89,7 +74,7 @@ void SortLevel(QTreeWidgetItem* parent, QTreeWidget* tree, ViewState& state)
 {
     const int n = parent->childCount();
     if (n > 1) {
-        const QCollator& collator = NodeCollator();
+        const QCollator& collator = TreeCollator();
         std::vector<std::pair<QCollatorSortKey, QTreeWidgetItem*>> keyed;
         keyed.reserve(size_t(n));
         for (int i = 0; i < n; ++i)

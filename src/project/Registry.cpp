@@ -10,8 +10,6 @@
 
 const std::string RetiredName(1, '\x03');
 
-namespace {
-
 // The tree's sorting compares texts the way the system's locale orders them, case-sensitive.
 // Rebuilt when the default locale changes.
 const QCollator& TreeCollator()
@@ -26,6 +24,8 @@ const QCollator& TreeCollator()
     }
     return collator;
 }
+
+namespace {
 
 class TreeNode : public QTreeWidgetItem {
 public:

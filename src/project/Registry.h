@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class QCollator;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -50,6 +51,9 @@ constexpr int TreeImageRole = 0x0100 + 1;
 // A node's text as Windows-1251 bytes, its image index (-1 when it has none), and its
 // depth: 0 project, 1 group, 2 file.
 std::string NodeText(const QTreeWidgetItem* node);
+
+// The order of tree texts: the system locale's comparison, case-sensitive.
+const QCollator& TreeCollator();
 int NodeImage(const QTreeWidgetItem* node);
 int NodeDepth(const QTreeWidgetItem* node);
 
