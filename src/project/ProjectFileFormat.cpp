@@ -25,6 +25,8 @@ std::vector<std::string> ProjectFileLines(const project& p, const std::vector<Pr
 
 bool EntryStaysInFolder(const std::string& name)
 {
+    if (name.find('\0') != std::string::npos)
+        return false; // the file system would cut the name there and reach another file
     if (!name.empty() && IsSeparator(name[0]))
         return false; // "/etc/x", "\x", "\\server\share"
     if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':')

@@ -95,6 +95,9 @@ TEST(ProjectFileFormat, EntryNamesThatLeaveTheFolder)
     for (const char* name : outside)
         EXPECT_FALSE(EntryStaysInFolder(name)) << name;
     EXPECT_TRUE(EntryStaysInFolder(W1251("новый.pua")));
+    // A NUL cuts the name on disk: "rooms.pua\0x" would be written over rooms.pua.
+    EXPECT_FALSE(EntryStaysInFolder(std::string("rooms.pua\0x", 11)));
+    EXPECT_FALSE(EntryStaysInFolder(std::string("a/..\0", 5)));
 }
 
 TEST(ProjectFileFormat, LinesEscapeEveryValue)

@@ -26,8 +26,8 @@ int FindFunctionLine(const std::vector<std::string>& lines, const std::string& s
         } catch (const std::runtime_error&) {
             continue; // unsplittable: no landmark, the search goes on
         }
-        // A lone "function" makes no outline entry, so there is nothing to find it by.
-        if (IsFunctionDefinition(words) && words.size() >= 2 && FunctionSignature(words) == signature)
+        // A definition that names nothing makes no outline entry: nothing finds it.
+        if (DefinesNamedFunction(words) && FunctionSignature(words) == signature)
             return int(i);
     }
     return -1;

@@ -145,6 +145,11 @@ bool IsFunctionDefinition(const sarray& words)
     return !words.empty() && words[0] == "function";
 }
 
+bool DefinesNamedFunction(const sarray& words)
+{
+    return IsFunctionDefinition(words) && words.size() >= 2 && !words[1].empty();
+}
+
 std::string FunctionSignature(const sarray& words)
 {
     std::string signature;
@@ -169,11 +174,11 @@ void FunctionStep(const sarray& words, size_t line, std::vector<OutlineStep>& st
     OutlineStep step;
     step.Line = line;
     step.Resort = true;
-    // A definition line holding only "function" names nothing: no entry is
-    // made for it, since an empty item would head every completion list
+    // A definition line holding only "function" (or an empty quoted name) names
+    // nothing: no entry is made for it, since an empty item would head every completion list
     // (every text begins with the empty one) and an empty navigation entry
     // leads nowhere useful. The line still re-sorts the tree like any other.
-    if (IsFunctionDefinition(words) && words.size() >= 2) {
+    if (DefinesNamedFunction(words)) {
         step.Kind = LandmarkKind::Function;
         step.Caption = FunctionSignature(words);
         step.Item = words[1];

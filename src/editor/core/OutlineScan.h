@@ -23,6 +23,9 @@ bool RoomLabel(const std::string& line, std::string& name);
 
 // True when the first word is exactly "function".
 bool IsFunctionDefinition(const sarray& words);
+// A definition that names its function: a second word that is not empty. Only these
+// become entries (a bare "function", or "function ''", names nothing).
+bool DefinesNamedFunction(const sarray& words);
 
 // The words after "function" joined with nothing between them, up to and
 // including the first ")" (all of them when there is none). Used for the

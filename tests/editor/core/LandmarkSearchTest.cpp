@@ -54,6 +54,7 @@ const std::vector<Case>& Cases()
         {"local function", {"local function f()"}, Kind::Function, "f()", -1},
         {"the signature must equal, not start", {"function f(a)"}, Kind::Function, "f(", -1},
         {"a lone function names nothing", {"function"}, Kind::Function, "", -1},
+        {"an empty quoted name names nothing", {"function '' (a)"}, Kind::Function, "(a)", -1},
         {"a room is no function", {":f()"}, Kind::Function, "f()", -1},
         {"the first of two definitions", {"function f()", "function f()"}, Kind::Function, "f()", 0},
 

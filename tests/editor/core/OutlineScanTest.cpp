@@ -147,7 +147,8 @@ TEST(OutlineScan, EveryLineReachingTheFunctionStepResorts)
 
 TEST(OutlineScan, ABareFunctionWordIsNoEntry)
 {
-    auto steps = ScanOutline({":a", "function", "  function  "});
+    // An empty quoted name names nothing either: no empty item heading every list.
+    auto steps = ScanOutline({":a", "function", "  function  ", "function '' (a)"});
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[1].Kind, LandmarkKind::Sort);
     EXPECT_TRUE(steps[1].Item.empty());
