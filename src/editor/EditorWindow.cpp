@@ -8,6 +8,7 @@
 #include "editor/EditorWindows.h"
 #include "editor/Navigation.h"
 #include "editor/ScriptHighlighter.h"
+#include "editor/TreeIcons.h"
 #include "editor/Win1251Guard.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
@@ -104,6 +105,7 @@ TForm2::TForm2(EditorHost& host, QWidget* parent) : QMdiSubWindow(parent), HostR
             });
 
     resize(627, 447);
+    setWindowIcon(TreeIcon(imgFile));
     FormCreate();
 }
 

@@ -101,6 +101,7 @@ TForm4::TForm4(EditorHost& host, QWidget* parent)
 
     setWidget(body);
     resize(441, 431);
+    setWindowIcon(TreeIcon(imgProject));
     FormCreate();
 }
 

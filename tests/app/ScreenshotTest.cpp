@@ -1,5 +1,5 @@
 // The main window as a user sees it: the sample project open, its main file in an
-// editor. The picture is saved (ZIDE_SCREENSHOT_DIR, or the test's working folder) so
+// editor, then beside the structure window in the first working layout. The picture is saved (ZIDE_SCREENSHOT_DIR, or the test's working folder) so
 // anyone can look at it again; the checks read pixels a broken set-up would change.
 #include "app/MainWindow.h"
 #include "editor/EditorWindow.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,4 +72,24 @@ TEST(Screenshot, MainWindowWithTheSampleProjectsMainFile)
     EXPECT_GT(CountPixels(text, all, QColor(0, 128, 0), 60), 20) << "comment";
     EXPECT_GT(CountPixels(text, all, QColor(0, 0, 128), 60), 20) << "string or caret line text";
     EXPECT_GT(CountPixels(text, all, QColor(192, 192, 192), 8), 100) << "edge line";
+
+    // The structure window beside the editor in the first working layout, the tiled
+    // background showing below and to the right of them.
+    frame.N24Click();
+    frame.N110Click();
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+    const QImage layout = frame.grab().toImage();
+    ASSERT_TRUE(layout.save(QDir(folder).filePath("zide-layout-1.png")));
+    QWidget* viewport = frame.MDIClient->viewport();
+    const QImage workspace = viewport->grab().toImage();
+    const QImage tile = frame.imgTile.toImage().convertToFormat(workspace.format());
+    const int bottom = workspace.height() - 1; // below the windows: only background
+    int matching = 0;
+    for (int x = 0; x < workspace.width(); ++x)
+        if (workspace.pixel(x, bottom) == tile.pixel(x % tile.width(), bottom % tile.height()))
+            ++matching;
+    EXPECT_EQ(matching, workspace.width()) << "tiles anchored at the workspace's top-left";
 }
