@@ -15,9 +15,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
@@ -145,6 +147,28 @@ Geometry GeometryAttributes(const TXmlDNode* e)
     return g;
 }
 
+// Whether a main window of that size and place can be seen: some of it on a screen, and
+// not larger than twice all screens together (a window that large cannot even be drawn:
+// painting one of 2000000000 pixels square crashes). With no screen to ask, it can.
+bool OnSomeScreen(const Geometry& g)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QRect desktop;
+    for (const QScreen* screen : screens)
+        desktop |= screen->availableGeometry();
+    if (desktop.isEmpty())
+        return true;
+    if (qint64(g.Width) > 2 * qint64(desktop.width()) || qint64(g.Height) > 2 * qint64(desktop.height()))
+        return false;
+    for (const QScreen* screen : screens) {
+        const QRect s = screen->availableGeometry();
+        if (qint64(g.Left) < qint64(s.x()) + s.width() && qint64(g.Left) + g.Width > s.x()
+            && qint64(g.Top) < qint64(s.y()) + s.height() && qint64(g.Top) + g.Height > s.y())
+            return true;
+    }
+    return false;
+}
+
 void PlaceWindow(QMdiSubWindow* window, const Geometry& g, QSize designSize)
 {
     // The place and size are the normal window's: a maximized or minimized one is first
@@ -198,6 +222,9 @@ public:
     // After the restore, whether it stopped or not: the main window placed and shown,
     // then the notices about files left out of the reopened projects.
     void Finish();
+    // What a restore that ran to its end left out: a file cut short, windows of a class
+    // that is not ours. Empty when nothing was.
+    QString LeftOut() const;
 
 private:
     void ReadProject(const TXmlDNode* e);
@@ -208,6 +235,7 @@ private:
     Registry& Reg;
     bool Placed = false; // the main window has its geometry from the file
     std::vector<ProjectReadResult> Skipped;
+    QStringList Notes; // see LeftOut
 };
 
 void StateRestore::Run(const QString& path)
@@ -217,6 +245,9 @@ void StateRestore::Run(const QString& path)
     TXmlDElement* root = doc->DocumentElement(); // its name does not matter
     if (!root)
         throw std::runtime_error("в файле нет ни одного элемента");
+    // A file cut short still restores what it holds, but the rest of the session is lost.
+    if (doc->EndedInsideElement())
+        Notes << QStringLiteral("файл обрывается до конца элемента %1").arg(Win1251ToQString(root->TagName()));
     TXmlDNodeList& children = *root->ChildNodes();
 
     // Projects first, so that the windows find their projects open under their numbers.
@@ -314,7 +345,9 @@ void StateRestore::ReadWindow(const TXmlDNode* e)
             SetCaret(window->SynEdit1, NumberAttribute(e, "editorx", "0"), NumberAttribute(e, "editory", "0"));
         }
         Reg.SelectProject(remembered);
+        return;
     }
+    Notes << QStringLiteral("окно класса \"%1\" не восстановлено").arg(Win1251ToQString(windowClass));
 }
 
 void StateRestore::ReadMainWindow(const TXmlDNode* e)
@@ -324,15 +357,22 @@ void StateRestore::ReadMainWindow(const TXmlDNode* e)
     // All four numbers are read before the window moves, so a broken one leaves the
     // window to the design geometry instead of a half-set one.
     const Geometry g = GeometryAttributes(e);
-    if (g.Usable()) {
+    if (g.Usable() && OnSomeScreen(g)) {
         Form.setWindowState(Qt::WindowNoState);
         Form.resize(g.Width, g.Height);
         Form.move(g.Left, g.Top);
         Form.show();
     } else {
         // No window could have been closed with that size, except one closed before it
-        // was ever placed (0 x 0, above the screen): its place is no better.
+        // was ever placed (0 x 0, above the screen): its place is no better. A window no
+        // screen shows (one that was closed on a screen since unplugged) would be lost.
         Form.PlaceAtDesignGeometry();
+        if (g.Usable())
+            Notes << QStringLiteral("главное окно %1 × %2 в точке (%3, %4) не видно ни на одном экране")
+                         .arg(g.Width)
+                         .arg(g.Height)
+                         .arg(g.Left)
+                         .arg(g.Top);
     }
     Placed = true;
     ApplyState(&Form, NumberAttribute(e, "state", "0"));
@@ -351,9 +391,16 @@ void StateRestore::ReadMainWindow(const TXmlDNode* e)
         if (TForm4* window = ShowStructure(Form))
             ApplyState(window, NumberAttribute(e, "awws", nullptr));
         Reg.SelectProject(remembered);
+    } else {
+        Notes << QStringLiteral("активное окно класса \"%1\" не восстановлено").arg(Win1251ToQString(activeClass));
     }
     if (awt != 0)
         Reg.SelectProject(awt);
+}
+
+QString StateRestore::LeftOut() const
+{
+    return Notes.join(QStringLiteral("; "));
 }
 
 void StateRestore::Finish()
@@ -480,6 +527,8 @@ void LoadState(TForm1& form, const QString& path)
     }
     try {
         restore.Run(path);
+        if (const QString leftOut = restore.LeftOut(); !leftOut.isEmpty())
+            form.ShowStatus(StateRestoreMessage(leftOut));
     } catch (const std::exception& e) {
         // What was restored before the error stays.
         form.ShowStatus(StateRestoreMessage(QString::fromUtf8(e.what())));

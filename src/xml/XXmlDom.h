@@ -314,6 +314,9 @@ public:
     void LoadFromString(const std::string& xml);
     // The first element among the children; null when there is none.
     TXmlDElement* DocumentElement() const;
+    // The last load's input ended inside an element. That is no error (the elements stay
+    // as read), but a file that should be whole was cut short.
+    bool EndedInsideElement() const { return OpenAtEnd; }
 
     std::string GetNodeName() const override { return "#document"; }
     std::string GetNodeValue() const override { return std::string(); }
@@ -324,4 +327,7 @@ public:
 
 protected:
     void XmlOpen(std::string&) const override {}
+
+private:
+    bool OpenAtEnd = false;
 };

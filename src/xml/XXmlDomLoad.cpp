@@ -57,6 +57,7 @@ void TXmlDDocument::LoadFromStream(std::istream& stream)
 {
     ClearChildren();
     ClearAttributes();
+    OpenAtEnd = false;
     TXmlReader reader;
     reader.SetStream(&stream, false);
 
@@ -123,4 +124,5 @@ void TXmlDDocument::LoadFromStream(std::istream& stream)
         }
     }
     // Input that ends inside elements is not an error: they stay as read.
+    OpenAtEnd = !open.empty();
 }
