@@ -113,6 +113,9 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
     StatusBar1->setSizeGripEnabled(true);
     StatusLabel = new QLabel;
     StatusLabel->setContentsMargins(2, 0, 2, 0);
+    // A long message is cut at the window's edge: as wide as its text, the label would
+    // widen the window (past every screen, for a long enough title or path).
+    StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     StatusBar1->addWidget(StatusLabel, 1);
     setStatusBar(StatusBar1);
 
