@@ -1,0 +1,82 @@
+#pragma once
+// A host for the widget benchmarks: a shown main window with a project tree and a
+// workspace, the registry, the word lists and the completion pop-up. Questions get
+// the answer that changes nothing (No, Cancel, an empty choice); beeps are counted.
+#include "app/Dialogs.h"
+#include "editor/EditorHost.h"
+#include "editor/FindReplace.h"
+#include "editor/core/WordLists.h"
+#include "project/Registry.h"
+#include "text/TextFile.h"
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+class QMdiArea;
+class QTreeWidget;
+class TForm2;
+
+class SilentDialogs : public Dialogs {
+public:
+    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
+    void Information(const QString&) override {}
+    void Warning(const QString&) override {}
+    bool InputBox(const QString&, const QString&, QString&) override { return false; }
+    QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList OpenFiles(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString BrowseFolder(const QString&, const QString&) override { return {}; }
+    void Beep() override { ++Beeps; }
+    int Beeps = 0;
+};
+
+class BenchHost : public EditorHost {
+public:
+    BenchHost();
+    ~BenchHost() override;
+
+    QMainWindow Main;
+    QMdiArea* Area = nullptr;
+    QTreeWidget* Tree = nullptr;
+    Registry Model;
+    WordLists Lists;
+    WordLists BaseLists; // what the Enter-key refresh restores Lists to
+    std::unique_ptr<CompletionPopup> Popup;
+    SilentDialogs Questions;
+    FindState Finder{*this, &Main};
+
+    // A project with one text, made current with that text as its active file, and
+    // the text opened in its editor window (maximized). Returns the window.
+    TForm2* OpenSingleText(const std::string& name, const LineList& lines);
+
+    // Closes every window without questions and forgets every project and text.
+    void Reset();
+
+    // EditorHost
+    Registry& Reg() override { return Model; }
+    WordLists& Words() override { return Lists; }
+    Dialogs& Ask() override { return Questions; }
+    CompletionPopup& Completion() override { return *Popup; }
+    QMdiArea* Workspace() override { return Area; }
+    QList<QMdiSubWindow*> WorkspaceWindows() override;
+    void UpdateCommands() override {}
+    void EnableEditMenu() override {}
+    void ShowStatus(const QString&) override {}
+    FindState& Find() override { return Finder; }
+    const WordLists& BaseWords() override { return BaseLists; }
+};
+
+// Lets the event loop run until nothing is pending (posted events, timers due now).
+void DrainEvents();
+
+// A key pressed and released on the widget, as the window system delivers it: the
+// widget's event filters see it first. text: what the key types (empty for none).
+void PressKey(QWidget* target, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// One typed character: the key of its capital (as keyboards report letters).
+void TypeChar(QWidget* target, QChar character);
+
+class QsciScintilla;
+// Styles what the next paint of the editor needs: from where styling stopped to the
+// end of the last line on screen (a paint asks for exactly that before it draws).
+void StyleForPaint(QsciScintilla* editor);

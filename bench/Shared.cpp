@@ -1,0 +1,58 @@
+#include "Shared.h"
+
+#include "BenchHost.h"
+#include "Results.h"
+#include "generators.h"
+
+#include "editor/core/WordListFile.h"
+#include "text/CodePage.h"
+
+#include <map>
+#include <memory>
+
+const LineList& SharedScript(size_t lines)
+{
+    static std::map<size_t, LineList> scripts;
+    auto it = scripts.find(lines);
+    if (it == scripts.end())
+        it = scripts.emplace(lines, gen::Script(lines, 1000 + lines)).first;
+    return it->second;
+}
+
+const std::string& SharedScriptUtf8(size_t lines)
+{
+    static std::map<size_t, std::string> texts;
+    auto it = texts.find(lines);
+    if (it == texts.end())
+        it = texts.emplace(lines, Win1251ToQString(gen::JoinLf(SharedScript(lines))).toUtf8().toStdString()).first;
+    return it->second;
+}
+
+const WordLists& EngineWordLists()
+{
+    static const WordLists lists = [] {
+        WordLists l;
+        const std::string folder = ZIDE_SOURCE_DIR "/data/";
+        l.ItemList = ReadWordListFile(folder + "itemlist.txt").Lines;
+        l.InsertList = ReadWordListFile(folder + "insertlist.txt").Lines;
+        for (const std::string& word : ReadWordListFile(folder + "itemlist1.txt").Lines)
+            l.KeyWords.Add(word);
+        return l;
+    }();
+    return lists;
+}
+
+BenchHost& SharedHost()
+{
+    static BenchHost* host = nullptr;
+    if (!host) {
+        host = new BenchHost;
+        host->Lists = EngineWordLists();
+        host->BaseLists = EngineWordLists();
+        AtBenchExit([] {
+            delete host;
+            host = nullptr;
+        });
+    }
+    return *host;
+}

@@ -1,0 +1,107 @@
+// One typed character in the middle of a 1,000-line and a 100,000-line text: the key as
+// the editor receives it, its notifications, and the styles and fold levels the next
+// paint needs. Three editors show where the time goes: the component alone, the
+// component with our settings and editor features, and the real editor window.
+#include "BenchHost.h"
+#include "Results.h"
+#include "Shared.h"
+#include "Timing.h"
+
+#include "editor/EditorSettings.h"
+#include "editor/EditorWindow.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <benchmark/benchmark.h>
+
+namespace {
+using Sci = QsciScintillaBase;
+
+QsciScintilla* KeptEditor(bool withSettings)
+{
+    static QsciScintilla* editors[2] = {nullptr, nullptr};
+    QsciScintilla*& editor = editors[withSettings ? 1 : 0];
+    if (!editor) {
+        editor = new QsciScintilla;
+        if (withSettings) {
+            ApplyEditorSettings(*editor);
+            AttachEditorFeatures(*editor);
+        } else {
+            editor->setUtf8(true);
+            editor->setEolMode(QsciScintilla::EolUnix);
+        }
+        editor->resize(627, 447);
+        editor->show();
+        editor->activateWindow();
+        editor->setFocus();
+        QsciScintilla** slot = &editor;
+        AtBenchExit([slot] {
+            delete *slot;
+            *slot = nullptr;
+        });
+    }
+    return editor;
+}
+
+void TypeInTheMiddle(benchmark::State& state, QsciScintilla* editor)
+{
+    const long lines = editor->SendScintilla(Sci::SCI_GETLINECOUNT);
+    const long length = editor->SendScintilla(Sci::SCI_GETLENGTH);
+    editor->SendScintilla(Sci::SCI_GOTOLINE, (unsigned long)(lines / 2));
+    editor->SendScintilla(Sci::SCI_SCROLLCARET);
+    DrainEvents();
+    StyleForPaint(editor);
+    int typed = 0;
+    double painting = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(TimeOf([&] {
+            TypeChar(editor, QLatin1Char('x'));
+            StyleForPaint(editor);
+        }));
+        // What the event loop does next (the paint, timers the key started) is timed
+        // on its own; the character is taken back outside the timing.
+        painting += TimeOf([] { DrainEvents(); });
+        PressKey(editor, Qt::Key_Backspace, QString());
+        StyleForPaint(editor);
+        DrainEvents();
+        if (++typed % 256 == 0)
+            editor->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    }
+    if (editor->SendScintilla(Sci::SCI_GETLENGTH) != length)
+        state.SkipWithError("the typed characters did not reach the text");
+    state.counters["lines"] = double(lines);
+    state.counters["paint_ms"] = typed > 0 ? painting / typed * 1e3 : 0;
+}
+
+// The editor component alone, no lexer, no settings of ours.
+void Typing_BareEditor(benchmark::State& state)
+{
+    QsciScintilla* editor = KeptEditor(false);
+    editor->SendScintilla(Sci::SCI_SETTEXT, SharedScriptUtf8(size_t(state.range(0))).c_str());
+    TypeInTheMiddle(state, editor);
+}
+
+// Our settings and small editor features (caret line, wrap at the edge, line numbers,
+// trimming, tabs, help keys), no lexer.
+void Typing_EditorSettings(benchmark::State& state)
+{
+    QsciScintilla* editor = KeptEditor(true);
+    editor->SendScintilla(Sci::SCI_SETTEXT, SharedScriptUtf8(size_t(state.range(0))).c_str());
+    TypeInTheMiddle(state, editor);
+}
+
+// The editor window as the IDE opens a text: highlighter, folding, features, completion.
+void Typing_TForm2(benchmark::State& state)
+{
+    BenchHost& host = SharedHost();
+    host.Reset();
+    host.Lists = EngineWordLists();
+    TForm2* window = host.OpenSingleText("typing.pua", SharedScript(size_t(state.range(0))));
+    window->SynEdit1->setFocus();
+    TypeInTheMiddle(state, window->SynEdit1);
+    host.Reset();
+}
+} // namespace
+
+BENCHMARK(Typing_BareEditor)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(Typing_EditorSettings)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(Typing_TForm2)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);

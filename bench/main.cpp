@@ -1,0 +1,199 @@
+// The benchmark program: runs every benchmark, then prints one table of figures and
+// goals computed from what this run measured.
+#include "Results.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+int RunMemoryProbe(const std::string& projectPath);
+
+namespace {
+
+struct Row {
+    std::string Name;
+    std::string Figure;
+    std::string Goal;
+    std::string Met; // "yes", "NO", "-" for a figure without a goal, "not run"
+};
+
+class Table {
+public:
+    explicit Table(const CollectingReporter& results) : R(results) {}
+
+    std::optional<Measured> Get(const std::string& name) const { return R.Get(name); }
+
+    void NotRun(const std::string& name, const std::string& goal)
+    {
+        Rows.push_back({name, "not run (filtered out or failed)", goal, "not run"});
+    }
+
+    // a / b against a highest ratio.
+    void Ratio(const std::string& name, const std::string& a, const std::string& b, double limit,
+               const std::string& limitText)
+    {
+        auto x = Get(a), y = Get(b);
+        if (!x || !y || y->Seconds <= 0)
+            return NotRun(name, "<= " + limitText);
+        const double ratio = x->Seconds / y->Seconds;
+        Rows.push_back({name,
+                        FormatNumber(ratio, 2) + "  (" + FormatSeconds(x->Seconds) + " / " + FormatSeconds(y->Seconds) + ")",
+                        "<= " + limitText, ratio <= limit ? "yes" : "NO"});
+    }
+
+    // One time against a longest time.
+    void Time(const std::string& name, const std::string& bench, double limit)
+    {
+        auto x = Get(bench);
+        if (!x)
+            return NotRun(name, "<= " + FormatSeconds(limit));
+        Rows.push_back({name, FormatSeconds(x->Seconds), "<= " + FormatSeconds(limit),
+                        x->Seconds <= limit ? "yes" : "NO"});
+    }
+
+    void Report(const std::string& name, const std::string& figure) { Rows.push_back({name, figure, "report", "-"}); }
+
+    void Print() const
+    {
+        const char* headers[] = {"row", "figure", "goal", "met"};
+        size_t width[4] = {3, 6, 4, 3};
+        auto cells = [](const Row& r) { return std::vector<const std::string*>{&r.Name, &r.Figure, &r.Goal, &r.Met}; };
+        for (const Row& r : Rows) {
+            auto c = cells(r);
+            for (int i = 0; i < 4; ++i)
+                width[i] = std::max(width[i], c[size_t(i)]->size());
+        }
+        auto line = [&](const char* const* texts) {
+            std::string out = "|";
+            for (int i = 0; i < 4; ++i) {
+                std::string t = texts[i];
+                t.resize(width[i], ' ');
+                out += " " + t + " |";
+            }
+            std::printf("%s\n", out.c_str());
+        };
+        std::printf("\n");
+        line(headers);
+        std::string rule = "|";
+        for (size_t w : width)
+            rule += std::string(w + 2, '-') + "|";
+        std::printf("%s\n", rule.c_str());
+        for (const Row& r : Rows) {
+            const char* texts[] = {r.Name.c_str(), r.Figure.c_str(), r.Goal.c_str(), r.Met.c_str()};
+            line(texts);
+        }
+    }
+
+private:
+    const CollectingReporter& R;
+    std::vector<Row> Rows;
+};
+
+void PrintTable(const CollectingReporter& results)
+{
+    Table t(results);
+
+    t.Ratio("1 XML load 10 MB: TXmlDDocument / QXmlStreamReader", "XmlLoad_TXmlDDocument",
+            "XmlLoad_QXmlStreamReader", 1.0, "1.0");
+    t.Ratio("2 Highlight 100k lines: ScriptHighlighter / QsciLexerLua", "Highlight_ScriptHighlighter",
+            "Highlight_QsciLexerLua", 1.0, "1.0");
+    if (auto o = t.Get("Outline_OutlineText"); o && o->Seconds > 0)
+        t.Report("3 OutlineText 100k lines",
+                 FormatNumber(o->Counters["lines"] / o->Seconds / 1e6, 2) + " M lines/s  (" + FormatSeconds(o->Seconds) + ")");
+    else
+        t.NotRun("3 OutlineText 100k lines", "report");
+
+    t.Time("4 Typed char, editor window, 1k lines", "Typing_TForm2/1000", 1e-3);
+    t.Time("4 Typed char, editor window, 100k lines", "Typing_TForm2/100000", 1e-3);
+    t.Ratio("4 Typed char, editor window: 100k / 1k", "Typing_TForm2/100000", "Typing_TForm2/1000", 2.0, "2");
+    for (const auto& [label, bench] : {std::pair<std::string, std::string>{"bare QsciScintilla", "Typing_BareEditor"},
+                                       {"our settings+features, no lexer", "Typing_EditorSettings"}}) {
+        auto small = t.Get(bench + "/1000"), large = t.Get(bench + "/100000");
+        if (small && large)
+            t.Report("4 Typed char, " + label + ": 1k / 100k",
+                     FormatSeconds(small->Seconds) + " / " + FormatSeconds(large->Seconds));
+        else
+            t.NotRun("4 Typed char, " + label + ": 1k / 100k", "report");
+    }
+
+    t.Time("5 Completion 50k entries: per typed char", "Completion_TypeWord", 5e-3);
+    t.Time("5 Completion 50k entries: Backspace (widens)", "Completion_Backspace", 5e-3);
+
+    {
+        auto small = t.Get("KeywordList_Add/10000"), large = t.Get("KeywordList_Add/100000");
+        if (small && large) {
+            t.Report("6 KeywordList: add 10k / 100k room names",
+                     FormatSeconds(small->Seconds) + " / " + FormatSeconds(large->Seconds));
+        } else {
+            t.NotRun("6 KeywordList: add 10k / 100k room names", "report");
+        }
+        const double bound = 10 * std::log(1e5) / std::log(1e4);
+        t.Ratio("6 KeywordList: 100k / 10k (n log n)", "KeywordList_Add/100000", "KeywordList_Add/10000", bound,
+                FormatNumber(bound, 1));
+    }
+
+    t.Ratio("7 Find next 16 MB / std::search", "Find_FindNext", "Find_StdSearch", 2.0, "2");
+    {
+        auto small = t.Get("Find_FirstFindAfterOpening/1"), large = t.Get("Find_FirstFindAfterOpening/4");
+        if (small && large)
+            t.Report("7 First find after opening, match at the end: 1 MB / 4 MB",
+                     FormatSeconds(small->Seconds) + " / " + FormatSeconds(large->Seconds));
+        else
+            t.NotRun("7 First find after opening, match at the end: 1 MB / 4 MB", "report");
+    }
+    t.Ratio("8 Replace-all 10k / 1k occurrences", "ReplaceAll/10000", "ReplaceAll/1000", 12.0, "12");
+    t.Ratio("9 Open scale project / read its bytes", "ScaleProject_ReadProjectFile", "ScaleProject_ReadBytes", 3.0, "3");
+
+    if (auto e = t.Get("Enter_ScaleProject"); e && e->Seconds > 0)
+        t.Report("10 Enter-key refresh in the scale project",
+                 FormatSeconds(e->Seconds) + "  (" + FormatNumber(e->Counters["project_lines"] / e->Seconds / 1e6, 2)
+                     + " M lines/s outlined)");
+    else
+        t.NotRun("10 Enter-key refresh in the scale project", "report");
+
+    if (auto s = t.Get("Startup_RestoreSession"))
+        t.Report("11 Start-up restoring 10 projects, 20 windows", FormatSeconds(s->Seconds) + "  ("
+                     + FormatNumber(s->Counters["lines"] / 1000, 0) + "k lines)");
+    else
+        t.NotRun("11 Start-up restoring 10 projects, 20 windows", "report");
+
+    if (auto m = t.Get("Memory_ScaleProject20Editors"))
+        t.Report("12 Peak memory: scale project + 20 editors",
+                 FormatNumber(m->Counters["peak_MB"], 0) + " MB peak, " + FormatNumber(m->Counters["open_MB"], 0)
+                     + " MB open, " + FormatNumber(m->Counters["before_MB"], 0) + " MB before opening ("
+                     + FormatNumber(m->Counters["project_MB"], 1) + " MB of files)");
+    else
+        t.NotRun("12 Peak memory: scale project + 20 editors", "report");
+
+    t.Print();
+    for (const auto& [name, message] : results.Errors)
+        std::printf("FAILED %s: %s\n", name.c_str(), message.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The widget benchmarks run on the offscreen platform whatever the session has.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0)
+        return RunMemoryProbe(argv[2]);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTable(reporter);
+    RunBenchExitHooks();
+    benchmark::Shutdown();
+    return 0;
+}
