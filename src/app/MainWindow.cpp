@@ -512,7 +512,10 @@ void TForm1::MainMenu1Change()
 
 void TForm1::ShowStatus(const QString& message)
 {
-    StatusLabel->setText(message);
+    // One line shows a few hundred characters; laying out a message with a title of
+    // megabytes in it would stop the program for minutes.
+    constexpr qsizetype Longest = 1000;
+    StatusLabel->setText(message.size() > Longest ? message.left(Longest) + QChar(0x2026) : message);
     Timer1->stop();
     Timer1->start(StatusIntervalMs);
 }

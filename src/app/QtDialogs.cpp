@@ -12,11 +12,19 @@ QString Title()
     QString t = QGuiApplication::applicationDisplayName();
     return t.isEmpty() ? QStringLiteral("Zudere IDE") : t;
 }
+
+// A message box lays out its whole text, wrapped: a title or name of megabytes in a
+// question would stop the program for minutes. No box shows more than this anyway.
+QString Shown(const QString& text)
+{
+    constexpr qsizetype Longest = 4000;
+    return text.size() > Longest ? text.left(Longest) + QChar(0x2026) : text;
+}
 } // namespace
 
 Dialogs::Answer QtDialogs::AskYesNoCancel(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, Title(), text,
+    QMessageBox box(QMessageBox::Question, Title(), Shown(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -29,13 +37,13 @@ Dialogs::Answer QtDialogs::AskYesNoCancel(const QString& text)
 
 void QtDialogs::Information(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, Title(), text, QMessageBox::Ok, Parent);
+    QMessageBox box(QMessageBox::NoIcon, Title(), Shown(text), QMessageBox::Ok, Parent);
     box.exec();
 }
 
 void QtDialogs::Warning(const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, Title(), text, QMessageBox::Ok, Parent);
+    QMessageBox box(QMessageBox::Warning, Title(), Shown(text), QMessageBox::Ok, Parent);
     box.exec();
 }
 

@@ -48,7 +48,14 @@ void ExpandAll(QTreeWidgetItem* node)
 
 QString StructureCaption(const std::string& title)
 {
-    return QStringLiteral("Структура проекта \"") + Win1251ToQString(title) + QStringLiteral("\"");
+    // A window title is measured over and over as the window is drawn: a title of a
+    // million characters took seconds for every measurement. A longer one is cut, the
+    // same way for finding the window as for making it.
+    constexpr qsizetype Longest = 200;
+    QString shown = Win1251ToQString(title.size() > size_t(Longest) ? title.substr(0, size_t(Longest)) : title);
+    if (title.size() > size_t(Longest))
+        shown += QChar(0x2026);
+    return QStringLiteral("Структура проекта \"") + shown + QStringLiteral("\"");
 }
 
 TForm4::TForm4(EditorHost& host, QWidget* parent)

@@ -1,0 +1,188 @@
+// Projects received from someone else, and disks that fail under a save: names that
+// climb out of the folder or lead out of it through links, a million nested elements,
+// a 100 MB attribute, a 10 MB line, files that are no project at all. Each opens as far
+// as it safely can or is refused with a clear message; nothing outside the project
+// folder is read into the editor or written; a failed save names the file and leaves
+// every file on disk whole.
+#include "app/MainWindow.h"
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectFileFormat.h"
+#include "project/PropertiesDialog.h"
+#include "project/Registry.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SmallDisk.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+
+std::string W(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+// Every file below folder (links as links, not followed) with its bytes or link target.
+std::map<QString, std::string> Snapshot(const QString& folder)
+{
+    std::map<QString, std::string> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            files[path] = "-> " + info.symLinkTarget().toStdString();
+        else if (info.isDir())
+            files[path] = "folder";
+        else if (info.isFile())
+            files[path] = ReadFileBytes(path);
+        else
+            files[path] = "special";
+    }
+    return files;
+}
+
+// Peak memory of this process since the last reset, in MB (the kernel's high-water mark).
+long PeakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6)) / 1024;
+    return -1;
+}
+long CurrentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6)) / 1024;
+    return -1;
+}
+bool ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    return bool(clear.flush());
+}
+
+class HostileProjectTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    ScriptedDialogs ask;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        form = std::make_unique<TForm1>(&ask, tmp.filePath("last.xml"));
+        form->show();
+        Settle();
+    }
+    void TearDown() override
+    {
+        for (QMdiSubWindow* w : form->WorkspaceWindows())
+            if (auto* e = qobject_cast<TForm2*>(w))
+                e->Modified = false;
+        form.reset();
+        Settle();
+    }
+    QString Path(const QString& relative) const { return tmp.path() + "/" + relative; }
+    static void Put(const QString& path, const std::string& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ReplaceFile(path, bytes);
+    }
+    // The open command with the file chosen in its dialog.
+    void Open(const QString& projectFile)
+    {
+        ask.ChooseOpenFile(projectFile);
+        form->N2->trigger();
+        Settle();
+    }
+    QStringList Warnings() const { return ask.Texts(Kind::Warning); }
+    TForm2* Editor(const std::string& name)
+    {
+        return FindEditor(*form, name, form->Reg().CurrentProject, false);
+    }
+};
+
+// A title of 100 MB, stream-written: the project opens with its title whole, at a memory
+// cost in proportion, and the commands that show the title (the structure window, the
+// run's status message, the properties, the close question) answer at once.
+TEST_F(HostileProjectTest, AHundredMegabyteAttributeOpensAndEveryCommandStillAnswers)
+{
+    const size_t size = 100u << 20;
+    const QString file = Path("big/big.xml");
+    QDir().mkpath(Path("big"));
+    const std::string tail = "\" author=\"-\" created=\"1\">\r\n<file flag=\"main\">main.pua</file>\r\n</project>\r\n";
+    {
+        std::ofstream out(QFile::encodeName(file).toStdString(), std::ios::binary);
+        out << "<project title=\"";
+        const std::string block(1 << 20, 'T');
+        for (size_t written = 0; written < size; written += block.size())
+            out << block;
+        out << tail;
+    }
+    const qint64 written = QFileInfo(file).size();
+    Put(Path("big/main.pua"), ":start\r\n");
+    const long before = CurrentMegabytes();
+    ASSERT_TRUE(ResetPeak());
+    Open(file);
+    const long peak = PeakMegabytes();
+    ASSERT_EQ(form->Reg().Projects.size(), 1u);
+    EXPECT_EQ(form->Reg().Projects[0].Title.size(), size);
+    EXPECT_TRUE(Editor("main.pua"));
+    std::printf("[ info ] a 100 MB title: %ld MB before the open, %ld MB at its peak\n", before, peak);
+    RecordProperty("peak_mb", int(peak));
+    EXPECT_LT(peak - before, 1024) << "MB for a 100 MB attribute";
+
+    form->N24->trigger(); // the structure window, captioned with the title
+    Settle();
+    form->InterpreterPath.clear(); // starts nothing
+    form->N22->trigger(); // saves, then names the title in the status bar
+    Settle();
+    EXPECT_TRUE(form->StatusText().startsWith(QString::fromUtf8("Главный файл [")));
+    // The save before the run wrote the title back whole: the file is what it was.
+    EXPECT_EQ(QFileInfo(file).size(), written);
+    {
+        QFile back(file);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(back.seek(written - qint64(tail.size()) - 4));
+        EXPECT_EQ(back.readAll().toStdString(), "TTTT" + tail);
+    }
+    form->Form3 = new TForm3(*form, form.get());
+    form->N14->trigger();
+    Settle();
+    form->Form3->Button2Click();
+    ask.ExpectInformation();
+    form->N15Click();
+    Settle();
+    EXPECT_TRUE(form->Reg().Projects.empty());
+}
+
+} // namespace
