@@ -156,11 +156,16 @@ void ReplaceAll(benchmark::State& state)
     find.LSReplaceDialogW1->SetReplaceTextW(Win1251ToQString(to));
     find.LSReplaceDialogW1->SetOptions(frDown | frReplaceAll);
     size_t replaced = 0;
+    double painting = 0;
+    long iterations = 0;
     for (auto _ : state) {
         window->SetLines(lines);
         DrainEvents();
         state.SetIterationTime(TimeOf([&] { LSReplaceDialogW1Replace(find); }));
-        DrainEvents();
+        // The window's next paint (the caret is at the last replacement, near the end)
+        // is timed on its own.
+        painting += TimeOf([] { DrainEvents(); });
+        ++iterations;
         if (replaced == 0) {
             const std::string text = gen::JoinCrLfBetween(window->Lines());
             for (size_t at = text.find(to); at != std::string::npos; at = text.find(to, at + 1))
@@ -170,6 +175,7 @@ void ReplaceAll(benchmark::State& state)
     if (replaced != occurrences)
         state.SkipWithError("not every occurrence was replaced");
     state.counters["occurrences"] = double(occurrences);
+    state.counters["paint_s"] = iterations > 0 ? painting / double(iterations) : 0;
     state.counters["lines"] = double(lines.size());
     host.Reset();
 }

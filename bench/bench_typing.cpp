@@ -10,6 +10,7 @@
 #include "editor/EditorSettings.h"
 #include "editor/EditorWindow.h"
 
+#include <QPointer>
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 
@@ -90,15 +91,22 @@ void Typing_EditorSettings(benchmark::State& state)
 }
 
 // The editor window as the IDE opens a text: highlighter, folding, features, completion.
+// The window stays open from one run of the same size to the next: bringing the middle
+// of a 100,000-line text on screen the first time styles everything above it, which is
+// set-up, not typing.
 void Typing_TForm2(benchmark::State& state)
 {
+    static QPointer<TForm2> window;
+    static long openedFor = 0;
     BenchHost& host = SharedHost();
-    host.Reset();
-    host.Lists = EngineWordLists();
-    TForm2* window = host.OpenSingleText("typing.pua", SharedScript(size_t(state.range(0))));
+    if (!window || openedFor != state.range(0)) {
+        host.Reset();
+        host.Lists = EngineWordLists();
+        window = host.OpenSingleText("typing.pua", SharedScript(size_t(state.range(0))));
+        openedFor = long(state.range(0));
+    }
     window->SynEdit1->setFocus();
     TypeInTheMiddle(state, window->SynEdit1);
-    host.Reset();
 }
 } // namespace
 

@@ -16,6 +16,16 @@ int RunMemoryProbe(const std::string& projectPath);
 
 namespace {
 
+// The offscreen platform says at every window raise that it cannot raise windows.
+QtMessageHandler StandardHandler = nullptr;
+void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (StandardHandler)
+        StandardHandler(type, context, message);
+}
+
 struct Row {
     std::string Name;
     std::string Figure;
@@ -113,13 +123,24 @@ void PrintTable(const CollectingReporter& results)
     t.Time("4 Typed char, editor window, 100k lines", "Typing_TForm2/100000", 1e-3);
     t.Ratio("4 Typed char, editor window: 100k / 1k", "Typing_TForm2/100000", "Typing_TForm2/1000", 2.0, "2");
     for (const auto& [label, bench] : {std::pair<std::string, std::string>{"bare QsciScintilla", "Typing_BareEditor"},
-                                       {"our settings+features, no lexer", "Typing_EditorSettings"}}) {
+                                       {"settings+features, no lexer", "Typing_EditorSettings"}}) {
         auto small = t.Get(bench + "/1000"), large = t.Get(bench + "/100000");
         if (small && large)
             t.Report("4 Typed char, " + label + ": 1k / 100k",
                      FormatSeconds(small->Seconds) + " / " + FormatSeconds(large->Seconds));
         else
             t.NotRun("4 Typed char, " + label + ": 1k / 100k", "report");
+    }
+    for (const auto& [label, bench] : {std::pair<std::string, std::string>{"editor window", "Typing_TForm2"},
+                                       {"bare QsciScintilla", "Typing_BareEditor"},
+                                       {"settings+features, no lexer", "Typing_EditorSettings"}}) {
+        auto small = t.Get(bench + "/1000"), large = t.Get(bench + "/100000");
+        if (small && large)
+            t.Report("4 The paint after it, " + label + ": 1k / 100k",
+                     FormatSeconds(small->Counters["paint_ms"] / 1e3) + " / "
+                         + FormatSeconds(large->Counters["paint_ms"] / 1e3));
+        else
+            t.NotRun("4 The paint after it, " + label + ": 1k / 100k", "report");
     }
 
     t.Time("5 Completion 50k entries: per typed char", "Completion_TypeWord", 5e-3);
@@ -148,6 +169,14 @@ void PrintTable(const CollectingReporter& results)
             t.NotRun("7 First find after opening, match at the end: 1 MB / 4 MB", "report");
     }
     t.Ratio("8 Replace-all 10k / 1k occurrences", "ReplaceAll/10000", "ReplaceAll/1000", 12.0, "12");
+    {
+        auto small = t.Get("ReplaceAll/1000"), large = t.Get("ReplaceAll/10000");
+        if (small && large)
+            t.Report("8 The paint after replace-all: 1k / 10k occurrences",
+                     FormatSeconds(small->Counters["paint_s"]) + " / " + FormatSeconds(large->Counters["paint_s"]));
+        else
+            t.NotRun("8 The paint after replace-all: 1k / 10k occurrences", "report");
+    }
     t.Ratio("9 Open scale project / read its bytes", "ScaleProject_ReadProjectFile", "ScaleProject_ReadBytes", 3.0, "3");
 
     if (auto e = t.Get("Enter_ScaleProject"); e && e->Seconds > 0)
@@ -183,6 +212,7 @@ int main(int argc, char** argv)
     // The widget benchmarks run on the offscreen platform whatever the session has.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    StandardHandler = qInstallMessageHandler(QuietPlatformNotes);
     QApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0)
         return RunMemoryProbe(argv[2]);
