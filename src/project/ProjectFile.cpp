@@ -86,11 +86,11 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
         if (!isMain && flag != "module" && flag != "media")
             continue;
         const std::string name = node->Text();
-        if (!EntryStaysInFolder(name)) {
+        project& p = ProjectOf(reg, number);
+        if (!EntryStaysInFolder(name) || !StaysInFolderOnDisk(DiskPath(p.Dir), DiskPath(p.Dir + name))) {
             result.SkippedEntries.push_back(name);
             continue;
         }
-        project& p = ProjectOf(reg, number);
         if (flag == "media") {
             reg.AddNode(p.ContentNode, name, imgFile);
             continue;
@@ -164,7 +164,7 @@ void WriteProjectFile(EditorHost& host, const std::string& path)
             for (int k = 0; k < group->childCount(); ++k) {
                 const std::string name = NodeText(group->child(k));
                 if (script) {
-                    if (!EntryStaysInFolder(name))
+                    if (!EntryStaysInFolder(name) || !StaysInFolderOnDisk(DiskPath(folder), DiskPath(folder + name)))
                         throw std::runtime_error("Файл \"" + Shown(name)
                                                  + "\" не записан: его имя указывает за пределы папки проекта");
                     const std::string target = folder + NameFolder(name);
@@ -216,6 +216,33 @@ bool SaveProject(EditorHost& host, const std::string& fileName)
         name += ".xml";
     WriteProjectFile(host, name);
     return true;
+}
+
+namespace {
+
+// Where a disk path leads, links followed; for a path not there, where a write would
+// put it: the folder it would go into, resolved, and its name.
+QString Resolved(const QString& path, int hops = 0)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    if (info.isSymLink() && hops < 40)
+        return Resolved(info.symLinkTarget(), hops + 1); // a link to a file not there yet
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath() || hops >= 40)
+        return QDir::cleanPath(info.absoluteFilePath());
+    return QDir::cleanPath(Resolved(parent, hops + 1) + QLatin1Char('/') + info.fileName());
+}
+
+} // namespace
+
+bool StaysInFolderOnDisk(const QString& folder, const QString& path)
+{
+    QString root = Resolved(folder);
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return Resolved(path).startsWith(root);
 }
 
 bool EnsureFolderPath(const std::string& path)

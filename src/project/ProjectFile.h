@@ -37,5 +37,10 @@ bool SaveProject(EditorHost& host, const std::string& fileName);
 // Creates every missing folder along path; false when one cannot be created.
 bool EnsureFolderPath(const std::string& path);
 
+// True when a disk path, links followed, stays inside folder (also a path not there yet,
+// and a link to a file not there yet, which a write would create). A link that came with
+// a project must not lead the reader, a save or a copy to a file elsewhere.
+bool StaysInFolderOnDisk(const QString& folder, const QString& path);
+
 // Filter of the save dialog.
 extern const char* const ProjectFileFilter;

@@ -5,6 +5,7 @@
 #include "editor/EditorWindows.h"
 #include "editor/Outline.h"
 #include "project/ProjectCommands.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectFileFormat.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
@@ -52,6 +53,12 @@ bool ChooseFile(EditorHost& host, const char* what, Chosen& chosen)
         return false;
     chosen.Path = ChosenPath(path, what);
     chosen.Name = QStringToWin1251(QFileInfo(path).fileName());
+    // The copy goes to the project folder under that name: a link there that came with
+    // the project would take it, and overwrite what it points to, elsewhere.
+    const std::string dir = host.Reg().Current()->Dir;
+    if (!StaysInFolderOnDisk(DiskPath(dir), DiskPath(dir + chosen.Name)))
+        throw std::runtime_error(std::string(what) + ": \"" + Shown(chosen.Name)
+                                 + "\" в папке проекта — ссылка за её пределы");
     return true;
 }
 

@@ -117,10 +117,12 @@ protected:
         QDir().mkpath(QFileInfo(path).absolutePath());
         ReplaceFile(path, bytes);
     }
-    // The open command with the file chosen in its dialog.
-    void Open(const QString& projectFile)
+    // The open command with the file chosen in its dialog, and the warnings it shows.
+    void Open(const QString& projectFile, int warnings = 0)
     {
         ask.ChooseOpenFile(projectFile);
+        for (int i = 0; i < warnings; ++i)
+            ask.ExpectWarning();
         form->N2->trigger();
         Settle();
     }
@@ -183,6 +185,101 @@ TEST_F(HostileProjectTest, AHundredMegabyteAttributeOpensAndEveryCommandStillAns
     form->N15Click();
     Settle();
     EXPECT_TRUE(form->Reg().Projects.empty());
+}
+
+// Names that climb out of the folder or are absolute, and links in the folder that lead
+// out of it (to a file, to a file not there yet, through a linked folder): none is read
+// into the project, the open names each, and neither a save, a save as nor adding a
+// file writes anything outside the project's folder.
+TEST_F(HostileProjectTest, NamesAndLinksThatLeadOutOfTheFolderAreNeverOpenedNorWritten)
+{
+    const QString outer = Path("outer");
+    const QString dir = outer + "/p";
+    const std::string outerModel = QStringToWin1251(outer);
+    Put(outer + "/victim.pua", "victim\r\n");
+    Put(outer + "/victim2.pua", "victim two\r\n");
+    Put(outer + "/victim.png", "picture");
+    Put(dir + "/main.pua", ":main\r\n");
+    Put(dir + "/inside.pua", ":inside\r\n");
+    Put(dir + "/sub/ok.pua", ":ok\r\n");
+    ASSERT_TRUE(QFile::link("../victim.pua", dir + "/link.pua"));
+    ASSERT_TRUE(QFile::link(outer + "/victim2.pua", dir + "/abslink.pua"));
+    ASSERT_TRUE(QFile::link(outer + "/not-yet.pua", dir + "/dangling.pua"));
+    ASSERT_TRUE(QFile::link("..", dir + "/up"));
+    ASSERT_TRUE(QFile::link("sub", dir + "/samefolder")); // a link that stays inside is fine
+    ASSERT_TRUE(QFile::link("../victim.png", dir + "/photo.png"));
+    const std::vector<std::string> outside = {
+        "..\\victim.pua", "../victim.pua", outerModel + "/victim.pua", "lib/../../victim.pua", "\\victim.pua",
+        "C:\\victim.pua", "link.pua", "abslink.pua", "dangling.pua", "up/victim.pua", "up\\p\\..\\victim.pua"};
+    std::string xml = "<project title=\"Чужой\" author=\"?\" created=\"\">\r\n<file flag=\"main\">main.pua</file>\r\n";
+    for (const std::string& name : outside)
+        xml += "<file flag=\"module\">" + name + "</file>\r\n";
+    xml += "<file flag=\"module\">inside.pua</file>\r\n<file flag=\"module\">samefolder/ok.pua</file>\r\n"
+           "<file flag=\"media\">../victim.png</file>\r\n<file flag=\"media\">photo.png</file>\r\n</project>\r\n";
+    Put(dir + "/p.xml", W(xml.c_str()));
+    const auto before = Snapshot(outer);
+
+    Open(dir + "/p.xml", 1);
+    ASSERT_EQ(form->Reg().Projects.size(), 1u);
+    ASSERT_EQ(Warnings().size(), 1);
+    for (const std::string& name : outside)
+        EXPECT_TRUE(Warnings()[0].contains(Win1251ToQString(name))) << name << " is not named";
+    EXPECT_TRUE(Warnings()[0].contains("../victim.png"));
+    std::vector<std::string> texts;
+    for (const memtext& t : form->Reg().Texts)
+        texts.push_back(t.Name);
+    EXPECT_EQ(texts, (std::vector<std::string>{"main.pua", "inside.pua", "samefolder/ok.pua"}));
+
+    // An edit, then save and save as: inside the folders only.
+    TForm2* editor = Editor("main.pua");
+    ASSERT_TRUE(editor);
+    editor->SynEdit1->append("\r\n:edited");
+    for (memtext& t : form->Reg().Texts)
+        t.Lines.push_back(":changed");
+    form->N3->trigger();
+    EXPECT_EQ(form->StatusText(), QString::fromUtf8("Сохранено"));
+    ask.ChooseSaveFile(outer + "/copy/p2.xml");
+    QDir().mkpath(outer + "/copy");
+    form->N13->trigger();
+    EXPECT_EQ(form->StatusText(), QString::fromUtf8("Сохранено"));
+
+    // Adding a file whose name a link in the folder already has: refused, nothing copied.
+    Put(Path("elsewhere/photo.png"), "new picture");
+    ask.ChooseOpenFile(Path("elsewhere/photo.png")).ExpectWarning();
+    form->Reg().Current()->Dir = QStringToWin1251(dir) + "/";
+    form->N9->trigger();
+    EXPECT_TRUE(Warnings().value(1).contains("photo.png")) << Warnings().value(1).toStdString();
+
+    auto after = Snapshot(outer);
+    for (auto it = after.begin(); it != after.end();)
+        it = it->first.startsWith(dir + "/") || it->first.startsWith(outer + "/copy") ? after.erase(it) : std::next(it);
+    auto unchanged = before;
+    for (auto it = unchanged.begin(); it != unchanged.end();)
+        it = it->first.startsWith(dir + "/") ? unchanged.erase(it) : std::next(it);
+    EXPECT_EQ(after, unchanged) << "a file outside the project folders was written";
+    EXPECT_FALSE(QFileInfo::exists(outer + "/not-yet.pua"));
+    EXPECT_EQ(ReadFileBytes(dir + "/main.pua"), ":main\r\n:edited\r\n"); // the editor's text
+    EXPECT_EQ(ReadFileBytes(dir + "/sub/ok.pua"), ":ok\r\n:changed\r\n") << "written through the inside link";
+    EXPECT_EQ(ReadFileBytes(outer + "/copy/samefolder/ok.pua"), ":ok\r\n:changed\r\n");
+    const std::string written = ReadFileBytes(outer + "/copy/p2.xml");
+    for (const std::string& name : outside)
+        EXPECT_EQ(written.find(">" + name + "<"), std::string::npos) << name << " listed again";
+    for (const auto& [path, bytes] : Snapshot(dir))
+        if (QFileInfo(path).isSymLink())
+            EXPECT_EQ(bytes, before.at(path)) << path.toStdString() << " replaced";
+
+    // A link put in a module's place after the open: the save refuses that file, names it,
+    // and writes neither it nor the project file.
+    form->Reg().Current()->FileName = QStringToWin1251(dir) + "/p.xml";
+    ASSERT_TRUE(QFile::remove(dir + "/inside.pua"));
+    ASSERT_TRUE(QFile::link(outer + "/victim.pua", dir + "/inside.pua"));
+    const std::string projectFile = ReadFileBytes(dir + "/p.xml");
+    ask.ExpectWarning();
+    form->N3->trigger();
+    EXPECT_TRUE(Warnings().value(2).contains("inside.pua")) << Warnings().value(2).toStdString();
+    EXPECT_EQ(ReadFileBytes(outer + "/victim.pua"), "victim\r\n");
+    EXPECT_EQ(ReadFileBytes(dir + "/p.xml"), projectFile);
+    EXPECT_TRUE(form->Reg().Current()->Modified) << "still to be saved";
 }
 
 } // namespace
