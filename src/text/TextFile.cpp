@@ -3,6 +3,7 @@
 #include "text/CodePage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <stdexcept>
 
@@ -45,6 +46,11 @@ std::string JoinLinesCrLf(const LineList& lines)
 
 std::string ReadFileBytes(const QString& path)
 {
+    // Only a regular file is opened: opening a named pipe would wait for a writer forever,
+    // and a device may never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": это не обычный файл");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": "

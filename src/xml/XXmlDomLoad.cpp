@@ -35,13 +35,17 @@ bool IsLayoutText(const std::string& text)
 
 void TXmlDDocument::LoadFromFile(const std::string& fileName)
 {
+    // Only a regular file is opened: opening a named pipe would wait for a writer forever,
+    // and a device may never end.
     struct stat info;
-    bool isFolder = ::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    const bool exists = ::stat(fileName.c_str(), &info) == 0;
+    const bool isFolder = exists && S_ISDIR(info.st_mode);
+    const bool isOther = exists && !isFolder && !S_ISREG(info.st_mode);
     std::ifstream file;
-    if (!isFolder)
+    if (!isFolder && !isOther)
         file.open(fileName, std::ios::in | std::ios::binary);
-    if (isFolder || !file.is_open()) {
-        std::string reason = isFolder ? std::strerror(EISDIR) : std::strerror(errno);
+    if (isFolder || isOther || !file.is_open()) {
+        std::string reason = isFolder ? std::strerror(EISDIR) : isOther ? "это не обычный файл" : std::strerror(errno);
         throw std::runtime_error("Не удаётся открыть файл \"" + fileName + "\": " + reason);
     }
     LoadFromStream(file); // the file closes with its object, also on an error

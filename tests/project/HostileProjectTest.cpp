@@ -282,4 +282,134 @@ TEST_F(HostileProjectTest, NamesAndLinksThatLeadOutOfTheFolderAreNeverOpenedNorW
     EXPECT_TRUE(form->Reg().Current()->Modified) << "still to be saved";
 }
 
+// A million nested elements as a project file, closed and cut off: it opens, the
+// first file element's text (gathered from all million levels) names its module.
+TEST_F(HostileProjectTest, AMillionNestedElementsOpen)
+{
+    Put(Path("deep/inside.pua"), ":inside\r\n");
+    const int depth = 1000000;
+    std::string nested = "<project title=\"deep\">";
+    nested.reserve(size_t(depth) * 28);
+    for (int i = 0; i < depth; ++i)
+        nested += "<file flag=\"module\">";
+    nested += "inside.pua";
+    const std::string open = nested;
+    for (int i = 0; i < depth; ++i)
+        nested += "</file>";
+    nested += "</project>\r\n";
+    Put(Path("deep/closed.xml"), nested);
+    Put(Path("deep/cut.xml"), open);
+    for (const char* file : {"deep/closed.xml", "deep/cut.xml"}) {
+        SCOPED_TRACE(file);
+        Open(Path(file));
+        ASSERT_FALSE(form->Reg().Projects.empty());
+        const project& p = form->Reg().Projects.back();
+        EXPECT_EQ(p.Title, "deep");
+        ASSERT_EQ(p.ModulesNode->childCount(), 1);
+        EXPECT_EQ(NodeText(p.ModulesNode->child(0)), "inside.pua");
+        EXPECT_TRUE(Warnings().isEmpty());
+    }
+}
+
+// A module with a line of 10 MB: it opens, the outline leaves that line out (no line
+// that long can be split into words) and goes on with the next, and a save writes it
+// back whole.
+TEST_F(HostileProjectTest, ATenMegabyteLineOpensIsNoLandmarkAndIsSavedWhole)
+{
+    // Code, not a room label: a room is a room whatever its length.
+    const std::string longLine = "text = '" + std::string(10u << 20, 'x') + "'";
+    const std::string module = ":before\r\n" + longLine + "\r\n:after\r\nfunction f()\r\nend\r\n";
+    Put(Path("long/main.pua"), ":main\r\n");
+    Put(Path("long/long.pua"), module);
+    Put(Path("long/p.xml"), "<project title=\"long\">\r\n<file flag=\"main\">main.pua</file>\r\n"
+                            "<file flag=\"module\">long.pua</file>\r\n</project>\r\n");
+    Open(Path("long/p.xml"));
+    ASSERT_EQ(form->Reg().Projects.size(), 1u);
+    const std::vector<std::string>& items = form->Words().ItemList;
+    auto listed = [&](const std::string& word) {
+        return std::find_if(items.begin(), items.end(),
+                            [&](const std::string& item) { return item.find(word) != std::string::npos; })
+               != items.end();
+    };
+    EXPECT_TRUE(listed("before"));
+    EXPECT_TRUE(listed("after")) << "the outline went on after the long line";
+    EXPECT_TRUE(listed("f"));
+    for (const std::string& item : items)
+        EXPECT_LT(item.size(), 4096u);
+    ASSERT_EQ(SplitLines(module), form->Reg().Texts.at(1).Lines);
+
+    ASSERT_TRUE(QFile::remove(Path("long/long.pua")));
+    form->N3->trigger();
+    EXPECT_EQ(form->StatusText(), QString::fromUtf8("Сохранено"));
+    EXPECT_EQ(ReadFileBytes(Path("long/long.pua")), module);
+}
+
+// Files that are no project: each is refused with one message that names it, and no
+// project is added. A named pipe would make the open wait forever for a writer.
+TEST_F(HostileProjectTest, FilesThatAreNoProjectAreRefusedWithTheirName)
+{
+    std::string noise;
+    for (unsigned x = 12345; noise.size() < 4096; x = x * 1103515245u + 12345u)
+        noise += char(x >> 16);
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"noise", "noise.xml", noise},
+        {"a picture", "picture.xml", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"plain text", "words.xml", "just some words\r\n"},
+        {"a byte order mark", "bom.xml", "\xEF\xBB\xBF<project title=\"x\"/>\r\n"},
+        {"UTF-16", "wide.xml", std::string("\xFF\xFE<\0p\0/\0>\0", 10)},
+        {"a tag cut short", "cut.xml", "<project title=\"x"},
+        {"a comment never closed", "comment.xml", "<project><!-- and so on"},
+        {"end tags that do not match", "cross.xml", "<project><file flag=\"main\">a.pua</project></file>"},
+        {"a folder", "folder.xml", {}},
+        {"a named pipe", "pipe.xml", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path(QStringLiteral("junk/") + c.file);
+        QDir().mkpath(Path("junk"));
+        if (std::string(c.what) == "a folder")
+            ASSERT_TRUE(QDir().mkpath(path));
+        else if (std::string(c.what) == "a named pipe")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            Put(path, c.bytes);
+        ask.Asked.clear();
+        Open(path, 1);
+        ASSERT_EQ(Warnings().size(), 1);
+        EXPECT_TRUE(Warnings()[0].contains(c.file)) << Warnings()[0].toStdString();
+        EXPECT_TRUE(form->Reg().Projects.empty());
+        EXPECT_EQ(form->RzTreeView1->topLevelItemCount(), 0);
+    }
+}
+
+// Script files of a project that cannot be read: a folder and a named pipe in a module's
+// place. The project opens up to that file, and the message names it.
+TEST_F(HostileProjectTest, AScriptThatIsNoFileEndsTheOpenThereWithItsName)
+{
+    for (const char* kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        const QString dir = Path(QStringLiteral("odd-") + kind);
+        Put(dir + "/main.pua", ":main\r\n");
+        Put(dir + "/p.xml", "<project title=\"odd\">\r\n<file flag=\"main\">main.pua</file>\r\n"
+                            "<file flag=\"module\">odd.pua</file>\r\n<file flag=\"module\">never.pua</file>\r\n"
+                            "</project>\r\n");
+        Put(dir + "/never.pua", ":never\r\n");
+        if (std::string(kind) == "folder")
+            ASSERT_TRUE(QDir().mkpath(dir + "/odd.pua"));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/odd.pua").constData(), 0600), 0);
+        ask.Asked.clear();
+        Open(dir + "/p.xml", 1);
+        ASSERT_EQ(Warnings().size(), 1);
+        EXPECT_TRUE(Warnings()[0].contains("odd.pua")) << Warnings()[0].toStdString();
+        const project& p = form->Reg().Projects.back();
+        EXPECT_EQ(p.MainNode->childCount(), 1);
+        EXPECT_EQ(p.ModulesNode->childCount(), 0);
+    }
+}
+
 } // namespace
