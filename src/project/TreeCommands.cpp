@@ -282,8 +282,10 @@ void CopyFileKeepDate(const std::string& source, const std::string& target)
     const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
     // Written beside the target and renamed over it: the old file stays whole on failure,
     // and a target that is the source under another spelling is read before it is replaced.
+    // Unbuffered: a write that a full disk refuses fails here, not at the commit, which
+    // would put the cut copy in place all the same.
     QSaveFile out(DiskPath(target));
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw std::runtime_error("Не удалось создать файл \"" + Shown(target) + "\": " + out.errorString().toStdString());
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty())

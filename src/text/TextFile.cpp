@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <unistd.h>
 
 LineList SplitLines(const std::string& bytes)
 {
@@ -73,11 +76,21 @@ void ReplaceFile(const QString& path, const std::string& bytes)
         throw std::runtime_error("Не удалось записать файл \"" + path.toStdString() + "\": "
                                  + why.toStdString());
     };
+    // Unbuffered: a write that a full disk refuses fails here. Kept in a buffer, a short
+    // text met the full disk only when the file was closed, and the save file then put
+    // the cut temporary file in the old one's place all the same.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(file.errorString());
     if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
         QString why = file.errorString();
+        file.cancelWriting();
+        fail(why);
+    }
+    // The save file ignores a failed sync; a disk that could not keep the text must not
+    // have it renamed over the old one.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
         file.cancelWriting();
         fail(why);
     }

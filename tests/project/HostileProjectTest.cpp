@@ -412,4 +412,137 @@ TEST_F(HostileProjectTest, AScriptThatIsNoFileEndsTheOpenThereWithItsName)
     }
 }
 
+// ---- saves that fail ------------------------------------------------------------------
+
+// A project in dir: main.pua, rooms.pua and the project file.
+void WriteSmallProject(const QString& dir)
+{
+    QDir().mkpath(dir);
+    ReplaceFile(dir + "/main.pua", ":main\r\nold main\r\n");
+    ReplaceFile(dir + "/rooms.pua", ":rooms\r\nold rooms\r\n");
+    ReplaceFile(dir + "/p.xml", "<project title=\"small\" author=\"-\" created=\"1\">\r\n"
+                                "<file flag=\"main\">main.pua</file>\r\n<file flag=\"module\">rooms.pua</file>\r\n"
+                                "</project>\r\n");
+}
+
+// Fills the disk that holds folder with one file, leaving less than keep bytes.
+void Fill(const QString& folder, qint64 keep)
+{
+    QFile filler(folder + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    ASSERT_TRUE(filler.resize(std::max<qint64>(filler.size() - keep, 0)));
+}
+
+// A full disk: the save is refused with a message naming the file that did not fit,
+// every file on disk is as it was, the project stays to be saved; with room made, the
+// same save goes through. The session file is kept whole the same way at the close.
+TEST_F(HostileProjectTest, SaveOnAFullDiskNamesTheFileAndKeepsEveryFileWhole)
+{
+    SmallDisk disk("size=64k");
+    if (!disk.Ok())
+        GTEST_SKIP() << disk.Reason();
+    const QString dir = QString::fromStdString(disk.Path()) + "/p";
+    WriteSmallProject(dir);
+    Open(dir + "/p.xml");
+    ASSERT_EQ(form->Reg().Projects.size(), 1u);
+    const auto before = Snapshot(dir);
+
+    TForm2* editor = Editor("main.pua");
+    ASSERT_TRUE(editor);
+    QString big;
+    for (int i = 0; i < 3000; ++i)
+        big += QStringLiteral("line %1 of a text the disk cannot hold\n").arg(i);
+    editor->SynEdit1->setText(big);
+    ask.ExpectWarning();
+    form->N3->trigger();
+    ASSERT_EQ(Warnings().size(), 1);
+    EXPECT_TRUE(Warnings()[0].contains(dir + "/main.pua")) << Warnings()[0].toStdString();
+    EXPECT_NE(form->StatusText(), QString::fromUtf8("Сохранено"));
+    EXPECT_EQ(Snapshot(dir), before) << "a file was cut, changed or left behind";
+    EXPECT_TRUE(form->Reg().Current()->Modified);
+
+    editor->SynEdit1->setText(":main\nnew main");
+    form->N3->trigger();
+    EXPECT_EQ(form->StatusText(), QString::fromUtf8("Сохранено"));
+    EXPECT_EQ(ReadFileBytes(dir + "/main.pua"), ":main\r\nnew main\r\n");
+    EXPECT_EQ(Snapshot(dir).size(), before.size());
+
+    // With no room left at all: a short text, the session file at the close, a content
+    // file copied in.
+    form->StatePath = QString::fromStdString(disk.Path()) + "/last.xml";
+    ReplaceFile(form->StatePath, "<state>\r\n</state>\r\n");
+    Fill(QString::fromStdString(disk.Path()), 0);
+    const auto full = Snapshot(dir);
+    editor->SynEdit1->setText(":main\nshort");
+    ask.ExpectWarning();
+    form->N3->trigger();
+    EXPECT_TRUE(Warnings().value(1).contains(dir + "/main.pua")) << Warnings().value(1).toStdString();
+    ask.ExpectWarning();
+    form->SaveState(form->StatePath);
+    EXPECT_TRUE(Warnings().value(2).startsWith(QString::fromUtf8("Не удалось сохранить сеанс: ")))
+        << Warnings().value(2).toStdString();
+    EXPECT_EQ(ReadFileBytes(form->StatePath), "<state>\r\n</state>\r\n");
+    Put(Path("elsewhere/photo.png"), "a small picture");
+    ask.ChooseOpenFile(Path("elsewhere/photo.png")).ExpectWarning();
+    form->N9->trigger();
+    EXPECT_TRUE(Warnings().value(3).contains("photo.png")) << Warnings().value(3).toStdString();
+    EXPECT_EQ(Snapshot(dir), full) << "a file was cut, changed or left behind";
+}
+
+// A folder in a module's place, a vanished project folder, one that cannot be made again:
+// the message names the file, what was written is whole, the project file stays as it
+// was until every script is written.
+TEST_F(HostileProjectTest, SaveIntoAFolderOrAVanishedFolderNamesTheFileAndWritesNothingHalf)
+{
+    const QString dir = Path("faults/p");
+    WriteSmallProject(dir);
+    Open(dir + "/p.xml");
+    TForm2* editor = Editor("main.pua");
+    ASSERT_TRUE(editor);
+    editor->SynEdit1->setText(":main\nedited");
+
+    // rooms.pua became a folder: main.pua is written, rooms.pua and the project file not.
+    ASSERT_TRUE(QFile::remove(dir + "/rooms.pua"));
+    ASSERT_TRUE(QDir().mkpath(dir + "/rooms.pua/inner"));
+    const std::string projectFile = ReadFileBytes(dir + "/p.xml");
+    ask.ExpectWarning();
+    form->N3->trigger();
+    ASSERT_EQ(Warnings().size(), 1);
+    EXPECT_TRUE(Warnings()[0].contains(dir + "/rooms.pua")) << Warnings()[0].toStdString();
+    EXPECT_EQ(ReadFileBytes(dir + "/main.pua"), ":main\r\nedited\r\n");
+    EXPECT_EQ(ReadFileBytes(dir + "/p.xml"), projectFile);
+    EXPECT_TRUE(QFileInfo(dir + "/rooms.pua/inner").isDir());
+    EXPECT_TRUE(form->Reg().Current()->Modified);
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"main.pua", "p.xml", "rooms.pua"}));
+
+    // The whole folder gone: the save makes it again and writes every file whole.
+    ASSERT_TRUE(QDir(dir).removeRecursively());
+    form->N3->trigger();
+    EXPECT_EQ(form->StatusText(), QString::fromUtf8("Сохранено"));
+    EXPECT_EQ(ReadFileBytes(dir + "/main.pua"), ":main\r\nedited\r\n");
+    EXPECT_EQ(ReadFileBytes(dir + "/rooms.pua"), ":rooms\r\nold rooms\r\n");
+    EXPECT_EQ(ReadFileBytes(dir + "/p.xml"), projectFile);
+
+    // Gone from a disk that can no longer be written: named, and nothing is made.
+    SmallDisk disk("size=1m");
+    if (!disk.Ok())
+        GTEST_SKIP() << disk.Reason();
+    const QString lost = QString::fromStdString(disk.Path()) + "/p";
+    WriteSmallProject(lost);
+    Open(lost + "/p.xml");
+    ASSERT_TRUE(QDir(lost).removeRecursively());
+    if (!disk.SetReadOnly(true))
+        GTEST_SKIP() << "the tmpfs cannot be made read-only";
+    ask.ExpectWarning();
+    form->N3->trigger();
+    ASSERT_EQ(Warnings().size(), 2);
+    EXPECT_TRUE(Warnings()[1].contains(lost + "/main.pua")) << Warnings()[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lost));
+    EXPECT_TRUE(form->Reg().Current()->Modified);
+}
+
 } // namespace

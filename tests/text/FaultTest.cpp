@@ -102,6 +102,16 @@ TEST(SaveOnAFullDisk, TheOldFileStaysWholeAndTheErrorNamesTheFile)
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_EQ(Entries(folder), (std::vector<std::string>{"filler", "main.pua"}));
 
+    // A small text on a disk with no room left at all: held back in a buffer, it met the
+    // full disk only when the file was closed, too late to keep the old one.
+    Fill(folder, 0);
+    for (const size_t size : {size_t(1), size_t(700), size_t(5000)}) {
+        message = Message([&] { ReplaceFile(target, std::string(size, 's')); });
+        EXPECT_TRUE(Contains(message, target.toStdString())) << size << ": " << message;
+        EXPECT_TRUE(ReadFileBytes(target) == old) << size << " bytes: the old file is gone";
+        EXPECT_EQ(Entries(folder), (std::vector<std::string>{"filler", "main.pua"}));
+    }
+
     // Room made again: the same save goes through, nothing of the failed ones in the way.
     ASSERT_TRUE(QFile::remove(folder + "/filler"));
     const std::string now = Text(30000, 'n');
