@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -106,10 +105,17 @@ std::string FormatNumber(double value, int decimals)
 
 long long PeakResidentBytes()
 {
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) != 0)
-        return 0;
-    return (long long)usage.ru_maxrss * 1024; // kilobytes on Linux
+    // The high-water mark of this program's own memory: getrusage's maximum would keep
+    // the parent's, which a started program inherits across fork and exec.
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long long kilobytes = 0;
+    while (status >> key) {
+        if (key == "VmHWM:" && status >> kilobytes)
+            return kilobytes * 1024;
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
 }
 
 long long CurrentResidentBytes()

@@ -184,4 +184,4 @@ void ReplaceAll(benchmark::State& state)
 BENCHMARK(Find_StdSearch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Find_FindNext)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Find_FirstFindAfterOpening)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ReplaceAll)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ReplaceAll)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);

@@ -73,36 +73,52 @@ QsciScintilla* LuaEditor()
 }
 
 // Sets the text (not timed), then times styling the whole document: styles and fold levels.
-void StyleWholeText(benchmark::State& state, QsciScintilla* editor)
+// Returns the seconds; ok is cleared when styling stopped short or set no fold levels.
+double StyleWholeText(QsciScintilla* editor, bool& ok)
 {
     const std::string& text = SharedScriptUtf8(kLines);
-    long lines = 0, headers = 0;
-    bool whole = true;
-    for (auto _ : state) {
-        editor->SendScintilla(Sci::SCI_SETTEXT, text.c_str());
-        state.SetIterationTime(TimeOf([&] { editor->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L); }));
-        whole = whole && editor->SendScintilla(Sci::SCI_GETENDSTYLED) == editor->SendScintilla(Sci::SCI_GETLENGTH);
-    }
-    lines = editor->SendScintilla(Sci::SCI_GETLINECOUNT);
+    editor->SendScintilla(Sci::SCI_SETTEXT, text.c_str());
+    const double seconds = TimeOf([&] { editor->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L); });
+    ok = ok && editor->SendScintilla(Sci::SCI_GETENDSTYLED) == editor->SendScintilla(Sci::SCI_GETLENGTH);
+    return seconds;
+}
+
+long FoldHeaders(QsciScintilla* editor)
+{
+    long headers = 0;
+    const long lines = editor->SendScintilla(Sci::SCI_GETLINECOUNT);
     for (long line = 0; line < lines; ++line)
         if (editor->SendScintilla(Sci::SCI_GETFOLDLEVEL, (unsigned long)line) & Sci::SC_FOLDLEVELHEADERFLAG)
             ++headers;
+    return headers;
+}
+
+// Ours, then the Lua lexer, in every iteration (see the XML benchmark).
+void Highlight_ScriptHighlighterVsQsciLexerLua(benchmark::State& state)
+{
+    QsciScintilla* our = OurEditor();
+    QsciScintilla* lua = LuaEditor();
+    bool whole = true;
+    double ours = 0, theirs = 0;
+    long iterations = 0;
+    for (auto _ : state) {
+        const double a = StyleWholeText(our, whole);
+        const double b = StyleWholeText(lua, whole);
+        state.SetIterationTime(a + b);
+        ours += a;
+        theirs += b;
+        ++iterations;
+    }
+    const long ourHeaders = FoldHeaders(our), luaHeaders = FoldHeaders(lua);
     if (!whole)
-        state.SkipWithError("the document was not styled to its end");
-    if (headers == 0)
+        state.SkipWithError("a document was not styled to its end");
+    if (ourHeaders == 0 || luaHeaders == 0)
         state.SkipWithError("no fold levels were set");
-    state.counters["lines"] = double(lines);
-    state.counters["fold_headers"] = double(headers);
-}
-
-void Highlight_ScriptHighlighter(benchmark::State& state)
-{
-    StyleWholeText(state, OurEditor());
-}
-
-void Highlight_QsciLexerLua(benchmark::State& state)
-{
-    StyleWholeText(state, LuaEditor());
+    state.counters["ours_s"] = ours / double(iterations);
+    state.counters["lua_s"] = theirs / double(iterations);
+    state.counters["lines"] = double(our->SendScintilla(Sci::SCI_GETLINECOUNT));
+    state.counters["our_fold_headers"] = double(ourHeaders);
+    state.counters["lua_fold_headers"] = double(luaHeaders);
 }
 
 // OutlineText as a project is read: no tree node, no window; the lists start each
@@ -124,6 +140,6 @@ void Outline_OutlineText(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(Highlight_ScriptHighlighter)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(Highlight_QsciLexerLua)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(Highlight_ScriptHighlighterVsQsciLexerLua)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 BENCHMARK(Outline_OutlineText)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

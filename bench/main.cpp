@@ -57,6 +57,19 @@ public:
                         "<= " + limitText, ratio <= limit ? "yes" : "NO"});
     }
 
+    // Two times measured side by side in one benchmark, against a highest ratio.
+    void CounterRatio(const std::string& name, const std::string& bench, const std::string& a,
+                      const std::string& b, double limit, const std::string& limitText)
+    {
+        auto m = Get(bench);
+        if (!m || m->Counters[b] <= 0)
+            return NotRun(name, "<= " + limitText);
+        const double x = m->Counters[a], y = m->Counters[b];
+        const double ratio = x / y;
+        Rows.push_back({name, FormatNumber(ratio, 2) + "  (" + FormatSeconds(x) + " / " + FormatSeconds(y) + ")",
+                        "<= " + limitText, ratio <= limit ? "yes" : "NO"});
+    }
+
     // One time against a longest time.
     void Time(const std::string& name, const std::string& bench, double limit)
     {
@@ -109,10 +122,10 @@ void PrintTable(const CollectingReporter& results)
 {
     Table t(results);
 
-    t.Ratio("1 XML load 10 MB: TXmlDDocument / QXmlStreamReader", "XmlLoad_TXmlDDocument",
-            "XmlLoad_QXmlStreamReader", 1.0, "1.0");
-    t.Ratio("2 Highlight 100k lines: ScriptHighlighter / QsciLexerLua", "Highlight_ScriptHighlighter",
-            "Highlight_QsciLexerLua", 1.0, "1.0");
+    t.CounterRatio("1 XML load 10 MB: TXmlDDocument / QXmlStreamReader", "XmlLoad_TXmlDDocumentVsQXmlStreamReader",
+                   "ours_s", "qt_s", 1.0, "1.0");
+    t.CounterRatio("2 Highlight 100k lines: ScriptHighlighter / QsciLexerLua",
+                   "Highlight_ScriptHighlighterVsQsciLexerLua", "ours_s", "lua_s", 1.0, "1.0");
     if (auto o = t.Get("Outline_OutlineText"); o && o->Seconds > 0)
         t.Report("3 OutlineText 100k lines",
                  FormatNumber(o->Counters["lines"] / o->Seconds / 1e6, 2) + " M lines/s  (" + FormatSeconds(o->Seconds) + ")");
