@@ -277,7 +277,7 @@ void StateRestore::ReadProject(const TXmlDNode* e)
         return; // the project is gone: its windows find no project with its number
     const size_t firstText = Reg.Texts.size();
     const ProjectReadResult read = ReadProjectFile(Form, fileName, false);
-    if (!read.SkippedEntries.empty())
+    if (!read.NothingToReport())
         Skipped.push_back(read);
 
     // The project takes its stored number back, and its texts with it. A number that

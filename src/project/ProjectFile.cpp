@@ -58,6 +58,9 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
                                  + "\": в файле нет ни одного элемента");
 
     ProjectReadResult result;
+    // A file cut short (a copy broken off) opens with what it holds, and says so.
+    if (doc->EndedInsideElement())
+        result.CutFile = DiskPath(path);
     {
         int index = reg.AddProject();
         project& p = reg.Projects[size_t(index)];
@@ -131,8 +134,17 @@ QString SkippedEntriesMessage(const std::vector<std::string>& names)
     return text;
 }
 
+QString CutProjectFileMessage(const QString& file)
+{
+    return QString::fromUtf8("Файл проекта \"%1\" обрывается, не дойдя до конца: открыты только файлы, "
+                             "названные до места обрыва. При сохранении в файл проекта попадут только они.")
+        .arg(file);
+}
+
 void ReportSkippedEntries(Dialogs& dialogs, const ProjectReadResult& result)
 {
+    if (!result.CutFile.isEmpty())
+        dialogs.Warning(CutProjectFileMessage(result.CutFile));
     if (!result.SkippedEntries.empty())
         dialogs.Warning(SkippedEntriesMessage(result.SkippedEntries));
 }

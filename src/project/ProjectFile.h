@@ -13,6 +13,10 @@ struct ProjectReadResult {
     int Number = 0; // the new project's Number
     // Entries left out because their names point outside the project folder, as stored.
     std::vector<std::string> SkippedEntries;
+    // The project file ended inside an element: only the entries before its end were read.
+    // Empty when it was whole; otherwise the file as shown in the notice.
+    QString CutFile;
+    bool NothingToReport() const { return SkippedEntries.empty() && CutFile.isEmpty(); }
 };
 
 // Loads the project file at path, adds it to the registry as the current project with its
@@ -23,7 +27,10 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
 
 // The notice about left-out entries; empty when there are none.
 QString SkippedEntriesMessage(const std::vector<std::string>& names);
-// Shows that notice through the dialogs when entries were left out.
+// The notice about a project file that ends before its end: a save writes the project
+// with only the files that were read, the others leave it.
+QString CutProjectFileMessage(const QString& file);
+// Shows those notices through the dialogs, when there is anything to say.
 void ReportSkippedEntries(Dialogs& dialogs, const ProjectReadResult& result);
 
 // Writes the current project: its main file and modules beside path, then the project file

@@ -283,7 +283,8 @@ TEST_F(HostileProjectTest, NamesAndLinksThatLeadOutOfTheFolderAreNeverOpenedNorW
 }
 
 // A million nested elements as a project file, closed and cut off: it opens, the
-// first file element's text (gathered from all million levels) names its module.
+// first file element's text (gathered from all million levels) names its module; the
+// cut one says it was cut.
 TEST_F(HostileProjectTest, AMillionNestedElementsOpen)
 {
     Put(Path("deep/inside.pua"), ":inside\r\n");
@@ -301,13 +302,15 @@ TEST_F(HostileProjectTest, AMillionNestedElementsOpen)
     Put(Path("deep/cut.xml"), open);
     for (const char* file : {"deep/closed.xml", "deep/cut.xml"}) {
         SCOPED_TRACE(file);
-        Open(Path(file));
+        const bool cut = std::string(file) == "deep/cut.xml";
+        ask.Asked.clear();
+        Open(Path(file), cut ? 1 : 0);
         ASSERT_FALSE(form->Reg().Projects.empty());
         const project& p = form->Reg().Projects.back();
         EXPECT_EQ(p.Title, "deep");
         ASSERT_EQ(p.ModulesNode->childCount(), 1);
         EXPECT_EQ(NodeText(p.ModulesNode->child(0)), "inside.pua");
-        EXPECT_TRUE(Warnings().isEmpty());
+        EXPECT_EQ(Warnings(), cut ? QStringList{CutProjectFileMessage(Path(file))} : QStringList{});
     }
 }
 
@@ -410,6 +413,39 @@ TEST_F(HostileProjectTest, AScriptThatIsNoFileEndsTheOpenThereWithItsName)
         EXPECT_EQ(p.MainNode->childCount(), 1);
         EXPECT_EQ(p.ModulesNode->childCount(), 0);
     }
+}
+
+// A project file cut short between two lines (a copy broken off): it opens with the
+// files named before the cut, and a notice says that a save would keep only those.
+TEST_F(HostileProjectTest, AProjectFileCutShortOpensWithWhatItHoldsAndSaysSo)
+{
+    const std::string whole = "<project title=\"cut\">\r\n<file flag=\"main\">main.pua</file>\r\n"
+                              "<file flag=\"module\">a.pua</file>\r\n<file flag=\"module\">b.pua</file>\r\n"
+                              "</project>\r\n";
+    const std::string cut = whole.substr(0, whole.find("<file flag=\"module\">b.pua"));
+    {
+        const QString dir = Path("cut");
+        const std::string& bytes = cut;
+        for (const char* name : {"main.pua", "a.pua", "b.pua"})
+            Put(dir + "/" + name, ":x\r\n");
+        Put(dir + "/p.xml", bytes);
+        ask.Asked.clear();
+        Open(dir + "/p.xml", 1);
+        ASSERT_EQ(Warnings().size(), 1);
+        EXPECT_EQ(Warnings()[0], CutProjectFileMessage(dir + "/p.xml"));
+        const project& p = form->Reg().Projects.back();
+        EXPECT_EQ(p.MainNode->childCount(), 1);
+        ASSERT_EQ(p.ModulesNode->childCount(), 1);
+        EXPECT_EQ(NodeText(p.ModulesNode->child(0)), "a.pua");
+    }
+    // The whole file says nothing.
+    Put(Path("whole/p.xml"), whole);
+    for (const char* name : {"main.pua", "a.pua", "b.pua"})
+        Put(Path("whole/") + name, ":x\r\n");
+    ask.Asked.clear();
+    Open(Path("whole/p.xml"));
+    EXPECT_TRUE(Warnings().isEmpty());
+    EXPECT_EQ(form->Reg().Projects.back().ModulesNode->childCount(), 2);
 }
 
 // ---- saves that fail ------------------------------------------------------------------
