@@ -265,8 +265,9 @@ TEST_F(HostileProjectTest, NamesAndLinksThatLeadOutOfTheFolderAreNeverOpenedNorW
     for (const std::string& name : outside)
         EXPECT_EQ(written.find(">" + name + "<"), std::string::npos) << name << " listed again";
     for (const auto& [path, bytes] : Snapshot(dir)) {
-        if (QFileInfo(path).isSymLink())
+        if (QFileInfo(path).isSymLink()) {
             EXPECT_EQ(bytes, before.at(path)) << path.toStdString() << " replaced";
+        }
     }
 
     // A link put in a module's place after the open: the save refuses that file, names it,
