@@ -13,6 +13,8 @@
 #include "project/Registry.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SmallDisk.h"
+#include "support/TestHost.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -34,37 +36,6 @@
 namespace {
 
 using Kind = ScriptedDialogs::Kind;
-
-std::string W(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
-// Every file below folder (links as links, not followed) with its bytes or link target.
-std::map<QString, std::string> Snapshot(const QString& folder)
-{
-    std::map<QString, std::string> files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        if (info.isSymLink())
-            files[path] = "-> " + info.symLinkTarget().toStdString();
-        else if (info.isDir())
-            files[path] = "folder";
-        else if (info.isFile())
-            files[path] = ReadFileBytes(path);
-        else
-            files[path] = "special";
-    }
-    return files;
-}
 
 // Peak memory of this process since the last reset, in MB (the kernel's high-water mark).
 long PeakMegabytes()
@@ -216,8 +187,8 @@ TEST_F(HostileProjectTest, NamesAndLinksThatLeadOutOfTheFolderAreNeverOpenedNorW
         xml += "<file flag=\"module\">" + name + "</file>\r\n";
     xml += "<file flag=\"module\">inside.pua</file>\r\n<file flag=\"module\">samefolder/ok.pua</file>\r\n"
            "<file flag=\"media\">../victim.png</file>\r\n<file flag=\"media\">photo.png</file>\r\n</project>\r\n";
-    Put(dir + "/p.xml", W(xml.c_str()));
-    const auto before = Snapshot(outer);
+    Put(dir + "/p.xml", W1251(xml.c_str()));
+    const auto before = EntrySnapshot(outer);
 
     Open(dir + "/p.xml", 1);
     ASSERT_EQ(form->Reg().Projects.size(), 1u);
@@ -250,7 +221,7 @@ TEST_F(HostileProjectTest, NamesAndLinksThatLeadOutOfTheFolderAreNeverOpenedNorW
     form->N9->trigger();
     EXPECT_TRUE(Warnings().value(1).contains("photo.png")) << Warnings().value(1).toStdString();
 
-    auto after = Snapshot(outer);
+    auto after = EntrySnapshot(outer);
     for (auto it = after.begin(); it != after.end();)
         it = it->first.startsWith(dir + "/") || it->first.startsWith(outer + "/copy") ? after.erase(it) : std::next(it);
     auto unchanged = before;
@@ -264,7 +235,7 @@ TEST_F(HostileProjectTest, NamesAndLinksThatLeadOutOfTheFolderAreNeverOpenedNorW
     const std::string written = ReadFileBytes(outer + "/copy/p2.xml");
     for (const std::string& name : outside)
         EXPECT_EQ(written.find(">" + name + "<"), std::string::npos) << name << " listed again";
-    for (const auto& [path, bytes] : Snapshot(dir)) {
+    for (const auto& [path, bytes] : EntrySnapshot(dir)) {
         if (QFileInfo(path).isSymLink()) {
             EXPECT_EQ(bytes, before.at(path)) << path.toStdString() << " replaced";
         }
@@ -486,7 +457,7 @@ TEST_F(HostileProjectTest, SaveOnAFullDiskNamesTheFileAndKeepsEveryFileWhole)
     WriteSmallProject(dir);
     Open(dir + "/p.xml");
     ASSERT_EQ(form->Reg().Projects.size(), 1u);
-    const auto before = Snapshot(dir);
+    const auto before = EntrySnapshot(dir);
 
     TForm2* editor = Editor("main.pua");
     ASSERT_TRUE(editor);
@@ -499,21 +470,21 @@ TEST_F(HostileProjectTest, SaveOnAFullDiskNamesTheFileAndKeepsEveryFileWhole)
     ASSERT_EQ(Warnings().size(), 1);
     EXPECT_TRUE(Warnings()[0].contains(dir + "/main.pua")) << Warnings()[0].toStdString();
     EXPECT_NE(form->StatusText(), QString::fromUtf8("Сохранено"));
-    EXPECT_EQ(Snapshot(dir), before) << "a file was cut, changed or left behind";
+    EXPECT_EQ(EntrySnapshot(dir), before) << "a file was cut, changed or left behind";
     EXPECT_TRUE(form->Reg().Current()->Modified);
 
     editor->SynEdit1->setText(":main\nnew main");
     form->N3->trigger();
     EXPECT_EQ(form->StatusText(), QString::fromUtf8("Сохранено"));
     EXPECT_EQ(ReadFileBytes(dir + "/main.pua"), ":main\r\nnew main\r\n");
-    EXPECT_EQ(Snapshot(dir).size(), before.size());
+    EXPECT_EQ(EntrySnapshot(dir).size(), before.size());
 
     // With no room left at all: a short text, the session file at the close, a content
     // file copied in.
     form->StatePath = QString::fromStdString(disk.Path()) + "/last.xml";
     ReplaceFile(form->StatePath, "<state>\r\n</state>\r\n");
     Fill(QString::fromStdString(disk.Path()), 0);
-    const auto full = Snapshot(dir);
+    const auto full = EntrySnapshot(dir);
     editor->SynEdit1->setText(":main\nshort");
     ask.ExpectWarning();
     form->N3->trigger();
@@ -527,7 +498,7 @@ TEST_F(HostileProjectTest, SaveOnAFullDiskNamesTheFileAndKeepsEveryFileWhole)
     ask.ChooseOpenFile(Path("elsewhere/photo.png")).ExpectWarning();
     form->N9->trigger();
     EXPECT_TRUE(Warnings().value(3).contains("photo.png")) << Warnings().value(3).toStdString();
-    EXPECT_EQ(Snapshot(dir), full) << "a file was cut, changed or left behind";
+    EXPECT_EQ(EntrySnapshot(dir), full) << "a file was cut, changed or left behind";
 }
 
 // A folder in a module's place, a vanished project folder, one that cannot be made again:

@@ -7,6 +7,7 @@
 #include "project/PropertiesDialog.h"
 #include "project/Registry.h"
 #include "support/TestHost.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -31,66 +32,19 @@ namespace {
 
 using Kind = ScriptedDialogs::Kind;
 
-std::string Bytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    QByteArray data = file.readAll();
-    return std::string(data.constData(), size_t(data.size()));
-}
-
-void Put(const QString& path, const std::string& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes.data(), qint64(bytes.size()));
-}
-
-std::string Model(const QString& path) { return QStringToWin1251(path); }
-
-std::vector<std::string> Children(QTreeWidgetItem* group)
-{
-    std::vector<std::string> names;
-    for (int i = 0; group && i < group->childCount(); ++i)
-        names.push_back(NodeText(group->child(i)));
-    return names;
-}
-
-std::vector<std::string> TopLevel(QTreeWidget* tree)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        names.push_back(NodeText(tree->topLevelItem(i)));
-    return names;
-}
-
-std::string Message(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no error";
-    return std::string();
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 const QString Today = QStringLiteral("01.02.2010");
 QString FixedDay() { return Today; }
 
 // A project folder: project file "game.xml" titled as given, main file "main.pua", module "rooms.pua".
 QString WriteProject(const QString& folder, const char* title)
 {
-    Put(folder + "/game.xml", W1251((std::string("<project title=\"") + title
+    PutFile(folder + "/game.xml", W1251((std::string("<project title=\"") + title
                                      + "\" author=\"Автор\" created=\"01.02.2010\">\r\n"
                                        "<file flag=\"main\">main.pua</file>\r\n"
                                        "<file flag=\"module\">rooms.pua</file>\r\n</project>\r\n")
                                         .c_str()));
-    Put(folder + "/main.pua", W1251(":начало\r\nprint(1)\r\n"));
-    Put(folder + "/rooms.pua", W1251(":кухня\r\n"));
+    PutFile(folder + "/main.pua", W1251(":начало\r\nprint(1)\r\n"));
+    PutFile(folder + "/rooms.pua", W1251(":кухня\r\n"));
     return folder + "/game.xml";
 }
 
@@ -155,15 +109,15 @@ TEST_F(ProjectCommandsTest, NewProjectAsksForAFolderAndWritesNothing)
     EXPECT_EQ(p.Created, "01.02.2010");
     EXPECT_EQ(p.Author, "-");
     EXPECT_EQ(p.FileName, "");
-    EXPECT_EQ(p.Dir, Model(folder) + "/");
+    EXPECT_EQ(p.Dir, ModelPath(folder) + "/");
     EXPECT_FALSE(p.Modified);
     EXPECT_EQ(NodeText(p.RootNode), p.Title);
     EXPECT_EQ(NodeImage(p.RootNode), int(imgProject));
     EXPECT_TRUE(Bold(p));
-    EXPECT_EQ(Children(p.RootNode), W1251Lines({"Главный", "Модули", "Контент"}));
-    EXPECT_EQ(Children(p.MainNode), W1251Lines({"новый.pua"}));
+    EXPECT_EQ(ChildTexts(p.RootNode), W1251Lines({"Главный", "Модули", "Контент"}));
+    EXPECT_EQ(ChildTexts(p.MainNode), W1251Lines({"новый.pua"}));
     EXPECT_EQ(NodeImage(p.MainNode->child(0)), int(imgFile));
-    EXPECT_TRUE(Children(p.ModulesNode).empty());
+    EXPECT_TRUE(ChildTexts(p.ModulesNode).empty());
     EXPECT_TRUE(host.TextLines(W1251("новый.pua"), number).empty());
 
     TForm2* editor = EditorOf("новый.pua", number);
@@ -183,7 +137,7 @@ TEST_F(ProjectCommandsTest, TwoProjectsOfOneDayShareTheirTitle)
     const int second = New(Folder("b"));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
-    EXPECT_EQ(TopLevel(host.Tree), std::vector<std::string>(2, W1251("Проект от 01.02.2010")));
+    EXPECT_EQ(TopTexts(host.Tree), std::vector<std::string>(2, W1251("Проект от 01.02.2010")));
     EXPECT_EQ(reg.FindProjectByTitle(W1251("Проект от 01.02.2010")), 0);
     EXPECT_EQ(reg.CurrentProject, second);
     EXPECT_FALSE(Bold(P(first)));
@@ -198,7 +152,7 @@ TEST_F(ProjectCommandsTest, NewProjectDatesAndFolders)
     const QString folder = Folder("slash") + "/";
     ask.ChooseFolder(folder);
     ASSERT_TRUE(NewProject(host, FixedDay));
-    EXPECT_EQ(reg.Current()->Dir, Model(folder));
+    EXPECT_EQ(reg.Current()->Dir, ModelPath(folder));
 
     // A date the code page cannot hold: the ISO date instead.
     ask.ChooseFolder(Folder("cjk"));
@@ -211,7 +165,7 @@ TEST_F(ProjectCommandsTest, NewProjectDatesAndFolders)
     // A folder the code page cannot hold is refused, and nothing is added.
     ask.ChooseFolder(tmp.path() + QString::fromUtf8("/игра😀"));
     const size_t before = reg.Projects.size();
-    EXPECT_TRUE(Contains(Message([&] { NewProject(host, FixedDay); }), "Windows-1251"));
+    EXPECT_TRUE(Contains(ErrorOf([&] { NewProject(host, FixedDay); }), "Windows-1251"));
     EXPECT_EQ(reg.Projects.size(), before);
 }
 
@@ -245,12 +199,12 @@ TEST_F(ProjectCommandsTest, AFileThatIsNoProjectAddsNothingAndShowsNoStatus)
 {
     const QString folder = Folder("bad");
     for (const char* bytes : {"<project title=\"x\"><file flag=\"main\">a</project>", "just text", ""}) {
-        Put(folder + "/bad.xml", bytes);
+        PutFile(folder + "/bad.xml", bytes);
         ask.ChooseOpenFile(folder + "/bad.xml");
-        EXPECT_TRUE(Contains(Message([&] { OpenProject(host); }), "bad.xml")) << bytes;
+        EXPECT_TRUE(Contains(ErrorOf([&] { OpenProject(host); }), "bad.xml")) << bytes;
     }
     ask.ChooseOpenFile(folder + "/missing.xml");
-    EXPECT_TRUE(Contains(Message([&] { OpenProject(host); }), "missing.xml"));
+    EXPECT_TRUE(Contains(ErrorOf([&] { OpenProject(host); }), "missing.xml"));
     EXPECT_TRUE(reg.Projects.empty());
     EXPECT_TRUE(reg.Texts.empty());
     EXPECT_EQ(host.Tree->topLevelItemCount(), 0);
@@ -266,14 +220,14 @@ TEST_F(ProjectCommandsTest, OpenReportsWhatItCouldNotRead)
     const QString path = WriteProject(folder, "Полпроекта");
     QFile::remove(folder + "/rooms.pua");
     ask.ChooseOpenFile(path);
-    EXPECT_TRUE(Contains(Message([&] { OpenProject(host); }), "rooms.pua"));
+    EXPECT_TRUE(Contains(ErrorOf([&] { OpenProject(host); }), "rooms.pua"));
     ASSERT_EQ(reg.Projects.size(), 1u);
-    EXPECT_EQ(Children(reg.Projects[0].MainNode), std::vector<std::string>{"main.pua"});
+    EXPECT_EQ(ChildTexts(reg.Projects[0].MainNode), std::vector<std::string>{"main.pua"});
     EXPECT_TRUE(host.Statuses.isEmpty());
     EXPECT_GT(host.UpdateCommandsCalls, 0);
 
     const QString outside = Folder("outside");
-    Put(outside + "/o.xml", "<project title=\"o\"><file flag=\"module\">..\\evil.pua</file></project>");
+    PutFile(outside + "/o.xml", "<project title=\"o\"><file flag=\"module\">..\\evil.pua</file></project>");
     ask.ChooseOpenFile(outside + "/o.xml").ExpectWarning();
     EXPECT_TRUE(OpenProject(host));
     EXPECT_TRUE(Contains(ask.Texts(Kind::Warning).value(0).toStdString(), "..\\evil.pua"));
@@ -297,7 +251,7 @@ TEST_F(ProjectCommandsTest, FirstSaveAsksForTheFileThenSaveDoesNot)
 
     ask.ChooseSaveFile(folder + "/quest"); // no extension: ".xml" is added
     EXPECT_TRUE(SaveCurrentProject(host));
-    EXPECT_EQ(P(number).FileName, Model(folder) + "/quest.xml");
+    EXPECT_EQ(P(number).FileName, ModelPath(folder) + "/quest.xml");
     EXPECT_TRUE(QFile::exists(folder + QString::fromUtf8("/новый.pua")));
     EXPECT_EQ(host.Statuses, QStringList{QString::fromUtf8("Сохранено")});
 
@@ -308,8 +262,8 @@ TEST_F(ProjectCommandsTest, FirstSaveAsksForTheFileThenSaveDoesNot)
     const QString other = Folder("other");
     ask.ChooseSaveFile(other + "/copy.xml");
     EXPECT_TRUE(SaveCurrentProjectAs(host));
-    EXPECT_EQ(P(number).FileName, Model(other) + "/copy.xml");
-    EXPECT_EQ(P(number).Dir, Model(folder) + "/"); // the folder of the project stays
+    EXPECT_EQ(P(number).FileName, ModelPath(other) + "/copy.xml");
+    EXPECT_EQ(P(number).Dir, ModelPath(folder) + "/"); // the folder of the project stays
     ask.ChooseSaveFile(QString());
     EXPECT_FALSE(SaveCurrentProjectAs(host));
     EXPECT_EQ(host.Statuses.size(), 3);
@@ -319,9 +273,9 @@ TEST_F(ProjectCommandsTest, AFailedSaveRaisesAndShowsNoStatus)
 {
     const int number = Open(WriteProject(Folder("ro"), "RO"));
     host.Statuses.clear();
-    Put(tmp.path() + "/blocker", "a file where a folder should be");
-    P(number).FileName = Model(tmp.path()) + "/blocker/game.xml";
-    EXPECT_FALSE(Message([&] { SaveCurrentProject(host); }).empty());
+    PutFile(tmp.path() + "/blocker", "a file where a folder should be");
+    P(number).FileName = ModelPath(tmp.path()) + "/blocker/game.xml";
+    EXPECT_FALSE(ErrorOf([&] { SaveCurrentProject(host); }).empty());
     EXPECT_TRUE(host.Statuses.isEmpty());
     EXPECT_TRUE(P(number).Modified); // still to be saved
 }
@@ -341,7 +295,7 @@ TEST_F(ProjectCommandsTest, ClosingTheCurrentProjectMakesTheFirstCurrent)
     EXPECT_TRUE(Bold(P(a)));
     EXPECT_FALSE(Bold(P(c)));
     EXPECT_EQ(reg.FindProject(b), -1);
-    EXPECT_EQ(TopLevel(host.Tree), W1251Lines({"Альфа", "Гамма"}));
+    EXPECT_EQ(TopTexts(host.Tree), W1251Lines({"Альфа", "Гамма"}));
     for (const memtext& t : reg.Texts)
         EXPECT_NE(t.ProjectNumber == b, t.Name != RetiredName) << t.Name;
     EXPECT_EQ(EditorOf("main.pua", b), nullptr);
@@ -360,7 +314,7 @@ TEST_F(ProjectCommandsTest, AnEditorWhoseQuestionIsCancelledStaysOpen)
     ASSERT_NE(editor, nullptr);
     editor->SetLines(W1251Lines({"-- правка"}));
     editor->Modified = true;
-    const std::string before = Bytes(folder + "/main.pua");
+    const std::string before = FileBytes(folder + "/main.pua");
 
     ask.Cancel(QString::fromUtf8("Текст \"main.pua\" изменен. Сохранить?"));
     ask.ExpectInformation(QString::fromUtf8("Проект \"Клад\" был закрыт."));
@@ -371,7 +325,7 @@ TEST_F(ProjectCommandsTest, AnEditorWhoseQuestionIsCancelledStaysOpen)
     EXPECT_EQ(host.Tree->topLevelItemCount(), 0);
     ASSERT_EQ(host.Editors().size(), 1u);
     EXPECT_EQ(host.Editors()[0], editor);
-    EXPECT_EQ(Bytes(folder + "/main.pua"), before);
+    EXPECT_EQ(FileBytes(folder + "/main.pua"), before);
 }
 
 // Closing a modified project asks first. Yes saves (a cancelled or failed save keeps it
@@ -405,7 +359,7 @@ TEST_F(ProjectCommandsTest, ClosingAModifiedProjectAsksWhetherToSaveIt)
         EXPECT_EQ(reg.FindProject(number) < 0, c.closes) << c.name;
         EXPECT_EQ(QFile::exists(folder + "/game.xml"), c.written) << c.name;
         if (c.written) {
-            EXPECT_EQ(Bytes(folder + "/main.pua"), W1251("-- правка\r\n")) << c.name;
+            EXPECT_EQ(FileBytes(folder + "/main.pua"), W1251("-- правка\r\n")) << c.name;
         }
         EXPECT_EQ(EditorOf("main.pua", number) != nullptr, !c.closes) << c.name; // Cancel: the window stays too
         EXPECT_EQ(ask.Pending(), 0u) << c.name;
@@ -424,10 +378,10 @@ TEST_F(ProjectCommandsTest, ClosingAModifiedProjectAsksWhetherToSaveIt)
     EXPECT_GE(reg.FindProject(fresh), 0);
 
     // A save that fails: the error ends the close, the project stays open and modified.
-    Put(tmp.path() + "/blocker", "a file where a folder should be");
-    P(fresh).FileName = Model(tmp.path()) + "/blocker/x.xml";
+    PutFile(tmp.path() + "/blocker", "a file where a folder should be");
+    P(fresh).FileName = ModelPath(tmp.path()) + "/blocker/x.xml";
     ask.Yes();
-    EXPECT_FALSE(Message([&] { CloseCurrentProject(host); }).empty());
+    EXPECT_FALSE(ErrorOf([&] { CloseCurrentProject(host); }).empty());
     EXPECT_GE(reg.FindProject(fresh), 0);
     EXPECT_TRUE(P(fresh).Modified);
 }
@@ -446,7 +400,7 @@ TEST_F(ProjectCommandsTest, AnEditorsYesAtTheCloseMakesTheProjectAskedAbout)
         .Yes(QString::fromUtf8("Сохранить проект \"Клад\"?"))
         .ExpectInformation(QString::fromUtf8("Проект \"Клад\" был закрыт."));
     EXPECT_TRUE(CloseCurrentProject(host));
-    EXPECT_EQ(Bytes(folder + "/main.pua"), W1251("-- правка\r\n"));
+    EXPECT_EQ(FileBytes(folder + "/main.pua"), W1251("-- правка\r\n"));
     EXPECT_TRUE(reg.Projects.empty());
 }
 
@@ -528,7 +482,7 @@ TEST_F(ProjectCommandsTest, PropertiesChangeTitleAndAuthorOfTheProjectCurrentAtO
     EXPECT_TRUE(P(a).Modified);
     EXPECT_FALSE(P(b).Modified);
     EXPECT_EQ(NodeText(P(a).RootNode), W1251("Аааа"));
-    EXPECT_EQ(TopLevel(host.Tree), W1251Lines({"Аааа", "Бета"}));
+    EXPECT_EQ(TopTexts(host.Tree), W1251Lines({"Аааа", "Бета"}));
 
     // Any text, also an empty title; a character the code page cannot hold changes nothing.
     ShowProperties(dialog);
@@ -538,7 +492,7 @@ TEST_F(ProjectCommandsTest, PropertiesChangeTitleAndAuthorOfTheProjectCurrentAtO
     ShowProperties(dialog);
     dialog.Edit1->setText("ok");
     dialog.Edit2->setText(QString::fromUtf8("😀"));
-    EXPECT_TRUE(Contains(Message([&] { dialog.Button1Click(); }), "Windows-1251"));
+    EXPECT_TRUE(Contains(ErrorOf([&] { dialog.Button1Click(); }), "Windows-1251"));
     EXPECT_EQ(P(a).Title, "");
     EXPECT_TRUE(dialog.isVisible());
 }
@@ -594,7 +548,7 @@ TEST_F(ProjectCommandsFrameTest, TheCommandsFollowTheOpenProjects)
     EXPECT_EQ(form->Reg().CurrentProject, 0);
     EXPECT_FALSE(ProjectCommandsUsable());
 
-    Put(folder + "/broken.xml", "<project");
+    PutFile(folder + "/broken.xml", "<project");
     ask.ChooseOpenFile(folder + "/broken.xml").ExpectWarning();
     form->N2->trigger();
     EXPECT_TRUE(Contains(ask.Texts(Kind::Warning).value(0).toStdString(), "broken.xml"));

@@ -3,6 +3,7 @@
 #include "project/ProjectFileFormat.h"
 #include "project/Registry.h"
 #include "support/TestHost.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -24,43 +25,6 @@ QString Fixture(const QString& relative)
     return QStringLiteral(ZIDE_TEST_DIR "/project/fixtures/") + relative;
 }
 
-std::string Bytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    QByteArray data = file.readAll();
-    return std::string(data.constData(), size_t(data.size()));
-}
-
-void Put(const QString& path, const std::string& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes.data(), qint64(bytes.size()));
-}
-
-// Copies a fixture folder with its subfolders.
-void CopyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        Put(to + "/" + QDir(from).relativeFilePath(source), Bytes(source));
-    }
-}
-
-// A disk path as the model holds it.
-std::string Model(const QString& path) { return QStringToWin1251(path); }
-
-std::vector<std::string> Children(QTreeWidgetItem* group)
-{
-    std::vector<std::string> names;
-    for (int i = 0; group && i < group->childCount(); ++i)
-        names.push_back(NodeText(group->child(i)));
-    return names;
-}
-
 std::vector<std::string> TextNames(const Registry& reg)
 {
     std::vector<std::string> names;
@@ -68,19 +32,6 @@ std::vector<std::string> TextNames(const Registry& reg)
         names.push_back(t.Name);
     return names;
 }
-
-std::string Message(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no error";
-    return std::string();
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 } // namespace
 
@@ -140,7 +91,7 @@ TEST(ProjectFile, ExampleRoundTripsByteForByte)
     QDir().mkpath(dst);
 
     TestHost host;
-    ProjectReadResult read = ReadProjectFile(host, Model(src + "/example.xml"), false);
+    ProjectReadResult read = ReadProjectFile(host, ModelPath(src + "/example.xml"), false);
     Registry& reg = host.Reg();
     ASSERT_EQ(reg.Projects.size(), 1u);
     const project& p = reg.Projects[0];
@@ -150,12 +101,12 @@ TEST(ProjectFile, ExampleRoundTripsByteForByte)
     EXPECT_EQ(p.Title, W1251("Проект от 01.02.2010"));
     EXPECT_EQ(p.Author, "-");
     EXPECT_EQ(p.Created, "01.02.2010");
-    EXPECT_EQ(p.Dir, Model(src + "/"));
+    EXPECT_EQ(p.Dir, ModelPath(src + "/"));
     EXPECT_EQ(NodeText(p.RootNode), p.Title);
-    EXPECT_EQ(Children(p.RootNode), W1251Lines({"Главный", "Модули", "Контент"}));
-    EXPECT_EQ(Children(p.MainNode), W1251Lines({"новый.pua"}));
-    EXPECT_EQ(Children(p.ModulesNode), (std::vector<std::string>{"rooms.pua", "lib\\util.pua"}));
-    EXPECT_EQ(Children(p.ContentNode), (std::vector<std::string>{"title.png"}));
+    EXPECT_EQ(ChildTexts(p.RootNode), W1251Lines({"Главный", "Модули", "Контент"}));
+    EXPECT_EQ(ChildTexts(p.MainNode), W1251Lines({"новый.pua"}));
+    EXPECT_EQ(ChildTexts(p.ModulesNode), (std::vector<std::string>{"rooms.pua", "lib\\util.pua"}));
+    EXPECT_EQ(ChildTexts(p.ContentNode), (std::vector<std::string>{"title.png"}));
     EXPECT_EQ(NodeImage(p.MainNode->child(0)), int(imgFile));
     EXPECT_EQ(host.TextLines(W1251("новый.pua"), 1),
               W1251Lines({":начало", "function go(x)", "print(\"Привет, мир\")", "end"}));
@@ -166,15 +117,16 @@ TEST(ProjectFile, ExampleRoundTripsByteForByte)
             << word;
     EXPECT_TRUE(host.Editors().empty());
 
-    ASSERT_TRUE(SaveProject(host, Model(dst + "/example.xml")));
-    EXPECT_EQ(Bytes(dst + "/example.xml"), Bytes(Fixture("example/example.xml")));
+    ASSERT_TRUE(SaveProject(host, ModelPath(dst + "/example.xml")));
+    EXPECT_EQ(FileBytes(dst + "/example.xml"), FileBytes(Fixture("example/example.xml")));
     for (const char* name : {"новый.pua", "rooms.pua", "lib/util.pua"})
-        EXPECT_EQ(Bytes(dst + "/" + QString::fromUtf8(name)), Bytes(Fixture("expected/") + QString::fromUtf8(name)))
+        EXPECT_EQ(FileBytes(dst + "/" + QString::fromUtf8(name)),
+                  FileBytes(Fixture("expected/") + QString::fromUtf8(name)))
             << name;
     EXPECT_FALSE(QFile::exists(dst + "/title.png"));
     EXPECT_EQ(QDir(dst).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 4);
-    EXPECT_EQ(reg.Projects[0].FileName, Model(dst + "/example.xml"));
-    EXPECT_EQ(reg.Projects[0].Dir, Model(src + "/"));
+    EXPECT_EQ(reg.Projects[0].FileName, ModelPath(dst + "/example.xml"));
+    EXPECT_EQ(reg.Projects[0].Dir, ModelPath(src + "/"));
     EXPECT_FALSE(reg.Projects[0].Modified);
 }
 
@@ -184,7 +136,7 @@ TEST(ProjectFile, OpenMainAndSaveTakeOverEditorsOfTheProject)
 {
     QTemporaryDir tmp;
     CopyTree(Fixture("example"), tmp.path());
-    const std::string path = Model(tmp.path() + "/example.xml");
+    const std::string path = ModelPath(tmp.path() + "/example.xml");
     const std::string mainName = W1251("новый.pua");
 
     TestHost host;
@@ -219,7 +171,7 @@ TEST(ProjectFile, OpenMainAndSaveTakeOverEditorsOfTheProject)
     reg.Projects[1].Modified = true;
 
     ASSERT_TRUE(SaveProject(host, path)); // the current project: the second
-    EXPECT_EQ(Bytes(tmp.path() + QString::fromUtf8("/новый.pua")), W1251("-- второй\r\n:x\r\n"));
+    EXPECT_EQ(FileBytes(tmp.path() + QString::fromUtf8("/новый.pua")), W1251("-- второй\r\n:x\r\n"));
     EXPECT_EQ(host.TextLines(mainName, second), W1251Lines({"-- второй", ":x"}));
     EXPECT_FALSE(ofSecond->Modified);
     EXPECT_FALSE(reg.Projects[1].Modified);
@@ -230,7 +182,7 @@ TEST(ProjectFile, OpenMainAndSaveTakeOverEditorsOfTheProject)
 TEST(ProjectFile, TitleWithQuoteAndAmpersandRoundTrips)
 {
     QTemporaryDir tmp;
-    const std::string path = Model(tmp.path() + "/t.xml");
+    const std::string path = ModelPath(tmp.path() + "/t.xml");
     const std::string title = W1251("Игра \"Клад\" & <сундук> 'ключ'");
     {
         TestHost host;
@@ -241,11 +193,11 @@ TEST(ProjectFile, TitleWithQuoteAndAmpersandRoundTrips)
         host.Reg().AddText({"x"}, "m&.pua", number);
         WriteProjectFile(host, path);
     }
-    EXPECT_EQ(Bytes(tmp.path() + "/t.xml"),
+    EXPECT_EQ(FileBytes(tmp.path() + "/t.xml"),
               W1251("<project title=\"Игра &quot;Клад&quot; &amp; &lt;сундук&gt; &apos;ключ&apos;\" "
                     "author=\"A&amp;B\" created=\"&quot;today&quot;\">\r\n"
                     "<file flag=\"main\">m&amp;.pua</file>\r\n</project>\r\n"));
-    EXPECT_EQ(Bytes(tmp.path() + "/m&.pua"), "x\r\n");
+    EXPECT_EQ(FileBytes(tmp.path() + "/m&.pua"), "x\r\n");
 
     TestHost host;
     ReadProjectFile(host, path, false);
@@ -253,7 +205,7 @@ TEST(ProjectFile, TitleWithQuoteAndAmpersandRoundTrips)
     EXPECT_EQ(p.Title, title);
     EXPECT_EQ(p.Author, "A&B");
     EXPECT_EQ(p.Created, "\"today\"");
-    EXPECT_EQ(Children(p.MainNode), (std::vector<std::string>{"m&.pua"}));
+    EXPECT_EQ(ChildTexts(p.MainNode), (std::vector<std::string>{"m&.pua"}));
 }
 
 // Another root, a declaration, a document type, comments, single quotes, wrongly cased and
@@ -265,26 +217,26 @@ TEST(ProjectFile, LenientProjectFileOpensAndSavesInCanonicalForm)
     CopyTree(Fixture("lenient"), tmp.path());
 
     TestHost host;
-    ReadProjectFile(host, Model(tmp.path() + "/game.xml"), true);
+    ReadProjectFile(host, ModelPath(tmp.path() + "/game.xml"), true);
     const project& p = host.Reg().Projects.at(0);
     EXPECT_EQ(p.Title, W1251("Игра \"Клад\" & co"));
     EXPECT_EQ(p.Author, W1251("Автор"));
     EXPECT_EQ(p.Created, "");
-    EXPECT_EQ(Children(p.MainNode), (std::vector<std::string>{"a.pua"}));
-    EXPECT_EQ(Children(p.ModulesNode), (std::vector<std::string>{"b.pua"}));
-    EXPECT_EQ(Children(p.ContentNode), (std::vector<std::string>{"missing.png"}));
+    EXPECT_EQ(ChildTexts(p.MainNode), (std::vector<std::string>{"a.pua"}));
+    EXPECT_EQ(ChildTexts(p.ModulesNode), (std::vector<std::string>{"b.pua"}));
+    EXPECT_EQ(ChildTexts(p.ContentNode), (std::vector<std::string>{"missing.png"}));
     EXPECT_EQ(TextNames(host.Reg()), (std::vector<std::string>{"b.pua", "a.pua"}));
     ASSERT_EQ(host.Editors().size(), 1u);
     EXPECT_EQ(host.Editors()[0]->windowTitle(), "a.pua");
 
-    WriteProjectFile(host, Model(tmp.path() + "/game.xml"));
-    EXPECT_EQ(Bytes(tmp.path() + "/game.xml"),
+    WriteProjectFile(host, ModelPath(tmp.path() + "/game.xml"));
+    EXPECT_EQ(FileBytes(tmp.path() + "/game.xml"),
               W1251("<project title=\"Игра &quot;Клад&quot; &amp; co\" author=\"Автор\" created=\"\">\r\n"
                     "<file flag=\"main\">a.pua</file>\r\n"
                     "<file flag=\"module\">b.pua</file>\r\n"
                     "<file flag=\"media\">missing.png</file>\r\n"
                     "</project>\r\n"));
-    EXPECT_EQ(Bytes(tmp.path() + "/a.pua"), W1251(":старт\r\n"));
+    EXPECT_EQ(FileBytes(tmp.path() + "/a.pua"), W1251(":старт\r\n"));
     EXPECT_FALSE(QFile::exists(tmp.path() + "/missing.png"));
 }
 
@@ -297,16 +249,16 @@ TEST(ProjectFile, WithoutMainNothingOpens)
     };
     for (const Case& c : cases) {
         QTemporaryDir tmp;
-        Put(tmp.path() + "/p.xml", c.xml);
-        Put(tmp.path() + "/b.pua", "function b()\r\n");
+        PutFile(tmp.path() + "/p.xml", c.xml);
+        PutFile(tmp.path() + "/b.pua", "function b()\r\n");
         TestHost host;
-        ReadProjectFile(host, Model(tmp.path() + "/p.xml"), true);
+        ReadProjectFile(host, ModelPath(tmp.path() + "/p.xml"), true);
         ASSERT_EQ(host.Reg().Projects.size(), 1u) << c.xml;
         const project& p = host.Reg().Projects[0];
         EXPECT_EQ(p.Title, c.title) << c.xml;
         EXPECT_EQ(p.RootNode->childCount(), 3) << c.xml;
         EXPECT_EQ(p.MainNode->childCount(), 0) << c.xml;
-        EXPECT_EQ(Children(p.ModulesNode), c.modules) << c.xml;
+        EXPECT_EQ(ChildTexts(p.ModulesNode), c.modules) << c.xml;
         EXPECT_EQ(p.ContentNode->childCount(), 0) << c.xml;
         EXPECT_TRUE(host.Editors().empty()) << c.xml;
         EXPECT_EQ(host.Reg().CurrentProject, p.Number);
@@ -328,11 +280,11 @@ TEST(ProjectFile, FileThatIsNotAProjectAddsNothing)
         QTemporaryDir tmp;
         const QString path = tmp.path() + "/" + c.name;
         if (c.bytes)
-            Put(path, c.bytes);
+            PutFile(path, c.bytes);
         if (std::string(c.name) == "folder.xml")
             QDir().mkpath(path);
         TestHost host;
-        std::string message = Message([&] { ReadProjectFile(host, Model(path), true); });
+        std::string message = ErrorOf([&] { ReadProjectFile(host, ModelPath(path), true); });
         EXPECT_TRUE(Contains(message, c.name)) << message;
         EXPECT_TRUE(host.Reg().Projects.empty()) << c.name;
         EXPECT_EQ(host.Tree->topLevelItemCount(), 0) << c.name;
@@ -346,20 +298,20 @@ TEST(ProjectFile, FileThatIsNotAProjectAddsNothing)
 TEST(ProjectFile, UnreadableModuleKeepsWhatWasRead)
 {
     QTemporaryDir tmp;
-    Put(tmp.path() + "/p.xml",
+    PutFile(tmp.path() + "/p.xml",
         "<project title=\"P\">\r\n<file flag=\"main\">a.pua</file>\r\n<file flag=\"media\">t.png</file>\r\n"
         "<file flag=\"module\">gone.pua</file>\r\n<file flag=\"module\">c.pua</file>\r\n</project>\r\n");
-    Put(tmp.path() + "/a.pua", ":a\r\n");
-    Put(tmp.path() + "/c.pua", ":c\r\n");
+    PutFile(tmp.path() + "/a.pua", ":a\r\n");
+    PutFile(tmp.path() + "/c.pua", ":c\r\n");
 
     TestHost host;
-    std::string message = Message([&] { ReadProjectFile(host, Model(tmp.path() + "/p.xml"), true); });
+    std::string message = ErrorOf([&] { ReadProjectFile(host, ModelPath(tmp.path() + "/p.xml"), true); });
     EXPECT_TRUE(Contains(message, "gone.pua")) << message;
     ASSERT_EQ(host.Reg().Projects.size(), 1u);
     const project& p = host.Reg().Projects[0];
     EXPECT_EQ(host.Reg().CurrentProject, p.Number);
-    EXPECT_EQ(Children(p.MainNode), (std::vector<std::string>{"a.pua"}));
-    EXPECT_EQ(Children(p.ContentNode), (std::vector<std::string>{"t.png"}));
+    EXPECT_EQ(ChildTexts(p.MainNode), (std::vector<std::string>{"a.pua"}));
+    EXPECT_EQ(ChildTexts(p.ContentNode), (std::vector<std::string>{"t.png"}));
     EXPECT_EQ(p.ModulesNode->childCount(), 0);
     EXPECT_EQ(TextNames(host.Reg()), (std::vector<std::string>{"a.pua"}));
     EXPECT_TRUE(host.Editors().empty());
@@ -372,19 +324,19 @@ TEST(ProjectFile, FailedWriteStopsBeforeTheProjectFile)
     QTemporaryDir tmp;
     const QString src = tmp.path() + "/src", dst = tmp.path() + "/dst";
     CopyTree(Fixture("example"), src);
-    Put(dst + "/lib", "a file, not a folder");
-    Put(dst + "/example.xml", "old");
+    PutFile(dst + "/lib", "a file, not a folder");
+    PutFile(dst + "/example.xml", "old");
 
     TestHost host;
-    ReadProjectFile(host, Model(src + "/example.xml"), false);
-    std::string message = Message([&] { WriteProjectFile(host, Model(dst + "/example.xml")); });
+    ReadProjectFile(host, ModelPath(src + "/example.xml"), false);
+    std::string message = ErrorOf([&] { WriteProjectFile(host, ModelPath(dst + "/example.xml")); });
     EXPECT_TRUE(Contains(message, "lib/util.pua")) << message;
-    EXPECT_EQ(Bytes(dst + QString::fromUtf8("/новый.pua")), Bytes(Fixture("expected/новый.pua")));
-    EXPECT_EQ(Bytes(dst + "/rooms.pua"), Bytes(Fixture("expected/rooms.pua")));
-    EXPECT_EQ(Bytes(dst + "/example.xml"), "old");
-    EXPECT_EQ(Bytes(dst + "/lib"), "a file, not a folder");
+    EXPECT_EQ(FileBytes(dst + QString::fromUtf8("/новый.pua")), FileBytes(Fixture("expected/новый.pua")));
+    EXPECT_EQ(FileBytes(dst + "/rooms.pua"), FileBytes(Fixture("expected/rooms.pua")));
+    EXPECT_EQ(FileBytes(dst + "/example.xml"), "old");
+    EXPECT_EQ(FileBytes(dst + "/lib"), "a file, not a folder");
     const project& p = host.Reg().Projects[0];
-    EXPECT_EQ(p.FileName, Model(src + "/example.xml"));
+    EXPECT_EQ(p.FileName, ModelPath(src + "/example.xml"));
     EXPECT_TRUE(p.Modified);
     EXPECT_EQ(QDir(dst).entryList(QDir::Files).size(), 4); // no temporary file left behind
 }
@@ -396,14 +348,14 @@ TEST(ProjectFile, EntriesOutsideTheFolderAreSkippedAndReported)
     const QString dir = tmp.path() + "/proj";
     CopyTree(Fixture("hostile"), dir);
     QDir().mkpath(dir + "/lib");
-    Put(tmp.path() + "/x.pua", "outside\r\n");
+    PutFile(tmp.path() + "/x.pua", "outside\r\n");
 
     TestHost host;
-    ProjectReadResult read = ReadProjectFile(host, Model(dir + "/hostile.xml"), true);
+    ProjectReadResult read = ReadProjectFile(host, ModelPath(dir + "/hostile.xml"), true);
     EXPECT_EQ(read.SkippedEntries, (std::vector<std::string>{"..\\x.pua", "/etc/x", "C:\\x", "a/../../x"}));
     const project& p = host.Reg().Projects.at(0);
-    EXPECT_EQ(Children(p.MainNode), (std::vector<std::string>{"main.pua"}));
-    EXPECT_EQ(Children(p.ModulesNode), (std::vector<std::string>{"lib\\..\\inside.pua"}));
+    EXPECT_EQ(ChildTexts(p.MainNode), (std::vector<std::string>{"main.pua"}));
+    EXPECT_EQ(ChildTexts(p.ModulesNode), (std::vector<std::string>{"lib\\..\\inside.pua"}));
     EXPECT_EQ(p.ContentNode->childCount(), 0);
     EXPECT_EQ(TextNames(host.Reg()), (std::vector<std::string>{"main.pua", "lib\\..\\inside.pua"}));
     ASSERT_EQ(host.Editors().size(), 1u);
@@ -417,26 +369,26 @@ TEST(ProjectFile, EntriesOutsideTheFolderAreSkippedAndReported)
     ReportSkippedEntries(host.Questions, ProjectReadResult{}); // nothing to report: no question
     EXPECT_TRUE(SkippedEntriesMessage({}).isEmpty());
 
-    WriteProjectFile(host, Model(tmp.path() + "/out/h.xml"));
-    EXPECT_EQ(Bytes(tmp.path() + "/out/h.xml"),
+    WriteProjectFile(host, ModelPath(tmp.path() + "/out/h.xml"));
+    EXPECT_EQ(FileBytes(tmp.path() + "/out/h.xml"),
               W1251("<project title=\"Чужой\" author=\"\" created=\"\">\r\n"
                     "<file flag=\"main\">main.pua</file>\r\n"
                     "<file flag=\"module\">lib\\..\\inside.pua</file>\r\n"
                     "</project>\r\n"));
-    EXPECT_EQ(Bytes(tmp.path() + "/out/inside.pua"), W1251(":два\r\n"));
-    EXPECT_EQ(Bytes(tmp.path() + "/x.pua"), "outside\r\n");
+    EXPECT_EQ(FileBytes(tmp.path() + "/out/inside.pua"), W1251(":два\r\n"));
+    EXPECT_EQ(FileBytes(tmp.path() + "/x.pua"), "outside\r\n");
 }
 
 // Names that reach the writer some other way are refused before anything is written there.
 TEST(ProjectFile, WriterNeverWritesOutsideTheFolder)
 {
     QTemporaryDir tmp;
-    const std::string names[] = {"..\\evil.pua", Model(tmp.path() + "/abs.pua")};
+    const std::string names[] = {"..\\evil.pua", ModelPath(tmp.path() + "/abs.pua")};
     for (const std::string& name : names) {
         TestHost host;
         int number = host.AddProject("P");
         host.AddModule(number, name, {"x"});
-        std::string message = Message([&] { WriteProjectFile(host, Model(tmp.path() + "/in/p.xml")); });
+        std::string message = ErrorOf([&] { WriteProjectFile(host, ModelPath(tmp.path() + "/in/p.xml")); });
         EXPECT_TRUE(Contains(message, name)) << message;
         EXPECT_FALSE(QFile::exists(tmp.path() + "/evil.pua"));
         EXPECT_FALSE(QFile::exists(tmp.path() + "/abs.pua"));
@@ -451,12 +403,12 @@ TEST(ProjectFile, SaveWithoutNameAsksAndAppendsTheExtension)
     CopyTree(Fixture("example"), src);
     QDir().mkpath(dst);
     TestHost host;
-    ReadProjectFile(host, Model(src + "/example.xml"), false);
+    ReadProjectFile(host, ModelPath(src + "/example.xml"), false);
     const project& p = host.Reg().Projects[0];
 
     host.Questions.ChooseSaveFile(QString());
     EXPECT_FALSE(SaveProject(host, ""));
-    EXPECT_EQ(p.FileName, Model(src + "/example.xml"));
+    EXPECT_EQ(p.FileName, ModelPath(src + "/example.xml"));
     ASSERT_EQ(host.Questions.Asked.size(), 1u);
     EXPECT_EQ(host.Questions.Asked[0].folder, src + "/");
     EXPECT_EQ(host.Questions.Asked[0].prompt, QString::fromUtf8("ZOZEZUV Проект (*.xml)"));
@@ -464,28 +416,28 @@ TEST(ProjectFile, SaveWithoutNameAsksAndAppendsTheExtension)
 
     host.Questions.ChooseSaveFile(dst + "/saved");
     EXPECT_TRUE(SaveProject(host, ""));
-    EXPECT_EQ(p.FileName, Model(dst + "/saved.xml"));
-    EXPECT_EQ(Bytes(dst + "/saved.xml"), Bytes(Fixture("example/example.xml")));
+    EXPECT_EQ(p.FileName, ModelPath(dst + "/saved.xml"));
+    EXPECT_EQ(FileBytes(dst + "/saved.xml"), FileBytes(Fixture("example/example.xml")));
     EXPECT_FALSE(QFile::exists(dst + "/saved"));
 
     host.Questions.ChooseSaveFile(dst + "/other.proj");
     EXPECT_TRUE(SaveProject(host, ""));
-    EXPECT_EQ(p.FileName, Model(dst + "/other.proj"));
+    EXPECT_EQ(p.FileName, ModelPath(dst + "/other.proj"));
     EXPECT_TRUE(QFile::exists(dst + "/other.proj"));
 
     // With a name, nothing is asked.
-    EXPECT_TRUE(SaveProject(host, Model(dst + "/again.xml")));
+    EXPECT_TRUE(SaveProject(host, ModelPath(dst + "/again.xml")));
     EXPECT_EQ(host.Questions.Asked.size(), 3u);
 }
 
 TEST(ProjectFile, EnsureFolderPathCreatesEveryMissingFolder)
 {
     QTemporaryDir tmp;
-    EXPECT_TRUE(EnsureFolderPath(Model(tmp.path() + "/a\\b/c")));
+    EXPECT_TRUE(EnsureFolderPath(ModelPath(tmp.path() + "/a\\b/c")));
     EXPECT_TRUE(QFileInfo(tmp.path() + "/a/b/c").isDir());
-    EXPECT_TRUE(EnsureFolderPath(Model(tmp.path() + "/a/b/c/")));
-    Put(tmp.path() + "/file", "x");
-    EXPECT_FALSE(EnsureFolderPath(Model(tmp.path() + "/file/sub/")));
+    EXPECT_TRUE(EnsureFolderPath(ModelPath(tmp.path() + "/a/b/c/")));
+    PutFile(tmp.path() + "/file", "x");
+    EXPECT_FALSE(EnsureFolderPath(ModelPath(tmp.path() + "/file/sub/")));
     EXPECT_FALSE(QFileInfo(tmp.path() + "/file/sub").exists());
     EXPECT_FALSE(EnsureFolderPath(""));
     EXPECT_FALSE(EnsureFolderPath("/"));

@@ -1,6 +1,8 @@
 // The registry of open projects and texts, and the project tree it builds.
 #include "project/Registry.h"
 
+#include "support/TestHost.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 
 #include <QFont>
@@ -10,8 +12,6 @@
 #include <set>
 
 namespace {
-
-std::string W(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -24,7 +24,7 @@ protected:
         int i = reg.AddProject();
         project& p = reg.Projects[i];
         p.Number = reg.NewProjectNumber();
-        p.Title = W(title);
+        p.Title = W1251(title);
         reg.BuildProjectNodes(p);
         reg.SelectProject(p.Number);
         return p.Number;
@@ -36,20 +36,7 @@ protected:
         delete reg.Projects[i].RootNode;
         reg.RemoveProject(number);
     }
-    std::vector<std::string> TopTexts() const
-    {
-        std::vector<std::string> r;
-        for (int i = 0; i < tree.topLevelItemCount(); ++i)
-            r.push_back(NodeText(tree.topLevelItem(i)));
-        return r;
-    }
-    static std::vector<std::string> ChildTexts(const QTreeWidgetItem* node)
-    {
-        std::vector<std::string> r;
-        for (int i = 0; i < node->childCount(); ++i)
-            r.push_back(NodeText(node->child(i)));
-        return r;
-    }
+    std::vector<std::string> TopTexts() const { return ::TopTexts(&tree); }
     std::vector<std::string> BoldNodes() const
     {
         std::vector<std::string> r;
@@ -105,16 +92,16 @@ TEST_F(RegistryTest, LookupsFindTheFirstMatchAndReportAbsence)
     const char* titles[] = {"Остров", "остров", "Остров", "Лес"};
     for (int i = 0; i < 4; ++i) {
         reg.Projects[i].Number = numbers[i];
-        reg.Projects[i].Title = W(titles[i]);
+        reg.Projects[i].Title = W1251(titles[i]);
     }
     EXPECT_EQ(reg.FindProject(3), 0);
     EXPECT_EQ(reg.FindProject(8), 3);
     EXPECT_EQ(reg.FindProject(4), -1);
     EXPECT_TRUE(reg.HasProject(5));
     EXPECT_FALSE(reg.HasProject(0));
-    EXPECT_EQ(reg.FindProjectByTitle(W("Остров")), 0) << "the one that entered first";
-    EXPECT_EQ(reg.FindProjectByTitle(W("остров")), 1) << "case-sensitive";
-    EXPECT_EQ(reg.FindProjectByTitle(W("Остро")), -1);
+    EXPECT_EQ(reg.FindProjectByTitle(W1251("Остров")), 0) << "the one that entered first";
+    EXPECT_EQ(reg.FindProjectByTitle(W1251("остров")), 1) << "case-sensitive";
+    EXPECT_EQ(reg.FindProjectByTitle(W1251("Остро")), -1);
     EXPECT_EQ(reg.FindProjectByTitle(""), -1);
 
     reg.RemoveProject(5);
@@ -131,11 +118,11 @@ TEST_F(RegistryTest, SelectingMakesExactlyTheCurrentProjectBold)
     int a = Open("Альфа");
     int b = Open("Бета");
     EXPECT_EQ(reg.CurrentProject, b);
-    EXPECT_EQ(BoldNodes(), std::vector<std::string>{W("Бета")});
+    EXPECT_EQ(BoldNodes(), std::vector<std::string>{W1251("Бета")});
 
     reg.SelectProject(a);
     EXPECT_EQ(reg.CurrentProject, a);
-    EXPECT_EQ(BoldNodes(), std::vector<std::string>{W("Альфа")});
+    EXPECT_EQ(BoldNodes(), std::vector<std::string>{W1251("Альфа")});
     ASSERT_NE(reg.Current(), nullptr);
     EXPECT_EQ(reg.Current()->Number, a);
 }
@@ -147,7 +134,7 @@ TEST_F(RegistryTest, SelectingAnUnknownNumberSelectsTheFirstProject)
     reg.SelectProject(b);
     reg.SelectProject(77);
     EXPECT_EQ(reg.CurrentProject, reg.Projects[0].Number);
-    EXPECT_EQ(BoldNodes(), std::vector<std::string>{W("Альфа")});
+    EXPECT_EQ(BoldNodes(), std::vector<std::string>{W1251("Альфа")});
 }
 
 TEST_F(RegistryTest, SelectingWithNoProjectsOnlySetsTheNumber)
@@ -211,8 +198,8 @@ TEST_F(RegistryTest, ProjectNodesHaveTheirGroupsImagesAndDepths)
     const project& p = reg.Projects[0];
     ASSERT_EQ(tree.topLevelItemCount(), 1);
     EXPECT_EQ(tree.topLevelItem(0), p.RootNode);
-    EXPECT_EQ(NodeText(p.RootNode), W("Остров"));
-    EXPECT_EQ(ChildTexts(p.RootNode), (std::vector<std::string>{W("Главный"), W("Модули"), W("Контент")}));
+    EXPECT_EQ(NodeText(p.RootNode), W1251("Остров"));
+    EXPECT_EQ(ChildTexts(p.RootNode), (std::vector<std::string>{W1251("Главный"), W1251("Модули"), W1251("Контент")}));
     EXPECT_EQ(p.RootNode->child(0), p.MainNode);
     EXPECT_EQ(p.RootNode->child(1), p.ModulesNode);
     EXPECT_EQ(p.RootNode->child(2), p.ContentNode);
@@ -234,7 +221,7 @@ TEST_F(RegistryTest, NewNodesAreAppendedAfterTheirSiblings)
 {
     Open("Яблоко");
     Open("Абрикос");
-    EXPECT_EQ(TopTexts(), (std::vector<std::string>{W("Яблоко"), W("Абрикос")}));
+    EXPECT_EQ(TopTexts(), (std::vector<std::string>{W1251("Яблоко"), W1251("Абрикос")}));
     QTreeWidgetItem* modules = reg.Projects[0].ModulesNode;
     reg.AddNode(modules, "z.pua", imgFile);
     reg.AddNode(modules, "a.pua", imgFile);
@@ -258,16 +245,16 @@ TEST_F(RegistrySortTest, RenamingAProjectSortsTheTopLevelOnly)
     first->setExpanded(true);
     tree.setCurrentItem(reg.Projects[1].RootNode);
 
-    reg.SetNodeText(first, W("Еда"));
+    reg.SetNodeText(first, W1251("Еда"));
     // Locale order puts Ё right after Е, before Ж (code point order would put it first).
-    EXPECT_EQ(TopTexts(), (std::vector<std::string>{W("Еда"), W("Ёж"), W("Жук")}));
-    EXPECT_EQ(ChildTexts(first), (std::vector<std::string>{W("Главный"), W("Модули"), W("Контент")}))
+    EXPECT_EQ(TopTexts(), (std::vector<std::string>{W1251("Еда"), W1251("Ёж"), W1251("Жук")}));
+    EXPECT_EQ(ChildTexts(first), (std::vector<std::string>{W1251("Главный"), W1251("Модули"), W1251("Контент")}))
         << "the project's own groups keep their order";
     EXPECT_EQ(ChildTexts(reg.Projects[0].ModulesNode), (std::vector<std::string>{"z.pua", "a.pua"}));
     EXPECT_EQ(reg.Projects[0].RootNode, first) << "records keep their nodes";
     EXPECT_TRUE(first->isExpanded()) << "sorting keeps the expansion";
     EXPECT_EQ(tree.currentItem(), reg.Projects[1].RootNode) << "and the selection";
-    EXPECT_EQ(BoldNodes(), std::vector<std::string>{W("Ёж")}) << "and the bold state";
+    EXPECT_EQ(BoldNodes(), std::vector<std::string>{W1251("Ёж")}) << "and the bold state";
 }
 
 TEST_F(RegistrySortTest, RenamingAFileSortsItsSiblingsLocaleAwareAndCaseSensitive)
@@ -288,7 +275,7 @@ TEST_F(RegistrySortTest, RenamingAFileSortsItsSiblingsLocaleAwareAndCaseSensitiv
     EXPECT_EQ(std::set<std::string>(sorted.begin() + 2, sorted.begin() + 4),
               (std::set<std::string>{"beta.pua", "Beta.pua"}));
     EXPECT_EQ(sorted[0] == "alpha.pua", sorted[2] == "beta.pua") << "one case order for both pairs";
-    EXPECT_EQ(ChildTexts(reg.Projects[0].RootNode).front(), W("Главный")) << "the group level is untouched";
+    EXPECT_EQ(ChildTexts(reg.Projects[0].RootNode).front(), W1251("Главный")) << "the group level is untouched";
 }
 
 } // namespace

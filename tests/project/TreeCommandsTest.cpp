@@ -8,6 +8,7 @@
 #include "project/Registry.h"
 #include "project/TreeCommands.h"
 #include "support/TestHost.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -28,27 +29,11 @@
 
 namespace {
 
-std::string Bytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    QByteArray data = file.readAll();
-    return std::string(data.constData(), size_t(data.size()));
-}
-
-void Put(const QString& path, const std::string& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes.data(), qint64(bytes.size()));
-}
-
 // A file with a modification time of its own, long ago.
 const QDateTime Old = QDateTime(QDate(2010, 2, 1), QTime(12, 30, 0));
 void PutOld(const QString& path, const std::string& bytes)
 {
-    Put(path, bytes);
+    PutFile(path, bytes);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));
     ASSERT_TRUE(file.setFileTime(Old, QFileDevice::FileModificationTime));
@@ -61,29 +46,6 @@ ino_t Inode(const QString& path)
     EXPECT_EQ(stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
     return st.st_ino;
 }
-
-std::string Model(const QString& path) { return QStringToWin1251(path); }
-
-std::vector<std::string> Children(QTreeWidgetItem* group)
-{
-    std::vector<std::string> names;
-    for (int i = 0; group && i < group->childCount(); ++i)
-        names.push_back(NodeText(group->child(i)));
-    return names;
-}
-
-std::string Message(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no error";
-    return std::string();
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class TreeCommandsTest : public ::testing::Test {
 protected:
@@ -99,7 +61,7 @@ protected:
         project& p = P(number);
         const QString dir = tmp.path() + "/" + QString::number(number);
         QDir().mkpath(dir);
-        p.Dir = Model(dir) + "/";
+        p.Dir = ModelPath(dir) + "/";
         reg.AddNode(p.MainNode, "main.pua", imgFile);
         reg.AddText({":start"}, "main.pua", number);
         return number;
@@ -279,9 +241,9 @@ TEST_F(TreeCommandsTest, AddingAModuleCopiesItKeepingItsDateAndReadsIt)
     EXPECT_EQ(ask.Asked.back().prompt, QString::fromUtf8("VERIVAV Проект|*.xml|Модуль|*.pua|Другие|*.*"));
     EXPECT_EQ(ask.Asked.back().folder, QString());
     const QString target = Dir(number) + "/lib.pua";
-    EXPECT_EQ(Bytes(target), Bytes(source));
+    EXPECT_EQ(FileBytes(target), FileBytes(source));
     EXPECT_EQ(Modified(target), Old);
-    EXPECT_EQ(Children(P(number).ModulesNode), std::vector<std::string>{"lib.pua"});
+    EXPECT_EQ(ChildTexts(P(number).ModulesNode), std::vector<std::string>{"lib.pua"});
     EXPECT_EQ(NodeImage(P(number).ModulesNode->child(0)), int(imgFile));
     EXPECT_EQ(host.TextLines("lib.pua", number), W1251Lines({":подвал", "function open()", "end"}));
     EXPECT_GT(host.Lists.ItemList.size(), words); // its room and function are known
@@ -304,23 +266,23 @@ TEST_F(TreeCommandsTest, AddingModulesThatMeetFilesOfTheFolder)
     EXPECT_EQ(host.TextLines("here.pua", number), LineList{"-- here"});
 
     const QString taken = Dir(number) + "/taken.pua";
-    Put(taken, "-- old\r\n");
+    PutFile(taken, "-- old\r\n");
     const QString chosen = tmp.path() + "/src/taken.pua";
     PutOld(chosen, "-- new\r\n");
     ask.ChooseOpenFile(chosen);
     ASSERT_TRUE(AddModule(host));
-    EXPECT_EQ(Bytes(taken), "-- new\r\n");
+    EXPECT_EQ(FileBytes(taken), "-- new\r\n");
     EXPECT_EQ(Modified(taken), Old);
 
     ask.ChooseOpenFile(chosen);
     ASSERT_TRUE(AddModule(host));
     project& p = P(number);
-    EXPECT_EQ(Children(p.ModulesNode), (std::vector<std::string>{"here.pua", "taken.pua", "taken.pua"}));
+    EXPECT_EQ(ChildTexts(p.ModulesNode), (std::vector<std::string>{"here.pua", "taken.pua", "taken.pua"}));
     const int firstEntry = reg.IndexOfText("taken.pua", number);
     reg.Texts[size_t(firstEntry)].Lines = {"-- first"};
     EXPECT_TRUE(Delete(p.ModulesNode->child(1)));
     EXPECT_EQ(reg.Texts[size_t(firstEntry)].Name, RetiredName);
-    EXPECT_EQ(Children(p.ModulesNode), (std::vector<std::string>{"here.pua", "taken.pua"}));
+    EXPECT_EQ(ChildTexts(p.ModulesNode), (std::vector<std::string>{"here.pua", "taken.pua"}));
     const int now = reg.IndexOfText("taken.pua", number);
     EXPECT_GT(now, firstEntry);
     EXPECT_EQ(reg.Texts[size_t(now)].Lines, LineList{"-- new"});
@@ -336,9 +298,9 @@ TEST_F(TreeCommandsTest, AddingContentCopiesItWithoutATextEntry)
     EXPECT_FALSE(AddContent(host));
     ask.ChooseOpenFile(source);
     ASSERT_TRUE(AddContent(host));
-    EXPECT_EQ(Bytes(Dir(number) + "/title.png"), Bytes(source));
+    EXPECT_EQ(FileBytes(Dir(number) + "/title.png"), FileBytes(source));
     EXPECT_EQ(Modified(Dir(number) + "/title.png"), Old);
-    EXPECT_EQ(Children(P(number).ContentNode), std::vector<std::string>{"title.png"});
+    EXPECT_EQ(ChildTexts(P(number).ContentNode), std::vector<std::string>{"title.png"});
     EXPECT_EQ(reg.Texts.size(), texts);
     EXPECT_TRUE(P(number).Modified);
 }
@@ -350,18 +312,18 @@ TEST_F(TreeCommandsTest, AFailedAddAddsNothing)
     const int number = Project("Альфа");
     const size_t texts = reg.Texts.size();
     ask.ChooseOpenFile(tmp.path() + "/vanished.pua");
-    EXPECT_TRUE(Contains(Message([&] { AddModule(host); }), "vanished.pua"));
+    EXPECT_TRUE(Contains(ErrorOf([&] { AddModule(host); }), "vanished.pua"));
     ask.ChooseOpenFile(tmp.path() + "/vanished.png");
-    EXPECT_TRUE(Contains(Message([&] { AddContent(host); }), "vanished.png"));
+    EXPECT_TRUE(Contains(ErrorOf([&] { AddContent(host); }), "vanished.png"));
 
     const QString source = tmp.path() + "/ok.pua";
-    Put(source, "x\r\n");
-    P(number).Dir = Model(tmp.path()) + "/no-such-folder/";
+    PutFile(source, "x\r\n");
+    P(number).Dir = ModelPath(tmp.path()) + "/no-such-folder/";
     ask.ChooseOpenFile(source);
-    EXPECT_TRUE(Contains(Message([&] { AddModule(host); }), "ok.pua"));
+    EXPECT_TRUE(Contains(ErrorOf([&] { AddModule(host); }), "ok.pua"));
 
     ask.ChooseOpenFile(tmp.path() + QString::fromUtf8("/😀.pua"));
-    EXPECT_TRUE(Contains(Message([&] { AddModule(host); }), "Windows-1251"));
+    EXPECT_TRUE(Contains(ErrorOf([&] { AddModule(host); }), "Windows-1251"));
 
     EXPECT_EQ(P(number).ModulesNode->childCount(), 0);
     EXPECT_EQ(P(number).ContentNode->childCount(), 0);
@@ -388,7 +350,7 @@ TEST_F(TreeCommandsTest, CreatingAModuleTakesTheNameAsTyped)
     std::vector<std::string> expected;
     for (const char* name : names)
         expected.push_back(W1251(name));
-    EXPECT_EQ(Children(P(number).ModulesNode), expected);
+    EXPECT_EQ(ChildTexts(P(number).ModulesNode), expected);
     EXPECT_TRUE(host.TextLines("lib\\util.pua", number).empty());
     EXPECT_TRUE(P(number).Modified);
     EXPECT_EQ(QDir(Dir(number)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
@@ -400,10 +362,10 @@ TEST_F(TreeCommandsTest, CreatingAModuleRefusesNamesOutsideTheFolder)
     const size_t texts = reg.Texts.size();
     for (const char* name : {"..\\x.pua", "../x.pua", "/etc/x.pua", "\\x.pua", "C:\\x.pua", "lib\\..\\..\\x.pua"}) {
         ask.Input(QString::fromUtf8(name));
-        EXPECT_TRUE(Contains(Message([&] { CreateModule(host); }), "за пределы папки проекта")) << name;
+        EXPECT_TRUE(Contains(ErrorOf([&] { CreateModule(host); }), "за пределы папки проекта")) << name;
     }
     ask.Input(QString::fromUtf8("модуль😀.pua"));
-    EXPECT_TRUE(Contains(Message([&] { CreateModule(host); }), "Windows-1251"));
+    EXPECT_TRUE(Contains(ErrorOf([&] { CreateModule(host); }), "Windows-1251"));
     EXPECT_EQ(P(number).ModulesNode->childCount(), 0);
     EXPECT_EQ(reg.Texts.size(), texts);
     EXPECT_FALSE(P(number).Modified);
@@ -427,7 +389,7 @@ TEST_F(TreeCommandsTest, ACreatedModuleOpensEmptyAndIsWrittenAtSave)
     editor->SetLines({"-- new"});
     ask.ChooseSaveFile(Dir(number) + "/game.xml");
     ASSERT_TRUE(SaveCurrentProject(host));
-    EXPECT_EQ(Bytes(Dir(number) + "/lib/new.pua"), "-- new\r\n");
+    EXPECT_EQ(FileBytes(Dir(number) + "/lib/new.pua"), "-- new\r\n");
     EXPECT_FALSE(P(number).Modified);
 }
 
@@ -459,9 +421,9 @@ TEST_F(TreeCommandsTest, DeleteRemovesModulesAndContentOnly)
 
     // A module: its node and text go, no question, its file and open editor stay.
     OpenText(host, "m.pua");
-    Put(Dir(number) + "/m.pua", "m\r\n");
+    PutFile(Dir(number) + "/m.pua", "m\r\n");
     EXPECT_TRUE(Delete(p.ModulesNode->child(0)));
-    EXPECT_EQ(Children(p.ModulesNode), std::vector<std::string>{"same.pua"});
+    EXPECT_EQ(ChildTexts(p.ModulesNode), std::vector<std::string>{"same.pua"});
     EXPECT_EQ(reg.IndexOfText("m.pua", number), -1);
     EXPECT_TRUE(QFile::exists(Dir(number) + "/m.pua"));
     EXPECT_NE(EditorOf("m.pua", number), nullptr);
@@ -469,7 +431,7 @@ TEST_F(TreeCommandsTest, DeleteRemovesModulesAndContentOnly)
 
     // A content file: the module of the same name keeps its text.
     EXPECT_TRUE(Delete(p.ContentNode->child(0)));
-    EXPECT_EQ(Children(p.ContentNode), std::vector<std::string>{"c.png"});
+    EXPECT_EQ(ChildTexts(p.ContentNode), std::vector<std::string>{"c.png"});
     EXPECT_EQ(host.TextLines("same.pua", number), LineList{"s"});
     EXPECT_GE(reg.IndexOfText("o.pua", other), 0);
     EXPECT_TRUE(ask.Asked.empty());
@@ -481,24 +443,25 @@ TEST_F(TreeCommandsTest, CopyFileKeepDate)
 {
     const QString source = tmp.path() + "/a.bin";
     PutOld(source, std::string("\0\r\n\xff", 4));
-    const std::string s = Model(source);
+    const std::string s = ModelPath(source);
 
     CopyFileKeepDate(s, s); // one path: nothing happens
     EXPECT_EQ(Modified(source), Old);
 
     const QString target = tmp.path() + "/b.bin";
-    Put(target, "longer old content");
-    CopyFileKeepDate(s, Model(target));
-    EXPECT_EQ(Bytes(target), std::string("\0\r\n\xff", 4));
+    PutFile(target, "longer old content");
+    CopyFileKeepDate(s, ModelPath(target));
+    EXPECT_EQ(FileBytes(target), std::string("\0\r\n\xff", 4));
     EXPECT_EQ(Modified(target), Old);
 
     // The same file under another spelling is read before it is replaced: it stays whole.
-    CopyFileKeepDate(s, Model(tmp.path() + "/./a.bin"));
-    EXPECT_EQ(Bytes(source), std::string("\0\r\n\xff", 4));
+    CopyFileKeepDate(s, ModelPath(tmp.path() + "/./a.bin"));
+    EXPECT_EQ(FileBytes(source), std::string("\0\r\n\xff", 4));
 
-    EXPECT_TRUE(Contains(Message([&] { CopyFileKeepDate(Model(tmp.path() + "/none"), Model(target)); }), "none"));
-    EXPECT_TRUE(Contains(Message([&] { CopyFileKeepDate(s, Model(tmp.path() + "/no/dir/c.bin")); }), "c.bin"));
-    EXPECT_EQ(Bytes(target), std::string("\0\r\n\xff", 4));
+    EXPECT_TRUE(
+        Contains(ErrorOf([&] { CopyFileKeepDate(ModelPath(tmp.path() + "/none"), ModelPath(target)); }), "none"));
+    EXPECT_TRUE(Contains(ErrorOf([&] { CopyFileKeepDate(s, ModelPath(tmp.path() + "/no/dir/c.bin")); }), "c.bin"));
+    EXPECT_EQ(FileBytes(target), std::string("\0\r\n\xff", 4));
 }
 
 // --- through the main window ----------------------------------------------------------------

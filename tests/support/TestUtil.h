@@ -1,0 +1,49 @@
+#pragma once
+// Small helpers that the widget tests share: files, events, errors and tree texts.
+// UTF-8 to Windows-1251 is W1251 / W1251Lines in support/TestHost.h.
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QRect;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Lets deferred deletes and queued events run, the given number of rounds.
+void Settle(int rounds = 3);
+
+// The message of the exception that action throws; a test failure when it throws none.
+std::string ErrorOf(const std::function<void()>& action);
+
+// Whether part occurs in text.
+bool Contains(const std::string& text, const std::string& part);
+
+// A file's bytes; a test failure when it cannot be read.
+std::string FileBytes(const QString& path);
+
+// Writes bytes as the whole file, making its folders first; a test failure when it cannot.
+void PutFile(const QString& path, const std::string& bytes);
+
+// Copies the files of a folder with its subfolders into another folder.
+void CopyTree(const QString& from, const QString& to);
+
+// Every file below folder (hidden ones too) with its bytes.
+std::map<QString, std::string> FileSnapshot(const QString& folder);
+
+// Every entry below folder: a file's bytes, "folder", a link's "-> target" (not followed), "special".
+std::map<QString, std::string> EntrySnapshot(const QString& folder);
+
+// A disk path as the model holds it (Windows-1251).
+std::string ModelPath(const QString& path);
+
+// The texts of a tree node's children (none for no node).
+std::vector<std::string> ChildTexts(const QTreeWidgetItem* node);
+
+// The texts of a tree's top-level nodes.
+std::vector<std::string> TopTexts(const QTreeWidget* tree);
+
+// A rectangle as "left,top widthxheight".
+std::string RectText(const QRect& r);
