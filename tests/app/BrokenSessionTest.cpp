@@ -11,6 +11,8 @@
 #include "project/ProjectCommands.h"
 #include "project/Registry.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestHost.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -28,28 +30,6 @@
 #include <map>
 
 namespace {
-
-std::string W(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
-// Every file below folder with its bytes.
-std::map<QString, std::string> Snapshot(const QString& folder)
-{
-    std::map<QString, std::string> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[path] = ReadFileBytes(path);
-    }
-    return files;
-}
 
 LineList Numbered(const std::string& prefix, int count)
 {
@@ -124,13 +104,13 @@ protected:
         Script(a + "/lib/util.pua", Numbered("function util", 12), "lib\\util.pua");
         Script(b + "/start.pua", Numbered(":start", 8), "start.pua");
         WriteLines(a + QString::fromUtf8("/остров.xml"),
-                   {W("<project title=\"Остров\" author=\"-\" created=\"01.02.2010\">"),
+                   {W1251("<project title=\"Остров\" author=\"-\" created=\"01.02.2010\">"),
                     "<file flag=\"main\">main.pua</file>", "<file flag=\"module\">lib\\util.pua</file>",
                     "<file flag=\"media\">title.png</file>", "</project>"});
-        WriteLines(b + "/b.xml", {W("<project title=\"Б &amp; &lt;б&gt;\" author=\"-\" created=\"02.02.2010\">"),
+        WriteLines(b + "/b.xml", {W1251("<project title=\"Б &amp; &lt;б&gt;\" author=\"-\" created=\"02.02.2010\">"),
                                   "<file flag=\"main\">start.pua</file>", "</project>"});
         ReplaceFile(a + "/title.png", std::string("\x89PNG\r\n\x1a\n", 8));
-        projectFiles = Snapshot(Projects());
+        projectFiles = FileSnapshot(Projects());
 
         Start();
         ASSERT_TRUE(ask.Asked.empty());
@@ -156,7 +136,7 @@ protected:
         }
         ASSERT_EQ(k, 4);
         form->Workspace()->setActiveSubWindow(FindEditor(*form, "main.pua", reg.Projects[0].Number, false));
-        form->InterpreterPath = W("\"/opt/Зудере плеер/zudere\" --run \"%s\"");
+        form->InterpreterPath = W1251("\"/opt/Зудере плеер/zudere\" --run \"%s\"");
         Settle();
         form->SaveState(StatePath());
         session = ReadFileBytes(StatePath());
@@ -191,7 +171,7 @@ protected:
         EXPECT_TRUE(ask.Asked.empty()) << ScriptedDialogs::KindName(ask.Asked.at(0).kind) << ": "
                                        << ask.Asked.at(0).text.toStdString();
         ask.Asked.clear();
-        EXPECT_EQ(Snapshot(Projects()), projectFiles) << "a project file was written";
+        EXPECT_EQ(FileSnapshot(Projects()), projectFiles) << "a project file was written";
         for (const project& p : form->Reg().Projects)
             EXPECT_NE(std::find(wholeNumbers.begin(), wholeNumbers.end(), p.Number), wholeNumbers.end())
                 << "project " << p.Number;
@@ -318,7 +298,8 @@ TEST_F(BrokenSessionTest, WrongNumbersMissingAttributesAndUnknownClasses)
         {"an editor as large", "width=\"303\" height=\"203\"", "width=\"2000000000\" height=\"2000000000\"", 2,
          4, nullptr},
         {"a project number already taken", "number=\"2\"", "number=\"1\"", 2, 4, nullptr},
-        {"a project from a Windows disk", "filename=\"" + fileB, "filename=\"" + W("C:\\Квесты\\b.xml"), 1, 3, nullptr},
+        {"a project from a Windows disk", "filename=\"" + fileB, "filename=\"" + W1251("C:\\Квесты\\b.xml"), 1, 3,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,6 +11,8 @@
 #include "editor/Outline.h"
 #include "editor/StructureWindow.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestHost.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -35,16 +37,7 @@
 
 namespace {
 
-std::string W(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 // Types into a widget the way a keyboard does, one key press and release per character
 // with the character as the event's text. QTest::keyClicks cannot: it passes every
@@ -92,11 +85,6 @@ const char* StateName(Qt::WindowStates s)
     return "normal";
 }
 
-std::string Rect(const QRect& r)
-{
-    return QString("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()).toStdString();
-}
-
 // The workspace front to back, one line per window: what last.xml must bring back.
 std::vector<std::string> WindowsOf(TForm1& form)
 {
@@ -108,7 +96,7 @@ std::vector<std::string> WindowsOf(TForm1& form)
         else if (auto* s = qobject_cast<TForm4*>(w))
             tag = s->Tag;
         lines.push_back(std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString()
-                        + "\" tag " + std::to_string(tag) + " at " + Rect(w->geometry()) + " "
+                        + "\" tag " + std::to_string(tag) + " at " + RectText(w->geometry()) + " "
                         + StateName(w->windowState()));
     }
     return lines;
@@ -242,7 +230,7 @@ TEST_F(EndToEndTest, OpenEditEnterSaveRunCloseAndStartAgain)
     const int text = IndexOfText(*form, "main.pua", number);
     ASSERT_GE(text, 0);
     EXPECT_EQ(form->Reg().Texts[size_t(text)].Lines, shown) << "Enter copies the text back";
-    EXPECT_EQ(shown.at(2), W(":маяк"));
+    EXPECT_EQ(shown.at(2), W1251(":маяк"));
     EXPECT_TRUE(form->Reg().Projects[0].Modified);
     QStringList navigation;
     for (int i = 0; i < editor->RzImageComboBox1->count(); ++i)
@@ -255,20 +243,20 @@ TEST_F(EndToEndTest, OpenEditEnterSaveRunCloseAndStartAgain)
     ASSERT_EQ(words.ItemList.size(), words.InsertList.size());
     EXPECT_TRUE(std::equal(form->BaseItemList.begin(), form->BaseItemList.end(), words.ItemList.begin()))
         << "the engine's words stay in front of the project's";
-    const int room = IndexOf(words.ItemList, W("маяк"));
+    const int room = IndexOf(words.ItemList, W1251("маяк"));
     ASSERT_GE(room, int(form->BaseItemList.size())) << "the new room is not offered";
-    EXPECT_EQ(words.InsertList[size_t(room)], RoomDisplayText(W("маяк")));
-    EXPECT_TRUE(words.KeyWords.Contains(W("маяк")));
-    EXPECT_GE(IndexOf(words.ItemList, W("лестница")), 0) << "the modules' rooms are offered too";
+    EXPECT_EQ(words.InsertList[size_t(room)], RoomDisplayText(W1251("маяк")));
+    EXPECT_TRUE(words.KeyWords.Contains(W1251("маяк")));
+    EXPECT_GE(IndexOf(words.ItemList, W1251("лестница")), 0) << "the modules' rooms are offered too";
 
     // 4. "С&охранить" through its shortcut: main.pua is the edited text, in Windows-1251
     // with CR LF; the other files are written back exactly as they were.
     QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(form->StatusText(), U("Сохранено"));
     std::string expected = Sample("main.pua");
-    const size_t start = expected.find(W(":начало\r\n"));
+    const size_t start = expected.find(W1251(":начало\r\n"));
     ASSERT_NE(start, std::string::npos);
-    expected.insert(start, W(":маяк\r\n"));
+    expected.insert(start, W1251(":маяк\r\n"));
     EXPECT_EQ(ReadFileBytes(mainFile), expected);
     for (const char* name : {"treasure.xml", "rooms.pua", "lib/util.pua", "title.png"})
         EXPECT_EQ(ReadFileBytes(projectDir + "/" + name), Sample(name)) << name;
@@ -293,7 +281,7 @@ TEST_F(EndToEndTest, OpenEditEnterSaveRunCloseAndStartAgain)
     QTest::keyClick(edit, Qt::Key_F9);
     EXPECT_EQ(form->StatusText(), U("Главный файл [") + mainFile
                                       + U("] проекта [Сокровища старого маяка] был запушен в интерпретаторе"));
-    expected.insert(start + W(":маяк\r\n").size(), W("<p>Свет маяка</p>\r\n"));
+    expected.insert(start + W1251(":маяк\r\n").size(), W1251("<p>Свет маяка</p>\r\n"));
     EXPECT_EQ(ReadFileBytes(mainFile), expected) << "the run saves first";
     EXPECT_FALSE(editor->Modified);
     const QString args = Path("плеер Зудере/args");
@@ -350,14 +338,16 @@ TEST_F(EndToEndTest, OpenEditEnterSaveRunCloseAndStartAgain)
     const LineList lastXml = {
         "<state>",
         "<project number=\"" + n + "\" dir=\"" + dir + "\" node=\"main.pua\" filename=\"" + dir + "treasure.xml\">",
-        W("<item name=\"Сокровища старого маяка\" expanded=\"-1\"/>"),
-        W("<item name=\"Главный\" expanded=\"0\"/>"),
-        W("<item name=\"Модули\" expanded=\"-1\"/>"),
-        W("<item name=\"Контент\" expanded=\"0\"/>"),
+        W1251("<item name=\"Сокровища старого маяка\" expanded=\"-1\"/>"),
+        W1251("<item name=\"Главный\" expanded=\"0\"/>"),
+        W1251("<item name=\"Модули\" expanded=\"-1\"/>"),
+        W1251("<item name=\"Контент\" expanded=\"0\"/>"),
         "</project>",
         "<window class=\"TForm2\" state=\"0\" caption=\"main.pua\" tag=\"" + n
             + "\" editorx=\"6\" editory=\"3\" width=\"530\" height=\"583\" top=\"0\" left=\"0\" active=\"-1\"/>",
-        W("<window class=\"TForm4\" state=\"0\" caption=\"Структура проекта %20Сокровища старого маяка%20\" tag=\"") + n
+        W1251("<window class=\"TForm4\" state=\"0\" caption=\"Структура проекта %20Сокровища старого маяка%20\" "
+              "tag=\"")
+            + n
             + "\" editorx=\"0\" editory=\"0\" width=\"183\" height=\"583\" top=\"0\" left=\"530\" active=\"0\"/>",
         "<mainwindow interpriter=\"%20" + QStringToWin1251(script) + "%20 %20%s%20\" awc=\"main.pua\" awt=\"" + n
             + "\" awcl=\"TForm2\" awws=\"0\" leftside=\"230\" width=\"960\" height=\"700\" top=\"90\" left=\"150\" "

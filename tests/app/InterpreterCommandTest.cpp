@@ -8,6 +8,7 @@
 #include "project/ProjectCommands.h"
 #include "project/Registry.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -21,14 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 class InterpreterCommandTest : public ::testing::Test {
 protected:

@@ -5,6 +5,8 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestHost.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -21,16 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string W(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 QString Show(const InterpreterCommand& c)
 {
@@ -60,7 +52,7 @@ TEST(BuildInterpreterCommandTest, ThePathFillsItsPartAndNothingElse)
         {"", "/q/main.pua", "[]"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Show(BuildInterpreterCommand(W(c.setting), QString::fromUtf8(c.path))).toStdString(),
+        EXPECT_EQ(Show(BuildInterpreterCommand(W1251(c.setting), QString::fromUtf8(c.path))).toStdString(),
                   c.expected)
             << c.setting;
 }
@@ -69,7 +61,7 @@ TEST(BuildInterpreterCommandTest, PlaceholdersThatDoNotFitTwoTextsAreErrors)
 {
     for (const char* setting : {"zudere %s %s %s", "zudere %d", "zudere %s %x", "zudere 50%", "zudere %5s",
                                 "%s%s%s"}) {
-        EXPECT_THROW(BuildInterpreterCommand(W(setting), "/q/main.pua"), std::runtime_error) << setting;
+        EXPECT_THROW(BuildInterpreterCommand(W1251(setting), "/q/main.pua"), std::runtime_error) << setting;
     }
 }
 
@@ -130,19 +122,19 @@ protected:
         Registry& reg = form->Reg();
         project& p = reg.Projects[size_t(reg.AddProject())];
         p.Number = reg.NewProjectNumber();
-        p.Title = W("Остров");
+        p.Title = W1251("Остров");
         p.Author = "-";
         p.Created = "01.01.2024";
         p.Dir = QStringToWin1251(dir) + "/";
-        p.FileName = p.Dir + W("остров.xml");
+        p.FileName = p.Dir + W1251("остров.xml");
         reg.BuildProjectNodes(p);
-        reg.AddNode(p.MainNode, W(mainName), imgFile);
-        reg.AddText({":start", "print(1)"}, W(mainName), p.Number);
+        reg.AddNode(p.MainNode, W1251(mainName), imgFile);
+        reg.AddText({":start", "print(1)"}, W1251(mainName), p.Number);
         reg.SelectProject(p.Number);
-        launcher.MainFile = DiskPath(p.Dir + W(mainName));
+        launcher.MainFile = DiskPath(p.Dir + W1251(mainName));
         EXPECT_TRUE(QDir().mkpath(QFileInfo(launcher.MainFile).path()));
         WriteLines(launcher.MainFile, {":start", "print(1)"});
-        OpenText(*form, W(mainName));
+        OpenText(*form, W1251(mainName));
         form->UpdateCommands();
         return p;
     }
@@ -150,18 +142,18 @@ protected:
 
 TEST_F(InterpreterTest, TheSettingsInputBoxKeepsTheValueOnCancelAndTakesAnyTextOnOk)
 {
-    form->InterpreterPath = W(R"("/opt/Зудере/zudere" "%s")");
+    form->InterpreterPath = W1251(R"("/opt/Зудере/zudere" "%s")");
     ask.InputCancelled();
     form->N19->trigger();
     ASSERT_EQ(ask.Asked.size(), 1u);
     EXPECT_EQ(ask.Asked[0].text, "Zudere IDE");
     EXPECT_EQ(ask.Asked[0].prompt, QString::fromUtf8("Введите путь к интерпретатору \"Zudere\""));
     EXPECT_EQ(ask.Asked[0].folder, QString::fromUtf8(R"("/opt/Зудере/zudere" "%s")")); // the starting text
-    EXPECT_EQ(form->InterpreterPath, W(R"("/opt/Зудере/zudere" "%s")"));
+    EXPECT_EQ(form->InterpreterPath, W1251(R"("/opt/Зудере/zudere" "%s")"));
 
     ask.Input(QString::fromUtf8("zudere %d  несуразица"));
     form->N19->trigger();
-    EXPECT_EQ(form->InterpreterPath, W("zudere %d  несуразица")); // unchecked
+    EXPECT_EQ(form->InterpreterPath, W1251("zudere %d  несуразица")); // unchecked
 
     ask.Input("");
     form->N19->trigger();
@@ -176,7 +168,7 @@ TEST_F(InterpreterTest, RunSavesTheProjectWithTheEditorsChangeThenStartsTheInter
     ASSERT_TRUE(editor);
     editor->SynEdit1->setText(":start\r\nprint(2)");
     ASSERT_TRUE(editor->Modified);
-    form->InterpreterPath = W(R"("/opt/Zudere Player/zudere" --quest "%s")");
+    form->InterpreterPath = W1251(R"("/opt/Zudere Player/zudere" --quest "%s")");
 
     ASSERT_TRUE(form->CommandUsable(form->N22));
     form->N22->trigger();

@@ -5,6 +5,8 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestHost.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -29,16 +31,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::string W(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 // The real frame; the commands that other units fill are recorded instead.
 class Frame : public TForm1 {
@@ -100,7 +92,7 @@ protected:
         Registry& reg = form->Reg();
         project& p = reg.Projects[reg.AddProject()];
         p.Number = reg.NewProjectNumber();
-        p.Title = W(title);
+        p.Title = W1251(title);
         p.Modified = modified;
         const QString dir = folder.filePath(QString::number(p.Number));
         QDir().mkpath(dir);
@@ -357,7 +349,7 @@ TEST_F(MainWindowTest, AnEditorsYesAtExitMakesItsProjectAskedAboutAndSavedWithTh
     EXPECT_TRUE(form->close());
     const project& p = form->Reg().Projects[0];
     ASSERT_TRUE(Written(p));
-    EXPECT_EQ(ReadLines(DiskPath(p.Dir + "main.pua")), (LineList{":start", W("print(\"Привет\")")}));
+    EXPECT_EQ(ReadLines(DiskPath(p.Dir + "main.pua")), (LineList{":start", W1251("print(\"Привет\")")}));
 }
 
 TEST_F(MainWindowTest, CancellingTheFileChoiceOfANewProjectKeepsTheProgramRunning)
@@ -410,15 +402,15 @@ TEST_F(MainWindowTest, AFailingCommandShowsItsMessage)
 
 TEST_F(MainWindowTest, WordListsComeFromTheCurrentFolderAndAMissingOneIsEmpty)
 {
-    WriteLines(folder.filePath("itemlist.txt"), {"print", W("комната"), "pairs"});
-    WriteLines(folder.filePath("itemlist1.txt"), {"then", "Then", W("Иначе")});
+    WriteLines(folder.filePath("itemlist.txt"), {"print", W1251("комната"), "pairs"});
+    WriteLines(folder.filePath("itemlist1.txt"), {"then", "Then", W1251("Иначе")});
     // no insertlist.txt
     Create();
     const WordLists& live = form->Words();
-    EXPECT_EQ(live.ItemList, (std::vector<std::string>{"print", W("комната"), "pairs"}));
+    EXPECT_EQ(live.ItemList, (std::vector<std::string>{"print", W1251("комната"), "pairs"}));
     EXPECT_TRUE(live.InsertList.empty());
     EXPECT_EQ(live.KeyWords.Count(), 2u) << "the keyword list drops a duplicate that differs in case";
-    EXPECT_TRUE(live.KeyWords.Contains(W("иначе")));
+    EXPECT_TRUE(live.KeyWords.Contains(W1251("иначе")));
 
     EXPECT_EQ(form->BaseItemList, live.ItemList);
     EXPECT_TRUE(form->BaseInsertList.empty());

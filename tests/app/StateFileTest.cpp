@@ -9,6 +9,8 @@
 #include "editor/StructureWindow.h"
 #include "project/ProjectFile.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestHost.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 #include "xml/XUtils.h"
@@ -25,16 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string W(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 // ---- the pure part ------------------------------------------------------------------
 
@@ -205,7 +197,7 @@ protected:
         const QString path = folder.filePath(QString::fromUtf8(dir));
         QDir().mkpath(path);
         const std::string model = QStringToWin1251(path) + "/";
-        LineList project = {"<project title=\"" + XmlEscape(W(title)) + "\" author=\"-\" created=\"01.02.2010\">",
+        LineList project = {"<project title=\"" + XmlEscape(W1251(title)) + "\" author=\"-\" created=\"01.02.2010\">",
                             "<file flag=\"main\">main.pua</file>"};
         WriteLines(DiskPath(model + "main.pua"), mainLines);
         for (const Entry& e : more) {
@@ -214,8 +206,8 @@ protected:
                 WriteLines(DiskPath(model + e.name), e.lines);
         }
         project.push_back("</project>");
-        WriteLines(DiskPath(model + W(fileName)), project);
-        return model + W(fileName);
+        WriteLines(DiskPath(model + W1251(fileName)), project);
+        return model + W1251(fileName);
     }
     static LineList Numbered(const char* prefix, int count)
     {
@@ -231,8 +223,8 @@ protected:
         StateProject p;
         p.Number = number;
         p.FileName = fileName;
-        p.Items = {StateItem{W(title), false}, StateItem{W("Главный"), false}, StateItem{W("Модули"), false},
-                   StateItem{W("Контент"), false}};
+        p.Items = {StateItem{W1251(title), false}, StateItem{W1251("Главный"), false},
+                   StateItem{W1251("Модули"), false}, StateItem{W1251("Контент"), false}};
         return p;
     }
     static StateWindow WindowRecord(const char* cls, const std::string& caption, int tag, QRect g, int state = 0)
@@ -311,7 +303,7 @@ TEST_F(StateFileTest, TheTypicalSessionIsWrittenByteForByteAndComesBack)
     Start();
     const std::string fileName =
         MakeProject("Квесты/Остров", "Остров", "остров.xml", Numbered("main", 14));
-    const std::string dir = fileName.substr(0, fileName.size() - W("остров.xml").size());
+    const std::string dir = fileName.substr(0, fileName.size() - W1251("остров.xml").size());
     ReadProjectFile(*form, fileName, false);
     const project& p = form->Reg().Projects.at(0);
     ASSERT_EQ(p.Number, 1);
@@ -473,16 +465,17 @@ TEST_F(StateFileTest, TitlesWithMarkupCharactersRoundTripAndUnknownItemsAreSkipp
     ShowStructure(*form);
     form->SaveState(StatePath());
     const std::string saved = FileBytes(StatePath());
-    EXPECT_NE(saved.find(W("<item name=\"Дом &amp; &quot;сад&quot; &lt;1&gt;\" expanded=\"-1\"/>")),
+    EXPECT_NE(saved.find(W1251("<item name=\"Дом &amp; &quot;сад&quot; &lt;1&gt;\" expanded=\"-1\"/>")),
               std::string::npos);
-    EXPECT_NE(saved.find(W("caption=\"Структура проекта %20Дом &amp; %20сад%20 &lt;1&gt;%20\"")), std::string::npos);
+    EXPECT_NE(saved.find(W1251("caption=\"Структура проекта %20Дом &amp; %20сад%20 &lt;1&gt;%20\"")),
+              std::string::npos);
 
     Start();
     ASSERT_EQ(form->Reg().Projects.size(), 1u);
-    EXPECT_EQ(form->Reg().Projects[0].Title, W(title));
+    EXPECT_EQ(form->Reg().Projects[0].Title, W1251(title));
     EXPECT_TRUE(form->Reg().Projects[0].RootNode->isExpanded());
     ASSERT_TRUE(Structure());
-    EXPECT_EQ(Structure()->windowTitle(), StructureCaption(W(title)));
+    EXPECT_EQ(Structure()->windowTitle(), StructureCaption(W1251(title)));
 
     StateRecord s;
     s.Projects.push_back(ProjectRecord(1, path, "Старое название"));
@@ -504,9 +497,9 @@ TEST_F(StateFileTest, FindProjectNodeTakesTheLastOfTheFourNodesWithThatText)
     EXPECT_EQ(FindProjectNode(form->Reg(), "Главный"), nullptr) << "no current project";
     ReadProjectFile(*form, path, false);
     const project& p = form->Reg().Projects.at(0);
-    EXPECT_EQ(FindProjectNode(form->Reg(), W("Модули")), p.ModulesNode) << "the group, not the root of that title";
-    EXPECT_EQ(FindProjectNode(form->Reg(), W("Главный")), p.MainNode);
-    EXPECT_EQ(FindProjectNode(form->Reg(), W("главный")), nullptr) << "letter case counts";
+    EXPECT_EQ(FindProjectNode(form->Reg(), W1251("Модули")), p.ModulesNode) << "the group, not the root of that title";
+    EXPECT_EQ(FindProjectNode(form->Reg(), W1251("Главный")), p.MainNode);
+    EXPECT_EQ(FindProjectNode(form->Reg(), W1251("главный")), nullptr) << "letter case counts";
     EXPECT_EQ(FindProjectNode(form->Reg(), "main.pua"), nullptr) << "file nodes are not looked at";
 }
 

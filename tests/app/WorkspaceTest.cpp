@@ -6,6 +6,8 @@
 #include "editor/EditorWindows.h"
 #include "editor/StructureWindow.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestHost.h"
+#include "support/TestUtil.h"
 #include "text/CodePage.h"
 
 #include <QApplication>
@@ -22,22 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
-std::string W(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
-
-std::string Rect(const QRect& r)
-{
-    return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x"
-           + std::to_string(r.height());
-}
 
 class WorkspaceTest : public ::testing::Test {
 protected:
@@ -71,7 +57,7 @@ protected:
         Registry& reg = form->Reg();
         project& p = reg.Projects[size_t(reg.AddProject())];
         p.Number = reg.NewProjectNumber();
-        p.Title = W(title);
+        p.Title = W1251(title);
         p.Dir = QStringToWin1251(folder.path()) + "/";
         reg.BuildProjectNodes(p);
         reg.AddNode(p.MainNode, "main.pua", imgFile);
@@ -105,14 +91,14 @@ TEST_F(WorkspaceTest, WorkingLayoutsPutTheEditorsAndTheStructureStripSideBySide)
     form->N110Click();
     EXPECT_FALSE(editor->isMaximized() || editor->isMinimized());
     EXPECT_FALSE(structure->isMaximized() || structure->isMinimized());
-    EXPECT_EQ(Rect(editor->geometry()), "0,0 469x523");
-    EXPECT_EQ(Rect(structure->geometry()), "469,0 183x523");
+    EXPECT_EQ(RectText(editor->geometry()), "0,0 469x523");
+    EXPECT_EQ(RectText(structure->geometry()), "469,0 183x523");
 
     editor->showMaximized();
     form->N210Click();
     EXPECT_FALSE(editor->isMaximized());
-    EXPECT_EQ(Rect(structure->geometry()), "0,0 183x523");
-    EXPECT_EQ(Rect(editor->geometry()), "183,0 469x523");
+    EXPECT_EQ(RectText(structure->geometry()), "0,0 183x523");
+    EXPECT_EQ(RectText(editor->geometry()), "183,0 469x523");
 }
 
 TEST(WorkingLayoutRectTest, TheFormulasAndTheirFloorInANarrowMainWindow)
@@ -135,7 +121,7 @@ TEST(WorkingLayoutRectTest, TheFormulasAndTheirFloorInANarrowMainWindow)
         {WorkingLayout::Style2, true, {300, 100}, 201, "183,0 200x100"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Rect(WorkingLayoutRect(c.layout, c.editor, c.main, c.tree)), c.expected)
+        EXPECT_EQ(RectText(WorkingLayoutRect(c.layout, c.editor, c.main, c.tree)), c.expected)
             << c.main.width() << "x" << c.main.height() << " editor " << c.editor;
 }
 
@@ -239,13 +225,13 @@ TEST(TileRectsTest, StripsFillTheWorkspaceAndDifferByOnePixelAtMost)
 {
     const QList<QRect> stacked = TileRects({600, 400}, 3, TileMode::OneAboveAnother);
     ASSERT_EQ(stacked.size(), 3);
-    EXPECT_EQ(Rect(stacked[0]), "0,0 600x133");
-    EXPECT_EQ(Rect(stacked[1]), "0,133 600x133");
-    EXPECT_EQ(Rect(stacked[2]), "0,266 600x134");
+    EXPECT_EQ(RectText(stacked[0]), "0,0 600x133");
+    EXPECT_EQ(RectText(stacked[1]), "0,133 600x133");
+    EXPECT_EQ(RectText(stacked[2]), "0,266 600x134");
     const QList<QRect> sideBySide = TileRects({601, 400}, 2, TileMode::SideBySide);
     ASSERT_EQ(sideBySide.size(), 2);
-    EXPECT_EQ(Rect(sideBySide[0]), "0,0 300x400");
-    EXPECT_EQ(Rect(sideBySide[1]), "300,0 301x400");
+    EXPECT_EQ(RectText(sideBySide[0]), "0,0 300x400");
+    EXPECT_EQ(RectText(sideBySide[1]), "300,0 301x400");
 }
 
 TEST_F(WorkspaceTest, TilingPlacesTheWindowsInWindowOrderAndLeavesMinimizedOnesAlone)
@@ -271,7 +257,7 @@ TEST_F(WorkspaceTest, TilingPlacesTheWindowsInWindowOrderAndLeavesMinimizedOnesA
         const QList<QRect> expected = TileRects(client, 3, mode);
         for (int i = 0; i < 3; ++i) {
             EXPECT_FALSE(tiled[i]->isMaximized());
-            EXPECT_EQ(Rect(tiled[i]->geometry()), Rect(expected[i])) << tiled[i]->windowTitle().toStdString();
+            EXPECT_EQ(RectText(tiled[i]->geometry()), RectText(expected[i])) << tiled[i]->windowTitle().toStdString();
         }
         EXPECT_TRUE(b->isMinimized());
     }
