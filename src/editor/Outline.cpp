@@ -120,14 +120,15 @@ private:
     bool Pending = false;
 };
 
-void ApplyStep(WordLists& lists, const OutlineStep& step, NodeWriter* node, QComboBox* navigation)
+// The step's list texts are moved into the lists: a step is applied once.
+void ApplyStep(WordLists& lists, OutlineStep& step, NodeWriter* node, QComboBox* navigation)
 {
     switch (step.Kind) {
     case LandmarkKind::Room:
         if (node)
             node->Add(step.Caption, imgRoom, true);
-        lists.ItemList.push_back(step.Item);
-        lists.InsertList.push_back(step.Insert);
+        lists.ItemList.push_back(std::move(step.Item));
+        lists.InsertList.push_back(std::move(step.Insert));
         AddNavigationEntry(navigation, step.Caption, imgRoom);
         lists.KeyWords.Add(step.Keyword);
         break;
@@ -135,8 +136,8 @@ void ApplyStep(WordLists& lists, const OutlineStep& step, NodeWriter* node, QCom
         if (node)
             node->Add(step.Caption, imgFunction, false);
         AddNavigationEntry(navigation, step.Caption, imgFunction);
-        lists.InsertList.push_back(step.Insert);
-        lists.ItemList.push_back(step.Item);
+        lists.InsertList.push_back(std::move(step.Insert));
+        lists.ItemList.push_back(std::move(step.Item));
         lists.KeyWords.Add(step.Keyword);
         break;
     case LandmarkKind::Sort:
@@ -217,7 +218,7 @@ void OutlineTextInto(WordLists& lists, const LineList& lines, QTreeWidgetItem* n
     NodeWriter writer(node);
     {
         KeepSelection keep(navigation);
-        for (const OutlineStep& step : ScanOutline(lines))
+        for (OutlineStep& step : ScanOutline(lines))
             ApplyStep(lists, step, node ? &writer : nullptr, navigation);
     }
     writer.Flush();
@@ -238,7 +239,7 @@ void AddFunctionEntryInto(WordLists& lists, const sarray& words, QTreeWidgetItem
     NodeWriter writer(node);
     {
         KeepSelection keep(navigation);
-        for (const OutlineStep& step : steps)
+        for (OutlineStep& step : steps)
             ApplyStep(lists, step, node ? &writer : nullptr, navigation);
     }
     writer.Flush();

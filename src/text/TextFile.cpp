@@ -10,27 +10,60 @@
 #include <stdexcept>
 #include <unistd.h>
 
-LineList SplitLines(const std::string& bytes)
+namespace {
+LineList SplitLineBytes(const char* bytes, size_t n)
 {
+    // Counted first so that the lines are built in place, never moved by a growing list.
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || (c == '\r' && (i + 1 == n || bytes[i + 1] != '\n')))
+            ++count;
+    }
     LineList lines;
-    size_t start = 0;
-    const size_t n = bytes.size();
-    size_t i = 0;
-    while (i < n) {
-        char c = bytes[i];
+    lines.reserve(count + 1);
+    const char* const end = bytes + n;
+    const char* start = bytes;
+    const char* p = bytes;
+    while (p < end) {
+        const char c = *p;
         if (c == '\r' || c == '\n') {
-            lines.emplace_back(bytes, start, i - start);
-            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
-                ++i;
-            ++i;
-            start = i;
+            lines.emplace_back(start, size_t(p - start));
+            if (c == '\r' && p + 1 < end && p[1] == '\n')
+                ++p;
+            ++p;
+            start = p;
         } else {
-            ++i;
+            ++p;
         }
     }
-    if (start < n)
-        lines.emplace_back(bytes, start, n - start);
+    if (start < end)
+        lines.emplace_back(start, size_t(end - start));
     return lines;
+}
+
+QByteArray ReadFileData(const QString& path)
+{
+    // Only a regular file is opened: opening a named pipe would wait for a writer forever,
+    // and a device may never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": это не обычный файл");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": "
+                                 + file.errorString().toStdString());
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error("Не удалось прочитать файл \"" + path.toStdString() + "\": "
+                                 + file.errorString().toStdString());
+    return data;
+}
+} // namespace
+
+LineList SplitLines(const std::string& bytes)
+{
+    return SplitLineBytes(bytes.data(), bytes.size());
 }
 
 std::string JoinLinesCrLf(const LineList& lines)
@@ -49,25 +82,15 @@ std::string JoinLinesCrLf(const LineList& lines)
 
 std::string ReadFileBytes(const QString& path)
 {
-    // Only a regular file is opened: opening a named pipe would wait for a writer forever,
-    // and a device may never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": это не обычный файл");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": "
-                                 + file.errorString().toStdString());
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error("Не удалось прочитать файл \"" + path.toStdString() + "\": "
-                                 + file.errorString().toStdString());
+    const QByteArray data = ReadFileData(path);
     return std::string(data.constData(), size_t(data.size()));
 }
 
 LineList ReadLines(const QString& path)
 {
-    return SplitLines(ReadFileBytes(path));
+    // Split straight from what was read: no copy of the whole file on the way.
+    const QByteArray data = ReadFileData(path);
+    return SplitLineBytes(data.constData(), size_t(data.size()));
 }
 
 void ReplaceFile(const QString& path, const std::string& bytes)

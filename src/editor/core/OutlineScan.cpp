@@ -1,5 +1,6 @@
 #include "editor/core/OutlineScan.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -194,27 +195,87 @@ void FunctionStep(const sarray& words, size_t line, std::vector<OutlineStep>& st
     steps.push_back(std::move(step));
 }
 
+namespace {
+bool IsWordByte(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return IsLetter(u) || IsDigit(u);
+}
+
+// What the function step of a line would see, learnt without splitting it where
+// that is sure to give the same: most lines of a script are neither rooms nor
+// definitions, and cutting each into words only to look at the first one is most
+// of the outline's time.
+enum class LineKind {
+    NoDefinition, // splits, and its first word is not "function"
+    MustSplit,    // a definition, or a line whose splitting could fail or whose
+                  // first word a quoted run decides
+};
+
+// begin: the first byte above 32 (SplitWords skips the same bytes, NUL among them).
+LineKind ClassifyLine(const std::string& line, size_t begin)
+{
+    const size_t n = line.size();
+    // Only a quoted piece left open or an overlong line makes SplitWords fail, and
+    // a quoted piece needs an apostrophe. A '#' run decodes to any text, so at the
+    // start it could itself be "function", or an empty or blank run that is dropped
+    // and leaves the first word to what follows it.
+    if (n > MaxSplitLineLength || line[begin] == '#'
+        || std::memchr(line.data() + begin, '\'', n - begin) != nullptr)
+        return LineKind::MustSplit;
+    // Otherwise the first word starts at begin; only a letter starts a word that
+    // could be "function", and such a word runs on through letters, digits and '_'.
+    static const char keyword[] = "function";
+    const size_t length = sizeof keyword - 1;
+    if (n - begin >= length && std::memcmp(line.data() + begin, keyword, length) == 0
+        && (n - begin == length || !IsWordByte(line[begin + length])))
+        return LineKind::MustSplit;
+    return LineKind::NoDefinition;
+}
+
+void SortStep(size_t line, std::vector<OutlineStep>& steps)
+{
+    // What FunctionStep does for words that define nothing.
+    if (!steps.empty() && steps.back().Resort)
+        return;
+    OutlineStep step;
+    step.Kind = LandmarkKind::Sort;
+    step.Line = line;
+    step.Resort = true;
+    steps.push_back(std::move(step));
+}
+} // namespace
+
 std::vector<OutlineStep> ScanOutline(const std::vector<std::string>& lines)
 {
     std::vector<OutlineStep> steps;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string t = TrimBlanks(lines[i]);
-        if (t.empty())
+        const std::string& line = lines[i];
+        size_t b = 0, e = line.size();
+        while (b < e && static_cast<unsigned char>(line[b]) <= 32)
+            ++b;
+        if (b == e)
             continue;
-        if (t[0] == ':') {
+        if (line[b] == ':') {
+            while (e > b && static_cast<unsigned char>(line[e - 1]) <= 32)
+                --e;
             OutlineStep step;
             step.Kind = LandmarkKind::Room;
             step.Line = i;
-            step.Caption = t.substr(1);
+            step.Caption.assign(line, b + 1, e - b - 1);
             step.Item = step.Caption;
             step.Insert = RoomDisplayText(step.Caption);
             step.Keyword = step.Caption;
             steps.push_back(std::move(step));
             continue;
         }
+        if (ClassifyLine(line, b) == LineKind::NoDefinition) {
+            SortStep(i, steps);
+            continue;
+        }
         sarray words;
         try {
-            words = SplitWords(lines[i]);
+            words = SplitWords(line);
         } catch (const std::runtime_error&) {
             // An unsplittable line is no landmark; the outline goes on.
             continue;

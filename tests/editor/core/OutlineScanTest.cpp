@@ -1,5 +1,6 @@
 #include "editor/core/OutlineScan.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -165,4 +166,89 @@ TEST(OutlineScan, AnUnsplittableLineIsSkippedAndTheScanGoesOn)
     ASSERT_EQ(steps.size(), 1u);
     // a room line is never split, so an apostrophe there is harmless
     EXPECT_EQ(Landmarks({":it's"}), std::vector<std::string>{"R:it's"});
+}
+
+namespace {
+// The outline as it is got by cutting every line that is not a room into words.
+std::vector<OutlineStep> ScanBySplitting(const std::vector<std::string>& lines)
+{
+    std::vector<OutlineStep> steps;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string name;
+        if (TrimBlanks(lines[i]).empty())
+            continue;
+        if (RoomLabel(lines[i], name)) {
+            OutlineStep step;
+            step.Kind = LandmarkKind::Room;
+            step.Line = i;
+            step.Caption = step.Item = step.Keyword = name;
+            step.Insert = RoomDisplayText(name);
+            steps.push_back(step);
+            continue;
+        }
+        sarray words;
+        try {
+            words = SplitWords(lines[i]);
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+        FunctionStep(words, i, steps);
+    }
+    return steps;
+}
+
+std::string Describe(const std::vector<OutlineStep>& steps)
+{
+    std::string s;
+    for (const auto& st : steps)
+        s += std::to_string(int(st.Kind)) + "@" + std::to_string(st.Line) + (st.Resort ? "+" : "-")
+             + "[" + st.Caption + "|" + st.Item + "|" + st.Insert + "|" + st.Keyword + "]";
+    return s;
+}
+} // namespace
+
+TEST(OutlineScan, LinesThatNeedNoSplittingGiveWhatSplittingGives)
+{
+    using namespace std::string_literals;
+    std::vector<std::string> lines = {
+        "", " ", "\t", "\t \x01\x1f ", "\0"s, "\0function f()"s, "\0\tfunction\0g()"s,
+        "function", "function f()", "  function f()  ", "\tfunction\tf()", "function(",
+        "function()", "function(a)", "function_x()", "functions f()", "function1 f()",
+        "functionfunction", "Function f()", "FUNCTION f()", "functio", "fun", "x function f()",
+        "function\0x"s, "function\0"s, "function\xd4 ()", "function 'a' ()", "function 'a",
+        "function f(it''s)", "function f('a')", "x 'open", "'", "''function f()",
+        "#32function f()", "#9#32function f()", "#102#117#110#99#116#105#111#110 f()", "#",
+        "#288 function", "# function f()", "-1 function", "$ff function", "1function",
+        ":room", "  :room  ", ":", "\t:function f()", "function :r",
+    };
+    // every byte right after "function" and right before it
+    for (int c = 0; c < 256; ++c) {
+        lines.push_back("function"s + char(c) + "g()");
+        lines.push_back(std::string(1, char(c)) + "function g()");
+    }
+    // the longest line that is split, and the first that is refused
+    for (size_t length : {MaxSplitLineLength, MaxSplitLineLength + 1}) {
+        for (const std::string& head : {"function long()"s, "x = 1"s, " function"s, "x 'a'"s}) {
+            std::string line = head;
+            line.resize(length, ' ');
+            lines.push_back(line);
+            line.back() = 'z';
+            lines.push_back(line);
+        }
+    }
+    // each line alone, after a room (a re-sort is then not merged away) and after a
+    // line that re-sorts (it is)
+    for (const std::string& line : lines) {
+        for (const std::vector<std::string>& text :
+             {std::vector<std::string>{line}, {":r", line, ":s"}, {"x", line, "y"}}) {
+            EXPECT_EQ(Describe(ScanOutline(text)), Describe(ScanBySplitting(text)))
+                << "line: \"" << line.substr(0, 40) << "\" (" << line.size() << " bytes)";
+        }
+    }
+    EXPECT_EQ(Describe(ScanOutline(lines)), Describe(ScanBySplitting(lines)));
+    // the table does hold definitions
+    std::string kinds;
+    for (const auto& s : ScanOutline(lines))
+        kinds += char('0' + int(s.Kind));
+    EXPECT_GE(std::count(kinds.begin(), kinds.end(), '1'), 100);
 }
