@@ -51,11 +51,8 @@ struct WindowId {
     bool operator==(const WindowId& o) const { return !(*this < o) && !(o < *this); }
 };
 
-class BrokenSessionTest : public ::testing::Test {
+class BrokenSessionTest : public FolderFixture {
 protected:
-    QTemporaryDir folder;
-    QString oldCurrent = QDir::currentPath();
-    ScriptedDialogs ask;
     std::unique_ptr<TForm1> form;
     std::string session;                        // last.xml as the program wrote it
     std::map<QString, std::string> projectFiles; // every file of both projects

@@ -140,11 +140,8 @@ int IndexOf(const std::vector<std::string>& list, const std::string& item)
     return it == list.end() ? -1 : int(it - list.begin());
 }
 
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public FolderFixture {
 protected:
-    QTemporaryDir folder;
-    QString oldCurrent = QDir::currentPath();
-    ScriptedDialogs ask;
     std::unique_ptr<TForm1> form;
 
     void SetUp() override

@@ -23,11 +23,8 @@
 
 namespace {
 
-class InterpreterCommandTest : public ::testing::Test {
+class InterpreterCommandTest : public FolderFixture {
 protected:
-    QTemporaryDir folder;
-    QString oldCurrent = QDir::currentPath();
-    ScriptedDialogs ask;
     std::unique_ptr<TForm1> form;
     QString recorder; // in a folder with a blank in its name
     QString record;   // the folder it writes: one file per argument, and their count

@@ -84,11 +84,8 @@ public:
     }
 };
 
-class InterpreterTest : public ::testing::Test {
+class InterpreterTest : public FolderFixture {
 protected:
-    QTemporaryDir folder;
-    QString oldCurrent = QDir::currentPath();
-    ScriptedDialogs ask;
     RecordingLauncher launcher;
     std::unique_ptr<TForm1> form;
 

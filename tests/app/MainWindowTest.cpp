@@ -60,11 +60,8 @@ public:
 
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public FolderFixture {
 protected:
-    QTemporaryDir folder;
-    QString oldCurrent = QDir::currentPath();
-    ScriptedDialogs ask;
     std::unique_ptr<Frame> form;
 
     void SetUp() override

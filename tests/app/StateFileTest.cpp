@@ -145,11 +145,8 @@ TEST(StateFileFormat, TextsAreEscapedAndTheThreeCodedValuesQuoteCodedFirst)
 
 // ---- the session through real main windows ------------------------------------------
 
-class StateFileTest : public ::testing::Test {
+class StateFileTest : public FolderFixture {
 protected:
-    QTemporaryDir folder;
-    QString oldCurrent = QDir::currentPath();
-    ScriptedDialogs ask;
     std::unique_ptr<TForm1> form;
 
     void SetUp() override

@@ -25,11 +25,8 @@
 
 namespace {
 
-class WorkspaceTest : public ::testing::Test {
+class WorkspaceTest : public FolderFixture {
 protected:
-    QTemporaryDir folder;
-    QString oldCurrent = QDir::currentPath();
-    ScriptedDialogs ask;
     std::unique_ptr<TForm1> form;
 
     void SetUp() override

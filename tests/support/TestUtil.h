@@ -1,7 +1,12 @@
 #pragma once
 // Small helpers that the widget tests share: files, events, errors and tree texts.
 // UTF-8 to Windows-1251 is W1251 / W1251Lines in support/TestHost.h.
+#include "support/ScriptedDialogs.h"
+
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
@@ -11,6 +16,15 @@
 class QRect;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+// The common part of the main-window fixtures: a temporary folder, the current folder to go
+// back to after the test, and the scripted questions.
+class FolderFixture : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QString oldCurrent = QDir::currentPath();
+    ScriptedDialogs ask;
+};
 
 // Lets deferred deletes and queued events run, the given number of rounds.
 void Settle(int rounds = 3);
