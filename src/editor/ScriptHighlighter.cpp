@@ -273,32 +273,24 @@ bool ScriptHighlighter::RestyleIfKeywordsChanged()
     return true;
 }
 
-bool ScriptHighlighter::StyleLine(int line, int state, int carry)
+bool ScriptHighlighter::StyleLine(int line, const char* text, int length, bool utf8, int state,
+                                  int carry)
 {
-    QsciScintilla* ed = editor();
-    const int from = LineStart(line);
-    const int to = line + 1 < int(Ends.size()) ? LineStart(line + 1)
-                                               : int(ed->SendScintilla(Sci::SCI_GETLENGTH));
-    const int length = to - from;
-    const char* text = length > 0
-        ? reinterpret_cast<const char*>(ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, long(length)))
-        : "";
-    if (ed->SendScintilla(Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8)
+    if (utf8)
         ToWin1251(text, length, Bytes, Offsets);
     else
         Latin1ToWin1251(text, length, Bytes, Offsets);
 
     Tokens.clear();
     const int endState = ScanLine(Bytes.data(), Bytes.size(), state, Keywords, Tokens);
-    Styles.assign(size_t(length), char(BlankStyle));
+    const size_t base = RunStyles.size();
+    RunStyles.resize(base + size_t(length), char(BlankStyle));
     for (const ScriptToken& t : Tokens) {
         const int a = Offsets[size_t(t.Start)], b = Offsets[size_t(t.Start + t.Length)];
-        std::memset(&Styles[size_t(a)], StyleOf(t.Kind), size_t(b - a));
+        std::memset(&RunStyles[base + size_t(a)], StyleOf(t.Kind), size_t(b - a));
     }
-    if (length > 0)
-        ed->SendScintilla(Sci::SCI_SETSTYLINGEX, length, Styles.data());
     const LineFold fold = FoldLine(Bytes.data(), Tokens, state, endState, carry);
-    ed->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, fold.Level);
+    RunLevels.emplace_back(line, fold.Level);
 
     LineEnd& stored = Ends[size_t(line)];
     const bool changed = stored.State != endState || stored.Carry != fold.Carry;
@@ -308,10 +300,22 @@ bool ScriptHighlighter::StyleLine(int line, int state, int carry)
     return changed;
 }
 
+void ScriptHighlighter::FlushRun()
+{
+    QsciScintilla* ed = editor();
+    if (!RunStyles.empty())
+        ed->SendScintilla(Sci::SCI_SETSTYLINGEX, long(RunStyles.size()), RunStyles.data());
+    for (const auto& [line, level] : RunLevels)
+        ed->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, level);
+    RunStyles.clear();
+    RunLevels.clear();
+}
+
 // Styles the lines from the one that holds start to the one that holds end.
 // A line is scanned from the state the line above ended in; once a line ends
 // as it did when the lines below it were styled, those lines still hold, and
-// styling skips to the next line that was changed, or stops.
+// styling skips to the next line that was changed, or stops. The lines styled
+// in a row are read with one message and styled with one more.
 void ScriptHighlighter::styleText(int start, int end)
 {
     QsciScintilla* ed = editor();
@@ -330,16 +334,38 @@ void ScriptHighlighter::styleText(int start, int end)
     while (first > 0 && !Styled[size_t(first - 1)])
         --first;
 
+    const bool utf8 = ed->SendScintilla(Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8;
+    const int docLength = int(ed->SendScintilla(Sci::SCI_GETLENGTH));
+    const auto lineStart = [&](int line) { return line < count ? LineStart(line) : docLength; };
+    // Past this many style bytes the run's styles are handed over, to bound the buffer.
+    constexpr size_t kMaxRunStyles = size_t(1) << 20;
+
     int state = first > 0 ? Ends[size_t(first - 1)].State : ScanState::Normal;
     int carry = first > 0 ? Ends[size_t(first - 1)].Carry : FoldCarry::Start;
-    startStyling(LineStart(first));
+    int from = LineStart(first);
+    const int lastEnd = lineStart(last + 1);
+    // The text of [from, lastEnd): a run never reaches beyond the last line.
+    const char* text = nullptr;
+    int textStart = from;
+    const auto fetch = [&] {
+        textStart = from;
+        text = lastEnd > from
+            ? reinterpret_cast<const char*>(ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, long(lastEnd - from)))
+            : "";
+    };
+    startStyling(from);
+    fetch();
     for (int line = first; line <= last; ++line) {
-        const bool changed = StyleLine(line, state, carry);
+        const int to = line + 1 < last + 1 ? lineStart(line + 1) : lastEnd;
+        const bool changed = StyleLine(line, text + (from - textStart), to - from, utf8, state, carry);
+        from = to;
+        if (RunStyles.size() >= kMaxRunStyles)
+            FlushRun();
         state = Ends[size_t(line)].State;
         carry = Ends[size_t(line)].Carry;
         const size_t below = size_t(line) + 1;
         if (below >= Styled.size())
-            return;
+            break;
         if (changed) {
             Styled[below] = 0; // styled from a state that no longer holds
             continue;
@@ -349,15 +375,19 @@ void ScriptHighlighter::styleText(int start, int end)
         const auto* unstyled = static_cast<const unsigned char*>(
             std::memchr(Styled.data() + below, 0, Styled.size() - below));
         const int next = unstyled ? int(unstyled - Styled.data()) : count;
+        FlushRun();
         if (next >= count) {
-            startStyling(int(ed->SendScintilla(Sci::SCI_GETLENGTH)));
+            startStyling(docLength);
             return;
         }
-        startStyling(LineStart(next));
+        from = LineStart(next);
+        startStyling(from);
         if (next > last)
             return;
+        fetch();
         line = next - 1;
         state = Ends[size_t(line)].State;
         carry = Ends[size_t(line)].Carry;
     }
+    FlushRun();
 }

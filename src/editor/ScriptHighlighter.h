@@ -7,6 +7,7 @@
 #include <Qsci/qscilexercustom.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class KeywordList;
@@ -57,9 +58,12 @@ private:
     void OnTextModified(int position, int type, const char* text, int length, int linesAdded);
     void ResetLines(int count);
     bool TakeKeywordChange();
-    // Scans line `line` from the given state and carry, styles it and sets its fold
-    // level; returns whether its end state or fold carry differ from those stored.
-    bool StyleLine(int line, int state, int carry);
+    // Scans line `line`, whose text is [text, text + length), from the given state
+    // and carry; appends its styles to RunStyles and its fold level to RunLevels.
+    // Returns whether its end state or fold carry differ from those stored.
+    bool StyleLine(int line, const char* text, int length, bool utf8, int state, int carry);
+    // Hands the styles and fold levels gathered since the last call to the editor.
+    void FlushRun();
     int LineStart(int line) const;
 
     const KeywordList& Keywords;
@@ -80,5 +84,8 @@ private:
     std::string Bytes;          // the line in Windows-1251, one byte per character
     std::vector<int> Offsets;   // UTF-8 offset of each character, and of the line's end
     std::vector<ScriptToken> Tokens;
-    std::string Styles;         // one style byte per UTF-8 byte
+    // The styles of the lines styled in a row, set with one message, and their fold
+    // levels (line, level), set after them.
+    std::string RunStyles;
+    std::vector<std::pair<int, int>> RunLevels;
 };

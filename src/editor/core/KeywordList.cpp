@@ -1,5 +1,6 @@
 #include "editor/core/KeywordList.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -53,16 +54,79 @@ bool Win1251CaseLess::operator()(const std::string& a, const std::string& b) con
     return CompareNoCase(a.data(), a.size(), b.data(), b.size()) < 0;
 }
 
+namespace {
+// FNV-1a over the case-folded bytes, so that words equal but for case hash alike.
+std::uint32_t FoldedHash(const char* word, size_t length)
+{
+    const auto& lower = LowerTable();
+    std::uint32_t h = 2166136261u;
+    for (size_t k = 0; k < length; ++k) {
+        h ^= lower[static_cast<unsigned char>(word[k])];
+        h *= 16777619u;
+    }
+    return h;
+}
+} // namespace
+
+const KeywordList::Slot* KeywordList::Find(const char* word, size_t length, std::uint32_t hash) const
+{
+    if (Slots.empty())
+        return nullptr;
+    const size_t mask = Slots.size() - 1;
+    for (size_t k = hash & mask;; k = (k + 1) & mask) {
+        const Slot& slot = Slots[k];
+        if (slot.Index == 0)
+            return &slot;
+        if (slot.Hash == hash) {
+            const std::string& w = Words[slot.Index - 1];
+            if (CompareNoCase(w.data(), w.size(), word, length) == 0)
+                return &slot;
+        }
+    }
+}
+
+void KeywordList::Grow()
+{
+    std::vector<Slot> bigger(Slots.empty() ? 64 : Slots.size() * 2);
+    const size_t mask = bigger.size() - 1;
+    for (const Slot& slot : Slots) {
+        if (slot.Index == 0)
+            continue;
+        size_t k = slot.Hash & mask;
+        while (bigger[k].Index != 0)
+            k = (k + 1) & mask;
+        bigger[k] = slot;
+    }
+    Slots.swap(bigger);
+}
+
 void KeywordList::Add(const std::string& word)
 {
-    if (Words.insert(word).second)
-        ++Changes;
+    // The table is kept at most half full, so a probe always meets an empty slot.
+    if ((Words.size() + 1) * 2 > Slots.size())
+        Grow();
+    const std::uint32_t hash = FoldedHash(word.data(), word.size());
+    Slot* slot = const_cast<Slot*>(Find(word.data(), word.size(), hash));
+    if (slot->Index != 0)
+        return;
+    Words.push_back(word);
+    slot->Hash = hash;
+    slot->Index = std::uint32_t(Words.size());
+    ++Changes;
 }
 
 bool KeywordList::Contains(const char* word, size_t length) const
 {
-    // Probe with a small string; the set compares without regard to case.
-    return Words.find(std::string(word, length)) != Words.end();
+    const Slot* slot = Find(word, length, FoldedHash(word, length));
+    return slot && slot->Index != 0;
+}
+
+std::vector<std::string> KeywordList::Items() const
+{
+    std::vector<std::string> sorted(Words);
+    // No two words are equal ignoring case, so the order is total.
+    std::sort(sorted.begin(), sorted.end(), Win1251CaseLess());
+    return sorted;
 }
 
 void KeywordList::Clear()
@@ -70,12 +134,14 @@ void KeywordList::Clear()
     if (!Words.empty())
         ++Changes;
     Words.clear();
+    Slots.clear();
 }
 
 KeywordList& KeywordList::operator=(const KeywordList& other)
 {
     if (this != &other) {
         Words = other.Words;
+        Slots = other.Slots;
         ++Changes;
     }
     return *this;

@@ -1,7 +1,8 @@
 #pragma once
 // The highlighter's keyword list: sorted, compared without regard to case
 // (Windows-1251 letters, Cyrillic included), duplicates dropped.
-#include <set>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,16 +22,26 @@ public:
     bool Contains(const std::string& word) const { return Contains(word.data(), word.size()); }
     void Clear();
     size_t Count() const { return Words.size(); }
-    // The words in sorted order.
-    std::vector<std::string> Items() const { return {Words.begin(), Words.end()}; }
+    // The words in sorted order, each in the spelling it was first added in.
+    std::vector<std::string> Items() const;
     // Changes whenever the list changes, so that editors know to restyle.
     unsigned Version() const { return Changes; }
 
     KeywordList() = default;
-    KeywordList(const KeywordList& other) : Words(other.Words) {}
+    KeywordList(const KeywordList& other) : Words(other.Words), Slots(other.Slots) {}
     KeywordList& operator=(const KeywordList& other);
 
 private:
-    std::set<std::string, Win1251CaseLess> Words;
+    // Words in the order they were added; an open-addressing table of their
+    // indices, keyed by the hash of the case-folded word.
+    struct Slot {
+        std::uint32_t Hash = 0;
+        std::uint32_t Index = 0; // into Words, plus one; 0: empty
+    };
+    const Slot* Find(const char* word, size_t length, std::uint32_t hash) const;
+    void Grow();
+
+    std::vector<std::string> Words;
+    std::vector<Slot> Slots; // size a power of two, or empty
     unsigned Changes = 0;
 };

@@ -199,6 +199,17 @@ private:
 
 bool IsBuiltInWord(const char* word, size_t length)
 {
+    // The built-in words by length, looked for among those of the word's length only.
+    struct Word {
+        const char* Text;
+        size_t Length;
+    };
+    static const auto byLength = [] {
+        std::vector<std::vector<Word>> t(9);
+        for (const char* w : kBuiltInWords)
+            t[std::strlen(w)].push_back(Word{w, std::strlen(w)});
+        return t;
+    }();
     if (length < 2 || length > 8)
         return false;
     char lower[8];
@@ -206,8 +217,8 @@ bool IsBuiltInWord(const char* word, size_t length)
         char ch = word[k];
         lower[k] = (ch >= 'A' && ch <= 'Z') ? char(ch + 32) : ch;
     }
-    for (const char* w : kBuiltInWords)
-        if (std::strlen(w) == length && std::memcmp(w, lower, length) == 0)
+    for (const Word& w : byLength[length])
+        if (std::memcmp(w.Text, lower, length) == 0)
             return true;
     return false;
 }
