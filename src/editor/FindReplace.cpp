@@ -12,35 +12,101 @@
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace {
 using Sci = QsciScintillaBase;
 
-// The editor's lines joined with CR LF, and where each line starts in the joined text.
-// The editor itself holds LF line ends in UTF-8: positions are mapped line by line.
+// The editor's lines joined with CR LF, and where each line starts in the joined text
+// (an empty editor: one empty line). The editor itself holds LF line ends in UTF-8:
+// positions are mapped line by line.
 struct JoinedText {
-    LineList Lines;
     std::string Text;
     std::vector<size_t> LineStart;
+
+    size_t LineCount() const { return LineStart.size(); }
+    size_t LineLength(size_t line) const
+    {
+        const size_t end = line + 1 < LineStart.size() ? LineStart[line + 1] - 2 : Text.size();
+        return end - LineStart[line];
+    }
+    const char* LineText(size_t line) const { return Text.data() + LineStart[line]; }
 };
 
-JoinedText Join(const TForm2& window)
+// The text of the window's lines (CR, LF and CR LF each end one) joined with CR LF, from
+// one conversion of the editor's whole text. A character Windows-1251 cannot hold raises
+// ECodePage, as taking the lines does.
+std::shared_ptr<const JoinedText> BuildJoined(QsciScintilla* editor)
 {
-    JoinedText j;
-    j.Lines = window.Lines();
-    size_t total = 0;
-    for (const std::string& line : j.Lines)
-        total += line.size() + 2;
-    j.Text.reserve(total);
-    j.LineStart.reserve(j.Lines.size());
-    for (size_t i = 0; i < j.Lines.size(); ++i) {
-        if (i > 0)
-            j.Text += "\r\n";
-        j.LineStart.push_back(j.Text.size());
-        j.Text += j.Lines[i];
+    auto j = std::make_shared<JoinedText>();
+    j->LineStart.push_back(0);
+    const long length = editor->SendScintilla(Sci::SCI_GETLENGTH);
+    if (length == 0)
+        return j;
+    const char* utf8 = reinterpret_cast<const char*>(editor->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    // Line ends are the same bytes in both encodings.
+    const std::string bytes = QStringToWin1251(QString::fromUtf8(utf8, qsizetype(length)));
+    size_t lineEnds = 0;
+    for (char c : bytes)
+        lineEnds += c == '\r' || c == '\n';
+    j->Text.reserve(bytes.size() + lineEnds);
+    j->LineStart.reserve(lineEnds + 1);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* q = p;
+        while (q < end && *q != '\r' && *q != '\n')
+            ++q;
+        j->Text.append(p, size_t(q - p));
+        if (q == end)
+            break;
+        j->Text += "\r\n";
+        j->LineStart.push_back(j->Text.size());
+        p = q + (*q == '\r' && q + 1 < end && q[1] == '\n' ? 2 : 1);
     }
     return j;
+}
+} // namespace
+
+// The joined text of one editor, living as that editor's child and dropped at its next
+// change: repeated searches in an unchanged text convert and join it once.
+class JoinedTextCache : public QObject {
+public:
+    explicit JoinedTextCache(QsciScintilla* editor) : QObject(editor), Editor(editor)
+    {
+        connect(editor, &QsciScintilla::textChanged, this, [this] { Joined.reset(); });
+    }
+
+    QsciScintilla* Target() const { return Editor; }
+
+    std::shared_ptr<const JoinedText> Get()
+    {
+        // A different length also tells of a change made while the editor's signals were
+        // blocked.
+        const long length = Editor->SendScintilla(Sci::SCI_GETLENGTH);
+        if (!Joined || length != Length) {
+            Joined.reset();
+            Joined = BuildJoined(Editor);
+            Length = length;
+        }
+        return Joined;
+    }
+
+private:
+    QsciScintilla* Editor;
+    std::shared_ptr<const JoinedText> Joined;
+    long Length = -1;
+};
+
+namespace {
+std::shared_ptr<const JoinedText> Join(FindState& state, const TForm2& window)
+{
+    if (!state.Joined || state.Joined->Target() != window.SynEdit1) {
+        delete state.Joined.data();
+        state.Joined = new JoinedTextCache(window.SynEdit1);
+    }
+    return state.Joined->Get();
 }
 
 // How many UTF-8 bytes the editor holds for each Windows-1251 byte (1 to 3).
@@ -69,11 +135,10 @@ public:
 
     long At(size_t offset)
     {
-        if (J.Lines.empty())
-            return 0;
         const size_t line = size_t(std::upper_bound(J.LineStart.begin(), J.LineStart.end(), offset)
                                    - J.LineStart.begin()) - 1;
-        const std::string& text = J.Lines[line];
+        const char* text = J.LineText(line);
+        const size_t textSize = J.LineLength(line);
         const size_t column = offset - J.LineStart[line];
         if (line != Line || column < Column) {
             Line = line;
@@ -81,7 +146,7 @@ public:
             Bytes = 0;
             LineStartPos = Send(Editor, Sci::SCI_POSITIONFROMLINE, line);
         }
-        if (column <= text.size()) {
+        if (column <= textSize) {
             for (; Column < column; ++Column)
                 Bytes += Utf8Length()[static_cast<unsigned char>(text[Column])];
             return LineStartPos + Bytes;
@@ -110,24 +175,23 @@ long ToEditorPos(QsciScintilla* editor, const JoinedText& j, size_t offset)
 // The offset into the joined text of an editor position.
 size_t ToTextOffset(QsciScintilla* editor, const JoinedText& j, long pos)
 {
-    if (j.Lines.empty())
-        return 0;
     const size_t line = size_t(Send(editor, Sci::SCI_LINEFROMPOSITION, (unsigned long)pos));
-    if (line >= j.Lines.size())
+    if (line >= j.LineCount())
         return j.Text.size();
     const long bytes = pos - Send(editor, Sci::SCI_POSITIONFROMLINE, line);
-    const std::string& text = j.Lines[line];
+    const char* text = j.LineText(line);
+    const size_t textSize = j.LineLength(line);
     size_t i = 0;
     long taken = 0;
-    while (i < text.size()) {
+    while (i < textSize) {
         const long next = taken + Utf8Length()[static_cast<unsigned char>(text[i])];
         if (next > bytes)
             break;
         taken = next;
         ++i;
     }
-    if (i == text.size() && bytes > taken && line + 1 < j.Lines.size())
-        return j.LineStart[line] + text.size() + 1; // inside a CR LF the editor holds
+    if (i == textSize && bytes > taken && line + 1 < j.LineCount())
+        return j.LineStart[line] + textSize + 1; // inside a CR LF the editor holds
     return j.LineStart[line] + i;
 }
 
@@ -215,7 +279,8 @@ std::optional<size_t> FindIn(FindState& state, TForm2& window, const JoinedText&
 void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
                   const std::string& replacement, const TLSReplaceDialogW& dialog)
 {
-    const JoinedText joined = Join(window);
+    const std::shared_ptr<const JoinedText> kept = Join(state, window);
+    const JoinedText& joined = *kept;
     const std::vector<size_t> found =
         ReplaceAllPositions(joined.Text, pattern, replacement, kPlainSearch);
     if (!found.empty()) {
@@ -270,14 +335,15 @@ FindState::~FindState()
 {
     delete LSFindDialogW1.data();
     delete LSReplaceDialogW1.data();
+    delete Joined.data();
 }
 
 void N20Click(FindState& state)
 {
     if (TForm2* window = TargetEditor(state)) {
-        const JoinedText joined = Join(*window);
+        const std::shared_ptr<const JoinedText> joined = Join(state, *window);
         const long start = Send(window->SynEdit1, Sci::SCI_GETSELECTIONSTART);
-        state.FoundPos = int(ToTextOffset(window->SynEdit1, joined, start));
+        state.FoundPos = int(ToTextOffset(window->SynEdit1, *joined, start));
     }
     state.LSFindDialogW1->Execute();
 }
@@ -303,7 +369,7 @@ void LSFindDialogW1Find(FindState& state, TLSFindDialogW& source)
     TForm2* window = TargetEditor(state);
     if (!window)
         return;
-    FindIn(state, *window, Join(*window), source);
+    FindIn(state, *window, *Join(state, *window), source);
 }
 
 void LSReplaceDialogW1Replace(FindState& state)
@@ -325,7 +391,8 @@ void LSReplaceDialogW1Replace(FindState& state)
         return;
     }
     QsciScintilla* editor = window->SynEdit1;
-    const JoinedText joined = Join(*window);
+    const std::shared_ptr<const JoinedText> kept = Join(state, *window);
+    const JoinedText& joined = *kept;
     const size_t selStart = ToTextOffset(editor, joined, Send(editor, Sci::SCI_GETSELECTIONSTART));
     const size_t selEnd = ToTextOffset(editor, joined, Send(editor, Sci::SCI_GETSELECTIONEND));
     const bool selectionMatches = pattern && selEnd - selStart == pattern->size()

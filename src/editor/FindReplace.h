@@ -8,6 +8,7 @@ class EditorHost;
 class QWidget;
 class TLSFindDialogW;
 class TLSReplaceDialogW;
+class JoinedTextCache;
 
 // What the main window keeps for find and replace: the last match and the two dialogs.
 class FindState {
@@ -25,6 +26,9 @@ public:
     int FoundPos = 0;
     QPointer<TLSFindDialogW> LSFindDialogW1;
     QPointer<TLSReplaceDialogW> LSReplaceDialogW1;
+    // The last searched editor's text as the searches see it, kept (as a child of that
+    // editor) until the editor's next change.
+    QPointer<JoinedTextCache> Joined;
 };
 
 // "Найти" (F3): the search starts from the selection start, then the find dialog shows.

@@ -16,6 +16,10 @@ WrapAtEdge::WrapAtEdge(QsciScintilla* editor, int column)
     Editor->setEdgeColumn(Column);
     Editor->setEdgeColor(kSilver);
     Editor->setWrapMode(QsciScintilla::WrapWord);
+    // Wrapping makes the editor keep a layout for every line of the document, and each
+    // styling pass then walks all of them: styling a long text line by line grows with
+    // the square of its lines. Layouts of the lines on screen are all it needs.
+    Editor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, (unsigned long)Sci::SC_CACHE_PAGE);
     Editor->setWrapVisualFlags(QsciScintilla::WrapFlagNone, QsciScintilla::WrapFlagNone);
     Editor->viewport()->installEventFilter(this);
     // Margins change width (more line number digits, fold margin) and fonts change.

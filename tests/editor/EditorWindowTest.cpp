@@ -649,4 +649,23 @@ TEST_F(EditorWindowTest, HelpKeysDoNothingInTheEditor)
     EXPECT_FALSE(w->Modified);
 }
 
+
+// A wrapping editor keeps the layouts of the lines on screen only (a layout of every line
+// makes styling a long text line by line grow with the square of its lines), through
+// filling, resizing and restyling.
+TEST_F(EditorWindowTest, WrappingKeepsOnlyTheLayoutsOfThePage)
+{
+    TForm2* w = FindEditor(Host, "wrap.pua", 0, true);
+    QsciScintilla* e = w->SynEdit1;
+    EXPECT_EQ(Send(e, Sci::SCI_GETWRAPMODE), long(Sci::SC_WRAP_WORD));
+    EXPECT_EQ(Send(e, Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
+    w->showNormal();
+    w->SetLines({std::string(200, 'x'), "x"});
+    w->resize(400, 447);
+    Send(e, Sci::SCI_COLOURISE, 0, -1);
+    QApplication::processEvents();
+    EXPECT_EQ(Send(e, Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
+    EXPECT_GT(Send(e, Sci::SCI_WRAPCOUNT, 0), 2);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "text/CodePage.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <Qsci/qsciscintilla.h>
@@ -288,4 +289,89 @@ TEST_F(FindReplaceTest, DialogsKeepTheirTextsAndOptions)
     EXPECT_TRUE(Replace().Options().testFlag(frReplace));
     EXPECT_EQ(Replace().windowTitle(), QStringLiteral("Заменить"));
     EXPECT_EQ(Find().windowTitle(), QStringLiteral("Найти"));
+}
+
+// The searches keep the joined text of an unchanged editor: every kind of change in
+// between is seen by the next search, the positions and the selection follow it.
+TEST_F(FindReplaceTest, SearchesSeeEveryChangeMadeSinceTheLastOne)
+{
+    TForm2* w = Open({"Жил-был кот.", "Кот любил молоко."});
+    QsciScintilla* e = w->SynEdit1;
+    FindNext("кот");
+    EXPECT_EQ(State.FoundPos, 9);
+
+    // Typed in front of the match: the same search finds it further on.
+    Caret(w, 0);
+    e->SendScintilla(Sci::SCI_ADDTEXT, 5UL, QByteArray("ёж ").constData());
+    State.FoundPos = 0;
+    FindNext("кот");
+    EXPECT_EQ(State.FoundPos, 12);
+    EXPECT_EQ(Before(w), QStringLiteral("ёж Жил-был "));
+
+    // A change of one character for another of the same size.
+    Send(e, Sci::SCI_SETTARGETRANGE, 0UL, 2L);
+    e->SendScintilla(Sci::SCI_REPLACETARGET, 2UL, QByteArray("я").constData());
+    State.FoundPos = 0;
+    FindNext("яж");
+    EXPECT_EQ(State.FoundPos, 1);
+    EXPECT_EQ(Selected(w), QStringLiteral("яж"));
+
+    // A change nobody heard of (signals blocked) that changes the length.
+    e->blockSignals(true);
+    e->SendScintilla(Sci::SCI_SETTEXT, QStringLiteral("пёс\nмышь кот").toUtf8().constData());
+    e->blockSignals(false);
+    State.FoundPos = 0;
+    FindNext("кот");
+    EXPECT_EQ(State.FoundPos, 11);
+    EXPECT_EQ(Before(w), QStringLiteral("пёс\nмышь "));
+
+    // Refilled, then replaced and replaced-all: each sees the one before.
+    w->SetLines(W1251Lines({"кот", "", "кот кот"}));
+    SetReplace("кот", "котёнок");
+    State.FoundPos = 0;
+    Replace().ReplaceButton->click();
+    EXPECT_EQ(w->Lines(), W1251Lines({"котёнок", "", "кот кот"}));
+    Replace().ReplaceAllButton->click();
+    EXPECT_EQ(w->Lines(), W1251Lines({"котёнокёнок", "", "котёнок котёнок"}));
+
+    // Emptied: nothing is found, and a fresh text after it is searched afresh.
+    w->SetLines({});
+    FindNext("кот");
+    EXPECT_EQ(State.FoundPos, 0);
+    w->SetLines(W1251Lines({"", "кот"}));
+    FindNext("кот");
+    EXPECT_EQ(State.FoundPos, 3);
+    EXPECT_EQ(Before(w), QStringLiteral("\n"));
+}
+
+// Two editors in turn: each search looks at the text of the editor it searches.
+TEST_F(FindReplaceTest, SearchesInTurnInTwoEditors)
+{
+    TForm2* first = Open({"кот пёс"});
+    const std::string second = W1251("вторая.pua");
+    Host.AddModule(Number, second, W1251Lines({"пёс", "пёс кот"}));
+    OpenText(Host, second);
+    TForm2* other = FindEditor(Host, second, Number, false);
+    ASSERT_NE(other, nullptr);
+
+    for (int round = 0; round < 2; ++round) {
+        Host.Model.Current()->ActiveFile = kFile;
+        State.FoundPos = 0;
+        FindNext("пёс");
+        EXPECT_EQ(State.FoundPos, 5);
+        EXPECT_EQ(Selected(first), QStringLiteral("пёс"));
+        Host.Model.Current()->ActiveFile = second;
+        State.FoundPos = 0;
+        FindNext("кот");
+        EXPECT_EQ(State.FoundPos, 10);
+        EXPECT_EQ(Before(other), QStringLiteral("пёс\nпёс "));
+    }
+    // The editor last searched is closed: the other one is searched as it is.
+    other->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Host.Editors().size(), 1u);
+    Host.Model.Current()->ActiveFile = kFile;
+    State.FoundPos = 0;
+    FindNext("кот");
+    EXPECT_EQ(State.FoundPos, 1);
 }
