@@ -76,11 +76,7 @@ protected:
     // The program as it starts: the main window shown, its first activation reads last.xml.
     void Start()
     {
-        form.reset();
-        Settle();
-        form = std::make_unique<TForm1>(&ask, StatePath());
-        form->show();
-        Settle();
+        StartMainWindow(form, ask, StatePath());
     }
 
     void Script(const QString& path, const LineList& lines, const std::string& name)

@@ -166,11 +166,7 @@ protected:
     // activation restores last.xml.
     void Start()
     {
-        form.reset();
-        Settle();
-        form = std::make_unique<TForm1>(&ask, StatePath());
-        form->show();
-        Settle();
+        StartMainWindow(form, ask, StatePath());
         ASSERT_FALSE(form->FirstActivation);
     }
     // Closes the running window's session into last.xml and starts a new window from it.

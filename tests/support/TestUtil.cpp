@@ -1,5 +1,6 @@
 #include "support/TestUtil.h"
 
+#include "app/MainWindow.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
@@ -19,6 +20,15 @@ void Settle(int rounds)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
+}
+
+void StartMainWindow(std::unique_ptr<TForm1>& form, ScriptedDialogs& ask, const QString& statePath)
+{
+    form.reset();
+    Settle();
+    form = std::make_unique<TForm1>(&ask, statePath);
+    form->show();
+    Settle();
 }
 
 std::string ErrorOf(const std::function<void()>& action)

@@ -10,10 +10,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QRect;
+class TForm1;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -28,6 +30,10 @@ protected:
 
 // Lets deferred deletes and queued events run, the given number of rounds.
 void Settle(int rounds = 3);
+
+// Closes the running main window, if any, and starts a new one as the program starts:
+// shown, its first activation reading the session file statePath.
+void StartMainWindow(std::unique_ptr<TForm1>& form, ScriptedDialogs& ask, const QString& statePath);
 
 // The message of the exception that action throws; a test failure when it throws none.
 std::string ErrorOf(const std::function<void()>& action);
