@@ -37,23 +37,18 @@ namespace {
 
 using Kind = ScriptedDialogs::Kind;
 
+// A memory figure of this process from the kernel's status lines ("VmHWM:", "VmRSS:"), in MB.
+long StatusMegabytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size())) / 1024;
+    return -1;
+}
 // Peak memory of this process since the last reset, in MB (the kernel's high-water mark).
-long PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6)) / 1024;
-    return -1;
-}
-long CurrentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6)) / 1024;
-    return -1;
-}
+long PeakMegabytes() { return StatusMegabytes("VmHWM:"); }
+long CurrentMegabytes() { return StatusMegabytes("VmRSS:"); }
 bool ResetPeak()
 {
     std::ofstream clear("/proc/self/clear_refs");
