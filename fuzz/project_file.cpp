@@ -1,0 +1,144 @@
+// A project file received from somebody else, opened the way "Открыть проект" opens one:
+// ReadProjectFile with its main file opened, against a real (offscreen) main window with
+// a workspace and a project tree. Beside the fuzzed file lie a main file and two modules,
+// so entries that name them resolve and open.
+//
+// Reading errors (std::exception) are allowed. Besides crashes, it checks:
+// - a read that returns leaves exactly one project, current, with a root node in the
+//   tree, and its Number is the one returned;
+// - every left-out entry is reported with a non-empty notice.
+// Each input gets a fresh host, so nothing of one input reaches the next.
+#include "gui/FuzzDialogs.h"
+
+#include "app/Workspace.h"
+#include "editor/Completion.h"
+#include "editor/EditorHost.h"
+#include "editor/FindReplace.h"
+#include "editor/core/WordLists.h"
+#include "project/ProjectFile.h"
+#include "project/Registry.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+class FuzzHost : public EditorHost {
+public:
+    FuzzHost()
+    {
+        auto* splitter = new QSplitter(&Main);
+        Tree = new QTreeWidget(splitter);
+        Tree->setHeaderHidden(true);
+        Area = new QMdiArea(splitter);
+        splitter->addWidget(Tree);
+        splitter->addWidget(Area);
+        Main.setCentralWidget(splitter);
+        Main.resize(870, 640);
+        Model.Tree = Tree;
+        Popup = std::make_unique<CompletionPopup>(Lists, &Main);
+        Main.show();
+    }
+    ~FuzzHost() override
+    {
+        // The windows refer to this host: they go first, without their close questions.
+        Popup->Bind(nullptr);
+        for (QMdiSubWindow* window : Area->subWindowList())
+            delete window;
+        Model.Tree = nullptr;
+    }
+
+    QMainWindow Main;
+    QMdiArea* Area = nullptr;
+    QTreeWidget* Tree = nullptr;
+    Registry Model;
+    WordLists Lists;
+    WordLists BaseLists;
+    std::unique_ptr<CompletionPopup> Popup;
+    PermissiveDialogs Questions;
+    FindState Finder{*this, &Main};
+
+    Registry& Reg() override { return Model; }
+    WordLists& Words() override { return Lists; }
+    Dialogs& Ask() override { return Questions; }
+    CompletionPopup& Completion() override { return *Popup; }
+    QMdiArea* Workspace() override { return Area; }
+    QList<QMdiSubWindow*> WorkspaceWindows() override { return WorkspaceWindowList(Area); }
+    void UpdateCommands() override {}
+    void EnableEditMenu() override {}
+    void ShowStatus(const QString&) override {}
+    FindState& Find() override { return Finder; }
+    const WordLists& BaseWords() override { return BaseLists; }
+};
+
+[[noreturn]] void Broken(const char* what)
+{
+    std::fprintf(stderr, "project_file: %s\n", what);
+    std::abort();
+}
+
+std::string Folder; // Windows-1251, ends with '/'
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    StartFuzzApplication(argc, argv);
+    // One folder per process, so runs side by side do not share files.
+    const QString folder = QDir::temp().filePath(QStringLiteral("zide-fuzz-project-file-%1")
+                                                     .arg(QCoreApplication::applicationPid()));
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder + QStringLiteral("/lib")))
+        Broken("cannot make the project folder");
+    Folder = QStringToWin1251(folder) + "/";
+    WriteLines(DiskPath(Folder + "main.pua"),
+               {"<html>", "<h1>" + W1251("Остров") + "</h1>", "<lua>", "function start()", "  go('hall')",
+                "end", "</lua>", "</html>"});
+    WriteLines(DiskPath(Folder + "rooms.pua"), {"<room id=\"hall\">", W1251("Зал"), "</room>"});
+    WriteLines(DiskPath(Folder + "lib/" + W1251("утилиты.pua")), {"<lua>", "x = 1", "</lua>"});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = Folder + W1251("остров.xml");
+    WriteBytes(path, data, size);
+    {
+        FuzzHost host;
+        try {
+            const ProjectReadResult result = ReadProjectFile(host, path, true);
+            Registry& reg = host.Model;
+            if (reg.Projects.size() > 1)
+                Broken("one read added more than one project");
+            if (reg.Projects.size() == 1) {
+                if (reg.Projects[0].Number != result.Number)
+                    Broken("the project's Number is not the one returned");
+                if (reg.CurrentProject != result.Number)
+                    Broken("the project read is not the current one");
+                if (!reg.Projects[0].RootNode || host.Tree->topLevelItemCount() != 1)
+                    Broken("the project has no root node in the tree");
+            }
+            if (!result.SkippedEntries.empty() && SkippedEntriesMessage(result.SkippedEntries).isEmpty())
+                Broken("left-out entries with an empty notice");
+            ReportSkippedEntries(host.Questions, result);
+        } catch (const std::exception&) {
+            // a file that cannot be read: allowed
+        }
+        SettleEvents();
+    }
+    SettleEvents();
+    return 0;
+}
