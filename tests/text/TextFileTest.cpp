@@ -89,3 +89,26 @@ TEST(TextFile, DiskPathUsesSlashesForBothSeparators)
 {
     EXPECT_EQ(DiskPath("mods\\\xea\xee\xf0\xe0\xe1\xeb\xfc.pua"), QString::fromUtf8("mods/корабль.pua"));
 }
+
+TEST(TextFile, ReadLinesSplitsTheFileAsSplitLinesDoes)
+{
+    // Files of one kind of line end, each kind, and a mix, read from disk.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.pua");
+    std::string cr, lf, mixed;
+    LineList expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        cr += line + "\r";
+        lf += line + "\n";
+        expected.push_back(line);
+    }
+    mixed = "a\n\rb\r\r\nc\n\n\rd";
+    const LineList mixedLines = {"a", "", "b", "", "c", "", "", "d"};
+    for (const auto& [bytes, lines] :
+         {std::pair{cr, expected}, {lf, expected}, {mixed, mixedLines}, {std::string("\r"), LineList{""}}}) {
+        ReplaceFile(path, bytes);
+        EXPECT_EQ(SplitLines(bytes), lines);
+        EXPECT_EQ(ReadLines(path), lines);
+    }
+}
