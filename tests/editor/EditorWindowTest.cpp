@@ -649,7 +649,6 @@ TEST_F(EditorWindowTest, HelpKeysDoNothingInTheEditor)
     EXPECT_FALSE(w->Modified);
 }
 
-
 // A wrapping editor keeps the layouts of the lines on screen only (a layout of every line
 // makes styling a long text line by line grow with the square of its lines), through
 // filling, resizing and restyling.
