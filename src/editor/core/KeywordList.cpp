@@ -64,7 +64,14 @@ std::uint32_t FoldedHash(const char* word, size_t length)
         h ^= lower[static_cast<unsigned char>(word[k])];
         h *= 16777619u;
     }
-    return h;
+    return h * 0x9E3779B9u; // spreads the low bits into the high ones, which place a word
+}
+
+// A word's first slot comes from the top bits of its hash, so that growing the
+// table keeps the words in the order they were in and fills the new one front to back.
+size_t HomeSlot(std::uint32_t hash, size_t size)
+{
+    return size_t((std::uint64_t(hash) * size) >> 32);
 }
 } // namespace
 
@@ -73,7 +80,7 @@ const KeywordList::Slot* KeywordList::Find(const char* word, size_t length, std:
     if (Slots.empty())
         return nullptr;
     const size_t mask = Slots.size() - 1;
-    for (size_t k = hash & mask;; k = (k + 1) & mask) {
+    for (size_t k = HomeSlot(hash, Slots.size());; k = (k + 1) & mask) {
         const Slot& slot = Slots[k];
         if (slot.Index == 0)
             return &slot;
@@ -87,12 +94,14 @@ const KeywordList::Slot* KeywordList::Find(const char* word, size_t length, std:
 
 void KeywordList::Grow()
 {
-    std::vector<Slot> bigger(Slots.empty() ? 64 : Slots.size() * 2);
+    // Four times as large: each slot is moved fewer times, for a table that stays
+    // an eighth to a half full.
+    std::vector<Slot> bigger(Slots.empty() ? 64 : Slots.size() * 4);
     const size_t mask = bigger.size() - 1;
     for (const Slot& slot : Slots) {
         if (slot.Index == 0)
             continue;
-        size_t k = slot.Hash & mask;
+        size_t k = HomeSlot(slot.Hash, bigger.size());
         while (bigger[k].Index != 0)
             k = (k + 1) & mask;
         bigger[k] = slot;
