@@ -239,6 +239,8 @@ void CompletionPopup::Bind(QsciScintilla* editor)
         disconnect(Bound, nullptr, this, nullptr);
     }
     Bound = editor;
+    BoundEditorObject = editor;
+    BoundViewportObject = editor ? editor->viewport() : nullptr;
     if (!editor)
         return;
     editor->installEventFilter(this);
@@ -417,16 +419,18 @@ bool CompletionPopup::event(QEvent* event)
 
 bool CompletionPopup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!Bound || Forwarding)
+    // Events of the editor's own destruction still pass through here: tell them by the
+    // plain objects, before the editor is used as one.
+    if (Forwarding || !watched || (watched != BoundEditorObject && watched != BoundViewportObject))
         return QListView::eventFilter(watched, event);
-    if (watched == Bound->viewport()) {
+    if (event->type() == QEvent::Destroy || event->type() == QEvent::ChildRemoved || !Bound)
+        return false;
+    if (watched == BoundViewportObject) {
         // A click in the text moves the caret away from the word.
         if (event->type() == QEvent::MouseButtonPress && IsOpen())
             Close();
         return false;
     }
-    if (watched != Bound)
-        return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -76,6 +76,10 @@ private:
     WordLists& Lists;
     CompletionModel* Model;
     QPointer<QsciScintilla> Bound;
+    // The bound editor and its viewport as plain objects: the event filter compares with
+    // these, since while the editor is being destroyed it must not be touched as an editor.
+    QPointer<QObject> BoundEditorObject;
+    QPointer<QObject> BoundViewportObject;
     int OpenLine = -1;
     long OpenStart = 0;
     bool Accepting = false;

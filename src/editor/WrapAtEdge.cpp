@@ -30,7 +30,8 @@ WrapAtEdge::WrapAtEdge(QsciScintilla* editor, int column)
 
 bool WrapAtEdge::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Editor->viewport() && event->type() == QEvent::Resize)
+    // The type first: while the editor is destroyed its viewport still sends events here.
+    if (event->type() == QEvent::Resize && watched == Editor->viewport())
         Refresh();
     return QObject::eventFilter(watched, event);
 }
