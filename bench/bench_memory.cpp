@@ -1,6 +1,8 @@
 // Peak memory with the scale project open and 20 editor windows. Measured in a child
-// process of its own, so that what the other benchmarks held does not count.
+// process of its own, so that what the other benchmarks held does not count, beside the
+// peak of the bare Qt program (an application and a shown main window).
 #include "BenchHost.h"
+#include "Child.h"
 #include "Results.h"
 #include "ScaleProject.h"
 #include "Shared.h"
@@ -40,7 +42,7 @@ namespace {
 void Memory_ScaleProject20Editors(benchmark::State& state)
 {
     const gen::ScaleProject& project = SharedScaleProject();
-    long long base = 0, peak = 0, current = 0;
+    long long base = 0, peak = 0, current = 0, barePeak = 0;
     int editors = 0;
     for (auto _ : state) {
         QProcess child;
@@ -55,6 +57,11 @@ void Memory_ScaleProject20Editors(benchmark::State& state)
             state.SkipWithError("the memory probe printed nothing usable");
             return;
         }
+        const ChildRun bare = RunChild(BareQtProgram(), {});
+        if (!bare.Ok || std::sscanf(bare.Out.c_str(), "%lld", &barePeak) != 1) {
+            state.SkipWithError("the bare Qt program failed");
+            return;
+        }
     }
     if (editors != kEditors)
         state.SkipWithError("not every editor opened");
@@ -62,6 +69,7 @@ void Memory_ScaleProject20Editors(benchmark::State& state)
     state.counters["open_MB"] = double(current) / (1 << 20);
     state.counters["before_MB"] = double(base) / (1 << 20);
     state.counters["editors"] = editors;
+    state.counters["bare_qt_peak_MB"] = double(barePeak) / (1 << 20);
     state.counters["project_MB"] = double(project.TotalBytes) / (1 << 20);
 }
 } // namespace

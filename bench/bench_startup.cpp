@@ -1,7 +1,9 @@
-// Start-up restoring a session of 10 projects and 20 editor windows through last.xml: a
-// new main window, its first activation reading the state file, reopening the projects
-// with their outlines and re-creating the windows.
+// Start-up restoring a session of 10 projects of 50 modules and 20 editor windows through
+// last.xml: a child process whose main window's first activation reads the state file,
+// reopens the projects with their outlines and re-creates the windows, timed from spawn
+// to exit beside the same for a bare Qt program that shows a main window.
 #include "BenchHost.h"
+#include "Child.h"
 #include "Results.h"
 #include "Timing.h"
 #include "generators.h"
@@ -15,14 +17,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
 constexpr int kProjects = 10;
-constexpr int kModules = 9;          // and a main file: 10 scripts a project
-constexpr size_t kLinesPerFile = 2000;
+constexpr int kModules = 50;         // and a main file
+constexpr size_t kLinesPerFile = 1000; // 510,000 lines in all, keeping a run to a few seconds
 
 void Settle()
 {
@@ -71,29 +77,53 @@ const Session& SharedSession()
     return *session;
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 void Startup_RestoreSession(benchmark::State& state)
 {
     const Session& session = SharedSession();
-    SilentDialogs ask;
-    size_t projects = 0, windows = 0;
+    int projects = 0, windows = 0;
+    std::vector<double> ours, bare;
     for (auto _ : state) {
-        std::unique_ptr<TForm1> form;
-        state.SetIterationTime(TimeOf([&] {
-            form = std::make_unique<TForm1>(&ask, session.StatePath);
-            form->show();
-            form->FormActivate();
-        }));
-        projects = form->Reg().Projects.size();
-        windows = size_t(form->WorkspaceWindows().size());
-        form.reset();
-        Settle();
+        const ChildRun run = RunChild(QCoreApplication::applicationFilePath(),
+                                      {QStringLiteral("--startup-probe"), session.StatePath});
+        const ChildRun reference = RunChild(BareQtProgram(), {});
+        if (!run.Ok || !reference.Ok || std::sscanf(run.Out.c_str(), "%d %d", &projects, &windows) != 2) {
+            state.SkipWithError("a start-up child failed");
+            return;
+        }
+        state.SetIterationTime(run.Seconds);
+        ours.push_back(run.Seconds);
+        bare.push_back(reference.Seconds);
     }
     if (projects != kProjects || windows != 2 * kProjects)
         state.SkipWithError("the session did not come back whole");
     state.counters["projects"] = double(projects);
     state.counters["windows"] = double(windows);
     state.counters["lines"] = double(session.Lines);
+    state.counters["zide_s"] = Median(ours);
+    state.counters["bare_qt_s"] = Median(bare);
 }
 } // namespace
 
-BENCHMARK(Startup_RestoreSession)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The child's work: a main window restoring the session, ended once it is shown with
+// it. Prints "projects windows".
+int RunStartupProbe(const std::string& statePath)
+{
+    SilentDialogs ask;
+    auto* form = new TForm1(&ask, QString::fromStdString(statePath));
+    form->show();
+    QTimer::singleShot(0, form, [form] {
+        form->FormActivate(); // does nothing when showing it activated it already
+        std::printf("%d %d\n", int(form->Reg().Projects.size()), int(form->WorkspaceWindows().size()));
+        std::fflush(stdout);
+        std::_Exit(0); // as the bare program ends: at the window shown, without tearing down
+    });
+    return QCoreApplication::exec();
+}
+
+BENCHMARK(Startup_RestoreSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -13,6 +13,7 @@
 #include <vector>
 
 int RunMemoryProbe(const std::string& projectPath);
+int RunStartupProbe(const std::string& statePath);
 
 namespace {
 
@@ -78,6 +79,12 @@ public:
             return NotRun(name, "<= " + FormatSeconds(limit));
         Rows.push_back({name, FormatSeconds(x->Seconds), "<= " + FormatSeconds(limit),
                         x->Seconds <= limit ? "yes" : "NO"});
+    }
+
+    // A figure computed by the caller against its goal.
+    void Check(const std::string& name, const std::string& figure, const std::string& goal, bool met)
+    {
+        Rows.push_back({name, figure, goal, met ? "yes" : "NO"});
     }
 
     void Report(const std::string& name, const std::string& figure) { Rows.push_back({name, figure, "report", "-"}); }
@@ -192,26 +199,42 @@ void PrintTable(const CollectingReporter& results)
     }
     t.Ratio("9 Open scale project / read its bytes", "ScaleProject_ReadProjectFile", "ScaleProject_ReadBytes", 3.0, "3");
 
-    if (auto e = t.Get("Enter_ScaleProject"); e && e->Seconds > 0)
-        t.Report("10 Enter-key refresh in the scale project",
-                 FormatSeconds(e->Seconds) + "  (" + FormatNumber(e->Counters["project_lines"] / e->Seconds / 1e6, 2)
-                     + " M lines/s outlined)");
-    else
-        t.NotRun("10 Enter-key refresh in the scale project", "report");
+    {
+        const std::string name = "10 Enter-key refresh in the scale project";
+        auto e = t.Get("Enter_ScaleProject");
+        if (e && e->Counters["median_s"] > 0 && e->Counters["memchr_s"] > 0) {
+            const double median = e->Counters["median_s"], scan = e->Counters["memchr_s"];
+            t.Check(name + ": median", FormatSeconds(median) + "  (" + FormatNumber(e->Counters["project_lines"] / median / 1e6, 2)
+                                           + " M lines/s outlined)",
+                    "<= 16 ms", median <= 16e-3);
+            t.Check(name + " / one memchr pass", FormatNumber(median / scan, 1) + "  (" + FormatSeconds(median) + " / "
+                        + FormatSeconds(scan) + ": memchr of an absent byte over each line, "
+                        + FormatNumber(e->Counters["project_MB"], 1) + " MB)",
+                    "<= 4", median / scan <= 4);
+        } else {
+            t.NotRun(name + ": median", "<= 16 ms");
+            t.NotRun(name + " / one memchr pass", "<= 4");
+        }
+    }
 
-    if (auto s = t.Get("Startup_RestoreSession"))
-        t.Report("11 Start-up restoring 10 projects, 20 windows", FormatSeconds(s->Seconds) + "  ("
-                     + FormatNumber(s->Counters["lines"] / 1000, 0) + "k lines)");
-    else
-        t.NotRun("11 Start-up restoring 10 projects, 20 windows", "report");
+    if (auto s = t.Get("Startup_RestoreSession"); s && s->Counters["bare_qt_s"] > 0) {
+        const double ours = s->Counters["zide_s"], bare = s->Counters["bare_qt_s"];
+        t.Check("11 Start-up restoring 10 projects x 50 modules, 20 windows / bare Qt",
+                FormatNumber(ours / bare, 1) + "  (" + FormatSeconds(ours) + " / " + FormatSeconds(bare) + ", spawn to exit, "
+                    + FormatNumber(s->Counters["lines"] / 1000, 0) + "k lines)",
+                "<= 3", ours / bare <= 3);
+    } else
+        t.NotRun("11 Start-up restoring 10 projects x 50 modules, 20 windows / bare Qt", "<= 3");
 
-    if (auto m = t.Get("Memory_ScaleProject20Editors"))
-        t.Report("12 Peak memory: scale project + 20 editors",
-                 FormatNumber(m->Counters["peak_MB"], 0) + " MB peak, " + FormatNumber(m->Counters["open_MB"], 0)
-                     + " MB open, " + FormatNumber(m->Counters["before_MB"], 0) + " MB before opening ("
-                     + FormatNumber(m->Counters["project_MB"], 1) + " MB of files)");
-    else
-        t.NotRun("12 Peak memory: scale project + 20 editors", "report");
+    if (auto m = t.Get("Memory_ScaleProject20Editors"); m && m->Counters["project_MB"] > 0) {
+        const double above = m->Counters["peak_MB"] - m->Counters["bare_qt_peak_MB"], project = m->Counters["project_MB"];
+        t.Check("12 Peak memory: scale project + 20 editors, above bare Qt / project bytes",
+                FormatNumber(above / project, 2) + "  ((" + FormatNumber(m->Counters["peak_MB"], 0) + " - "
+                    + FormatNumber(m->Counters["bare_qt_peak_MB"], 0) + ") MB / " + FormatNumber(project, 1)
+                    + " MB of files; " + FormatNumber(m->Counters["open_MB"], 0) + " MB open)",
+                "<= 3", above <= 3 * project);
+    } else
+        t.NotRun("12 Peak memory: scale project + 20 editors, above bare Qt / project bytes", "<= 3");
 
     t.Print();
     for (const auto& [name, message] : results.Errors)
@@ -229,6 +252,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0)
         return RunMemoryProbe(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--startup-probe") == 0)
+        return RunStartupProbe(argv[2]);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
