@@ -74,8 +74,14 @@ void Enter_ScaleProject(benchmark::State& state)
     WordLists& words = form.Words();
     const size_t baseEntries = form.BaseWords().ItemList.size();
     size_t entries = 0;
+    // The same bytes in one block, for the pass without a call per line (reported beside).
+    std::string joined;
+    joined.reserve(bytes);
+    for (const memtext& text : form.Reg().Texts)
+        for (const std::string& line : text.Lines)
+            joined += line;
     bool refreshed = true, absent = true;
-    std::vector<double> times, scans;
+    std::vector<double> times, scans, joinedScans;
     for (auto _ : state) {
         words.ItemList.push_back("stale"); // the refresh starts again from the base lists
         const double t = TimeOf([&] { PressKey(editor, Qt::Key_Return, QStringLiteral("\r")); });
@@ -85,6 +91,11 @@ void Enter_ScaleProject(benchmark::State& state)
                     && editor->SendScintilla(Sci::SCI_GETLINECOUNT) == lines + 1;
         entries = words.ItemList.size() - baseEntries;
         scans.push_back(TimeOf([&] { absent = ScanForAbsentByte(form.Reg().Texts) && absent; }));
+        joinedScans.push_back(TimeOf([&] {
+            const void* hit = std::memchr(joined.data(), 0, joined.size());
+            benchmark::DoNotOptimize(hit);
+            absent = absent && !hit;
+        }));
         // The text as it was, outside the timing (the line break and the trimming and
         // indentation that came with it are separate undo steps).
         window->SetLines(original);
@@ -99,6 +110,7 @@ void Enter_ScaleProject(benchmark::State& state)
     state.counters["outline_entries"] = double(entries);
     state.counters["median_s"] = Median(times);
     state.counters["memchr_s"] = Median(scans);
+    state.counters["memchr_joined_s"] = Median(joinedScans);
 }
 } // namespace
 

@@ -211,9 +211,13 @@ void PrintTable(const CollectingReporter& results)
                         + FormatSeconds(scan) + ": memchr of an absent byte over each line, "
                         + FormatNumber(e->Counters["project_MB"], 1) + " MB)",
                     "<= 4", median / scan <= 4);
+            t.Report(name + " / memchr over the joined bytes",
+                     FormatNumber(median / e->Counters["memchr_joined_s"], 1) + "  (" + FormatSeconds(median) + " / "
+                         + FormatSeconds(e->Counters["memchr_joined_s"]) + ")");
         } else {
             t.NotRun(name + ": median", "<= 16 ms");
             t.NotRun(name + " / one memchr pass", "<= 4");
+            t.NotRun(name + " / memchr over the joined bytes", "report");
         }
     }
 
