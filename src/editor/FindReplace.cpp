@@ -277,7 +277,7 @@ std::optional<size_t> FindIn(FindState& state, TForm2& window, const JoinedText&
 // replacement. The editor gets one edit from the first occurrence to the end of the last,
 // built from its own bytes between them, so its line ends stay as they are.
 void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
-                  const std::string& replacement, const TLSReplaceDialogW& dialog)
+                  const std::string& replacement)
 {
     const std::shared_ptr<const JoinedText> kept = Join(state, window);
     const JoinedText& joined = *kept;
@@ -387,7 +387,7 @@ void LSReplaceDialogW1Replace(FindState& state)
     }
     const std::optional<std::string> pattern = SearchPattern(dialog);
     if (dialog.Options().testFlag(frReplaceAll) && pattern && !pattern->empty()) {
-        ReplaceAllIn(state, *window, *pattern, replacement, dialog);
+        ReplaceAllIn(state, *window, *pattern, replacement);
         return;
     }
     QsciScintilla* editor = window->SynEdit1;

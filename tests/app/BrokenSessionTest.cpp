@@ -169,13 +169,15 @@ protected:
             EXPECT_NE(std::find(wholeNumbers.begin(), wholeNumbers.end(), p.Number), wholeNumbers.end())
                 << "project " << p.Number;
         for (const memtext& t : form->Reg().Texts)
-            if (t.Name != RetiredName)
+            if (t.Name != RetiredName) {
                 EXPECT_EQ(t.Lines, texts[t.Name]) << t.Name;
+            }
         for (const WindowId& w : Windows()) {
             EXPECT_TRUE(form->Reg().HasProject(w.Tag)) << w.Caption;
-            if (!wholeWindows.empty())
+            if (!wholeWindows.empty()) {
                 EXPECT_NE(std::find(wholeWindows.begin(), wholeWindows.end(), w), wholeWindows.end())
                     << w.Caption;
+            }
         }
     }
 

@@ -67,8 +67,9 @@ TEST(StateFileFormat, BooleansAreAnyNumberOrTrueAndFalseInAnyCase)
     for (const Case& c : cases) {
         bool value = !c.value;
         EXPECT_EQ(TryStateBoolean(c.text, value), c.valid) << '"' << c.text << '"';
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+        }
     }
 }
 
@@ -87,8 +88,9 @@ TEST(StateFileFormat, NumbersAreDecimal32BitIntegers)
     for (const Case& c : cases) {
         int value = -99;
         EXPECT_EQ(TryStateNumber(c.text, value), c.valid) << '"' << c.text << '"';
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+        }
     }
 }
 
@@ -673,8 +675,9 @@ TEST_F(StateFileTest, ABrokenFileRestoresWhatItCanAndSaysSo)
         EXPECT_TRUE(Form5.isNull()) << "the splash is gone";
         EXPECT_TRUE(Status().startsWith(QString::fromUtf8("Не удалось полностью восстановить сеанс: ")))
             << Status().toStdString();
-        if (!c.reason.isEmpty())
+        if (!c.reason.isEmpty()) {
             EXPECT_EQ(Status(), StateRestoreMessage(c.reason));
+        }
         EXPECT_EQ(form->Reg().Projects.size(), c.projectBack ? 1u : 0u);
         EXPECT_EQ(Editor("main.pua", 3) != nullptr, c.editorBack);
         // The mainwindow line was never reached: the design geometry.

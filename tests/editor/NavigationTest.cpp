@@ -205,8 +205,9 @@ TEST_F(NavigationTest, EnterOnAnyKeyboardAndWithAnyModifierRefreshesAndNoOtherKe
             QTest::keyClick(w->SynEdit1, c.key, c.modifiers);
         }
         EXPECT_EQ(!HasStale(), c.refreshes);
-        if (c.refreshes)
+        if (c.refreshes) {
             EXPECT_EQ(Host.Lists.ItemList, (std::vector<std::string>{"print", "room"}));
+        }
     }
 }
 
