@@ -76,7 +76,27 @@ void ScaleProject_ReadProjectFile(benchmark::State& state)
     state.counters["outline_entries"] = double(items);
     host.Reset();
 }
+// Saving the open scale project: its 201 scripts and the project file written back, each
+// replaced atomically (temporary file, sync, rename), into the folder it came from.
+void ScaleProject_Save(benchmark::State& state)
+{
+    const gen::ScaleProject& project = SharedScaleProject();
+    BenchHost& host = SharedHost();
+    host.Reset();
+    host.Lists = EngineWordLists();
+    ReadProjectFile(host, project.ProjectPath, false);
+    DrainEvents();
+    for (auto _ : state)
+        state.SetIterationTime(TimeOf([&] { WriteProjectFile(host, project.ProjectPath); }));
+    size_t total = 0;
+    for (const std::string& file : project.Files)
+        total += ReadWhole(file).size();
+    if (total != project.TotalBytes)
+        state.SkipWithError("the saved files are not what was read");
+    host.Reset();
+}
 } // namespace
 
 BENCHMARK(ScaleProject_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ScaleProject_ReadProjectFile)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(ScaleProject_Save)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

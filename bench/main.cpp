@@ -198,6 +198,12 @@ void PrintTable(const CollectingReporter& results)
             t.NotRun("8 The paint after replace-all: 1k / 10k occurrences", "report");
     }
     t.Ratio("9 Open scale project / read its bytes", "ScaleProject_ReadProjectFile", "ScaleProject_ReadBytes", 3.0, "3");
+    if (auto open = t.Get("ScaleProject_ReadProjectFile"), save = t.Get("ScaleProject_Save");
+        open && save && open->Seconds > 0 && save->Seconds > 0)
+        t.Report("9 Open / save the scale project",
+                 FormatSeconds(open->Seconds) + " / " + FormatSeconds(save->Seconds) + "  (202 files, atomic writes)");
+    else
+        t.NotRun("9 Open / save the scale project", "report");
 
     {
         const std::string name = "10 Enter-key refresh in the scale project";
