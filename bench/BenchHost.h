@@ -2,7 +2,7 @@
 // A host for the widget benchmarks: a shown main window with a project tree and a
 // workspace, the registry, the word lists and the completion pop-up. Questions get
 // the answer that changes nothing (No, Cancel, an empty choice); beeps are counted.
-#include "app/Dialogs.h"
+#include "support/QuietDialogs.h"
 #include "editor/EditorHost.h"
 #include "editor/FindReplace.h"
 #include "editor/core/WordLists.h"
@@ -17,18 +17,10 @@ class QMdiArea;
 class QTreeWidget;
 class TForm2;
 
-class SilentDialogs : public Dialogs {
+// Questions get No: nothing is saved or changed by an answer.
+class SilentDialogs : public QuietDialogs {
 public:
-    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
-    void Information(const QString&) override {}
-    void Warning(const QString&) override {}
-    bool InputBox(const QString&, const QString&, QString&) override { return false; }
-    QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList OpenFiles(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-    QString BrowseFolder(const QString&, const QString&) override { return {}; }
-    void Beep() override { ++Beeps; }
-    int Beeps = 0;
+    SilentDialogs() : QuietDialogs(Answer::No) {}
 };
 
 class BenchHost : public EditorHost {

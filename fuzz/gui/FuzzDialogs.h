@@ -2,25 +2,14 @@
 // What the widget-side fuzz targets share: the one offscreen application, questions
 // answered at once (Cancel, OK, nothing chosen) and never a modal loop, and a fixed
 // scratch folder per target.
-#include "app/Dialogs.h"
+#include "support/QuietDialogs.h"
 
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-class PermissiveDialogs : public Dialogs {
-public:
-    Answer AskYesNoCancel(const QString&) override { return Answer::Cancel; }
-    void Information(const QString&) override {}
-    void Warning(const QString&) override {}
-    bool InputBox(const QString&, const QString&, QString&) override { return false; }
-    QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList OpenFiles(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-    QString BrowseFolder(const QString&, const QString&) override { return {}; }
-    void Beep() override {}
-};
+using PermissiveDialogs = QuietDialogs; // Cancel at every question
 
 // Creates the QApplication on the offscreen platform (once; argc/argv must outlive it).
 void StartFuzzApplication(int* argc, char*** argv);
