@@ -40,15 +40,15 @@ TForm3::TForm3(EditorHost& host, QWidget* parent)
     setSizeGripEnabled(false);
     setFixedSize(ClientWidth, ClientHeight);
 
-    const int left = 8;
-    const int width = ClientWidth - 2 * left;
-    auto label = [this, left, width](const char* name, const char* text, int top) {
+    constexpr int left = 8;
+    constexpr int width = ClientWidth - 2 * left;
+    auto label = [this](const char* name, const char* text, int top) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(left, top, width, 16);
         return l;
     };
-    auto edit = [this, left, width](const char* name, int top) {
+    auto edit = [this](const char* name, int top) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setGeometry(left, top, width, 22);
