@@ -86,6 +86,11 @@ void ApplyEditorSettings(QsciScintilla& editor)
     // Symbol margin not used.
     editor.setMarginWidth(1, 0);
 
+    // No annotations. The component shows them by default, and then every inserted line
+    // is laid out at once to learn its height: with wrapping on, filling an editor with
+    // a long text measured every line of it before anything was shown.
+    editor.setAnnotationDisplay(QsciScintilla::AnnotationHidden);
+
     // Fold bar: the colour of an active window's border with black lines and boxes; a
     // collapsed block is marked by a black line under its first line.
     editor.setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldMargin);
