@@ -37,7 +37,7 @@ bool ScanForAbsentByte(const marray& texts)
 {
     bool found = false;
     for (const memtext& text : texts)
-        for (const std::string& line : text.Lines)
+        for (std::string_view line : text.Lines)
             found |= std::memchr(line.data(), 0, line.size()) != nullptr;
     benchmark::DoNotOptimize(found);
     return !found;
@@ -59,7 +59,7 @@ void Enter_ScaleProject(benchmark::State& state)
     }
     QsciScintilla* editor = window->SynEdit1;
     editor->setFocus();
-    const LineList original = window->Lines();
+    const TextLines original = window->Lines();
     auto caretToLine = [&] {
         editor->SendScintilla(Sci::SCI_GOTOLINE, 1000UL);
         editor->SendScintilla(Sci::SCI_LINEEND);
@@ -69,7 +69,7 @@ void Enter_ScaleProject(benchmark::State& state)
     const long lines = editor->SendScintilla(Sci::SCI_GETLINECOUNT);
     size_t bytes = 0;
     for (const memtext& text : form.Reg().Texts)
-        for (const std::string& line : text.Lines)
+        for (std::string_view line : text.Lines)
             bytes += line.size();
     WordLists& words = form.Words();
     const size_t baseEntries = form.BaseWords().ItemList.size();
@@ -78,7 +78,7 @@ void Enter_ScaleProject(benchmark::State& state)
     std::string joined;
     joined.reserve(bytes);
     for (const memtext& text : form.Reg().Texts)
-        for (const std::string& line : text.Lines)
+        for (std::string_view line : text.Lines)
             joined += line;
     bool refreshed = true, absent = true;
     std::vector<double> times, scans, joinedScans;

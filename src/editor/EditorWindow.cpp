@@ -119,38 +119,22 @@ void TForm2::SetCaption(const std::string& name)
     setWindowTitle(Win1251ToQString(name));
 }
 
-LineList TForm2::Lines() const
+TextLines TForm2::Lines() const
 {
     const long length = SynEdit1->SendScintilla(Sci::SCI_GETLENGTH);
     if (length == 0)
-        return OneEmptyLine ? LineList{std::string()} : LineList{};
+        return OneEmptyLine ? TextLines{std::string()} : TextLines{};
     const char* text = reinterpret_cast<const char*>(
         SynEdit1->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
     // One conversion for the whole text; line ends are the same bytes in both encodings.
-    const std::string bytes = QStringToWin1251(QString::fromUtf8(text, int(length)));
-    LineList lines;
-    size_t start = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.emplace_back(bytes, start, i - start);
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    // The editor's last line, empty when the text ends with a line end.
-    lines.emplace_back(bytes, start, bytes.size() - start);
-    return lines;
+    // The editor's last line is there even when empty, after a line end at the end.
+    return TextLines::Split(QStringToWin1251(QString::fromUtf8(text, int(length))), true);
 }
 
-void TForm2::SetLines(const LineList& lines)
+void TForm2::SetLines(const TextLines& lines)
 {
     std::string joined;
-    size_t total = 0;
-    for (const auto& line : lines)
-        total += line.size() + 1;
-    joined.reserve(total);
+    joined.reserve(lines.ByteCount() + lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             joined += '\n';
@@ -216,7 +200,7 @@ void TForm2::closeEvent(QCloseEvent* event)
         case Dialogs::Answer::Yes:
             if (i >= 0) {
                 // A text that cannot be taken over keeps its window open, with the error shown.
-                LineList lines;
+                TextLines lines;
                 if (!Guarded([&] { lines = Lines(); })) {
                     event->ignore();
                     return;

@@ -33,8 +33,8 @@ public:
     // does not count as a change: it starts again from the text it was given, with no
     // undo steps. Lines raises ECodePage for a character Windows-1251 cannot hold, which
     // only a program can have put in (typing, pasting and dropping refuse it).
-    LineList Lines() const;
-    void SetLines(const LineList& lines);
+    TextLines Lines() const;
+    void SetLines(const TextLines& lines);
 
     // The caption (windowTitle) as Windows-1251 bytes: the file's Name.
     std::string Caption() const;

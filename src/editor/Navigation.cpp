@@ -41,7 +41,7 @@ void CopyBack(TForm2& window)
     const int i = IndexOfText(window.Host(), window.Caption(), window.Tag);
     if (i < 0)
         return;
-    LineList lines = window.Lines();
+    TextLines lines = window.Lines();
     memtext& text = reg.Texts[size_t(i)];
     if (lines == text.Lines)
         return;
@@ -168,7 +168,7 @@ void RzImageComboBox1Select(TForm2& window)
     const int u = IndexOfText(host, name, tag);
     if (u < 0 || reg.FindProject(tag) < 0)
         return;
-    const LineList& lines = reg.Texts[size_t(u)].Lines;
+    const TextLines& lines = reg.Texts[size_t(u)].Lines;
     int line = -1;
     if (image == imgRoom)
         line = FindRoomLine(lines, caption);

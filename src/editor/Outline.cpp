@@ -210,7 +210,7 @@ void SortNodeTree(QTreeWidgetItem* node)
     state.Restore(tree);
 }
 
-void OutlineTextInto(WordLists& lists, const LineList& lines, QTreeWidgetItem* node,
+void OutlineTextInto(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node,
                      QComboBox* navigation, const std::string& selectName)
 {
     if (node)
@@ -225,7 +225,7 @@ void OutlineTextInto(WordLists& lists, const LineList& lines, QTreeWidgetItem* n
     SelectNavigationEntry(navigation, selectName);
 }
 
-void OutlineText(WordLists& lists, const LineList& lines, QTreeWidgetItem* node, TForm2* window,
+void OutlineText(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node, TForm2* window,
                  const std::string& selectName)
 {
     OutlineTextInto(lists, lines, node, NavigationOf(window), selectName);

@@ -16,7 +16,7 @@ struct WordLists;
 // deleted first); window: its navigation list receives them in line order and
 // then the entry captioned selectName is selected, when there is one.
 // Either may be null. A line that cannot be split is skipped.
-void OutlineText(WordLists& lists, const LineList& lines, QTreeWidgetItem* node, TForm2* window,
+void OutlineText(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node, TForm2* window,
                  const std::string& selectName);
 
 // The function step for the words of one line: a definition ("function" first)
@@ -24,7 +24,7 @@ void OutlineText(WordLists& lists, const LineList& lines, QTreeWidgetItem* node,
 void AddFunctionEntry(WordLists& lists, const sarray& words, QTreeWidgetItem* node, TForm2* window);
 
 // The same two with the navigation list given directly.
-void OutlineTextInto(WordLists& lists, const LineList& lines, QTreeWidgetItem* node,
+void OutlineTextInto(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node,
                      QComboBox* navigation, const std::string& selectName);
 void AddFunctionEntryInto(WordLists& lists, const sarray& words, QTreeWidgetItem* node,
                           QComboBox* navigation);

@@ -184,7 +184,7 @@ void TForm4::RzTreeView1DblClick()
     const int u = reg.IndexOfText(file, reg.CurrentProject);
     if (u < 0)
         return;
-    const std::vector<std::string>& lines = reg.Texts[size_t(u)].Lines;
+    const TextLines& lines = reg.Texts[size_t(u)].Lines;
     const std::string name = QStringToWin1251(node->text(0));
     int line = -1;
     const int image = NodeImage(node);

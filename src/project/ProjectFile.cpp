@@ -98,7 +98,7 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
             reg.AddNode(p.ContentNode, name, imgFile);
             continue;
         }
-        LineList lines;
+        TextLines lines;
         try {
             lines = ReadLines(DiskPath(p.Dir + name));
         } catch (const std::exception& e) {
@@ -106,8 +106,8 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
         }
         // Node and text entry go in together, so an outline error cannot part them.
         reg.AddNode(isMain ? p.MainNode : p.ModulesNode, name, imgFile);
-        reg.AddText(lines, name, number);
-        OutlineText(host.Words(), lines, nullptr, nullptr, std::string());
+        reg.AddText(std::move(lines), name, number);
+        OutlineText(host.Words(), reg.Texts.back().Lines, nullptr, nullptr, std::string());
         if (isMain) {
             mainName = name;
             hasMain = true;

@@ -127,9 +127,9 @@ void Registry::SetNodeBold(QTreeWidgetItem* node, bool bold)
     node->setFont(0, font);
 }
 
-void Registry::AddText(const std::vector<std::string>& lines, const std::string& name, int number)
+void Registry::AddText(TextLines lines, const std::string& name, int number)
 {
-    Texts.push_back(memtext{lines, name, number});
+    Texts.push_back(memtext{std::move(lines), name, number});
 }
 
 void Registry::RetireText(int index)

@@ -1,5 +1,7 @@
 #pragma once
 // The registry of open projects and in-memory texts, and the project tree's layout.
+#include "text/TextLines.h"
+
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ struct project {
 };
 
 struct memtext {
-    std::vector<std::string> Lines;
+    TextLines Lines;
     std::string Name;
     int ProjectNumber = 0;
 };
@@ -74,7 +76,7 @@ public:
     void RemoveProject(int number);
     void SelectProject(int number);
     static void SetNodeBold(QTreeWidgetItem* node, bool bold);
-    void AddText(const std::vector<std::string>& lines, const std::string& name, int number);
+    void AddText(TextLines lines, const std::string& name, int number);
     void RetireText(int index);
     // First entry with that name and, when number >= 0, that project; -1 when none.
     int IndexOfText(const std::string& name, int number) const;

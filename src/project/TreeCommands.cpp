@@ -197,9 +197,8 @@ bool AddModule(EditorHost& host)
         return false;
     const int number = reg.CurrentProject;
     CopyFileKeepDate(chosen.Path, reg.Current()->Dir + chosen.Name);
-    const LineList lines = ReadLines(DiskPath(chosen.Path));
-    reg.AddText(lines, chosen.Name, number);
-    OutlineText(host.Words(), lines, nullptr, nullptr, std::string());
+    reg.AddText(ReadLines(DiskPath(chosen.Path)), chosen.Name, number);
+    OutlineText(host.Words(), reg.Texts.back().Lines, nullptr, nullptr, std::string());
     project* p = reg.Current();
     reg.AddNode(p->ModulesNode, chosen.Name, imgFile);
     p->Modified = true;

@@ -68,7 +68,7 @@ LineList SplitLineBytes(const char* bytes, size_t n)
     return lines;
 }
 
-QByteArray ReadFileData(const QString& path)
+std::string ReadFileData(const QString& path)
 {
     // Only a regular file is opened: opening a named pipe would wait for a writer forever,
     // and a device may never end.
@@ -76,13 +76,26 @@ QByteArray ReadFileData(const QString& path)
     if (info.exists() && !info.isFile() && !info.isDir())
         throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": это не обычный файл");
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": "
                                  + file.errorString().toStdString());
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error("Не удалось прочитать файл \"" + path.toStdString() + "\": "
-                                 + file.errorString().toStdString());
+    // Read at once into a block of the file's size; a file that grew meanwhile is read on
+    // to its end all the same.
+    std::string data;
+    size_t have = 0;
+    data.resize(size_t(std::max<qint64>(file.size(), 0)) + 1);
+    for (;;) {
+        if (have == data.size())
+            data.resize(data.size() * 2);
+        const qint64 got = file.read(data.data() + have, qint64(data.size() - have));
+        if (got < 0)
+            throw std::runtime_error("Не удалось прочитать файл \"" + path.toStdString() + "\": "
+                                     + file.errorString().toStdString());
+        if (got == 0)
+            break;
+        have += size_t(got);
+    }
+    data.resize(have);
     return data;
 }
 } // namespace
@@ -92,31 +105,15 @@ LineList SplitLines(const std::string& bytes)
     return SplitLineBytes(bytes.data(), bytes.size());
 }
 
-std::string JoinLinesCrLf(const LineList& lines)
-{
-    size_t total = 0;
-    for (const auto& l : lines)
-        total += l.size() + 2;
-    std::string out;
-    out.reserve(total);
-    for (const auto& l : lines) {
-        out += l;
-        out += "\r\n";
-    }
-    return out;
-}
-
 std::string ReadFileBytes(const QString& path)
 {
-    const QByteArray data = ReadFileData(path);
-    return std::string(data.constData(), size_t(data.size()));
+    return ReadFileData(path);
 }
 
-LineList ReadLines(const QString& path)
+TextLines ReadLines(const QString& path)
 {
-    // Split straight from what was read: no copy of the whole file on the way.
-    const QByteArray data = ReadFileData(path);
-    return SplitLineBytes(data.constData(), size_t(data.size()));
+    // Split inside the block that was read: no copy of the whole file on the way.
+    return TextLines::Split(ReadFileData(path));
 }
 
 void ReplaceFile(const QString& path, const std::string& bytes)
@@ -147,7 +144,18 @@ void ReplaceFile(const QString& path, const std::string& bytes)
         fail(file.errorString());
 }
 
-void WriteLines(const QString& path, const LineList& lines)
+std::string JoinLinesCrLf(const TextLines& lines)
+{
+    std::string out;
+    out.reserve(lines.ByteCount() + 2 * lines.size());
+    for (std::string_view line : lines) {
+        out.append(line.data(), line.size());
+        out += "\r\n";
+    }
+    return out;
+}
+
+void WriteLines(const QString& path, const TextLines& lines)
 {
     ReplaceFile(path, JoinLinesCrLf(lines));
 }

@@ -1,26 +1,26 @@
 #pragma once
 // Windows-1251 text files: lines read with CR, LF or CR LF, written with CR LF,
 // every write replacing the old file atomically.
+#include "text/TextLines.h"
+
 #include <QString>
 #include <string>
 #include <vector>
-
-using LineList = std::vector<std::string>;
 
 // Splits bytes into lines at CR, LF or CR LF. A final line end adds no empty line.
 LineList SplitLines(const std::string& bytes);
 
 // Each line followed by CR LF, the last one included.
-std::string JoinLinesCrLf(const LineList& lines);
+std::string JoinLinesCrLf(const TextLines& lines);
 
 // Whole file as bytes; raises std::runtime_error naming the file.
 std::string ReadFileBytes(const QString& path);
-LineList ReadLines(const QString& path);
+TextLines ReadLines(const QString& path);
 
 // Writes into a temporary file in the target's folder and renames it over the target.
 // On failure the old file stays whole and the error names the file.
 void ReplaceFile(const QString& path, const std::string& bytes);
-void WriteLines(const QString& path, const LineList& lines);
+void WriteLines(const QString& path, const TextLines& lines);
 
 // A model path (Windows-1251 bytes, '\' or '/' between folders) as a path on this disk.
 QString DiskPath(const std::string& path);

@@ -85,7 +85,7 @@ protected:
         project& p = host.Model.Projects[size_t(host.Model.FindProject(number))];
         host.Model.AddNode(p.ContentNode, name, imgFile);
     }
-    LineList& Text(const std::string& name, int number)
+    TextLines& Text(const std::string& name, int number)
     {
         return host.Model.Texts[size_t(host.Model.IndexOfText(name, number))].Lines;
     }

@@ -73,9 +73,9 @@ void TestHost::AddModule(int number, const std::string& name, const LineList& li
     Model.AddText(lines, name, number);
 }
 
-const LineList& TestHost::TextLines(const std::string& name, int number)
+const ::TextLines& TestHost::TextLines(const std::string& name, int number)
 {
-    static const LineList none;
+    static const ::TextLines none;
     const int i = Model.IndexOfText(name, number);
     EXPECT_GE(i, 0) << "no text " << name << " in project " << number;
     return i >= 0 ? Model.Texts[size_t(i)].Lines : none;

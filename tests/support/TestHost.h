@@ -43,7 +43,7 @@ public:
     int AddProject(const std::string& title);
     // A text entry of a project (Windows-1251 lines) with its file node under "Модули".
     void AddModule(int number, const std::string& name, const LineList& lines);
-    const LineList& TextLines(const std::string& name, int number);
+    const ::TextLines& TextLines(const std::string& name, int number);
 
     // The workspace's editor windows, front to back.
     std::vector<TForm2*> Editors();

@@ -4,25 +4,26 @@
 
 #include <stdexcept>
 
-int FindRoomLine(const std::vector<std::string>& lines, const std::string& name)
+int FindRoomLine(const TextLines& lines, const std::string& name)
 {
     std::string label;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (RoomLabel(lines[i], label) && label == name)
+        if (RoomLabel(std::string(lines[i]), label) && label == name)
             return int(i);
     return -1;
 }
 
-int FindFunctionLine(const std::vector<std::string>& lines, const std::string& signature)
+int FindFunctionLine(const TextLines& lines, const std::string& signature)
 {
     std::string label;
     for (size_t i = 0; i < lines.size(); ++i) {
         // A room line is never split by the outline, so it is no definition here either.
-        if (RoomLabel(lines[i], label))
+        const std::string line(lines[i]);
+        if (RoomLabel(line, label))
             continue;
         sarray words;
         try {
-            words = SplitWords(lines[i]);
+            words = SplitWords(line);
         } catch (const std::runtime_error&) {
             continue; // unsplittable: no landmark, the search goes on
         }

@@ -208,21 +208,29 @@ bool IsWordByte(char c)
 // of the outline's time.
 enum class LineKind {
     NoDefinition, // splits, and its first word is not "function"
-    MustSplit,    // a definition, or a line whose splitting could fail or whose
-                  // first word a quoted run decides
+    Unsplittable, // splitting fails: a quoted piece is left open
+    MustSplit,    // a definition, or a line whose first word a quoted run decides
 };
 
 // begin: the first byte above 32 (SplitWords skips the same bytes, NUL among them).
-LineKind ClassifyLine(const std::string& line, size_t begin)
+LineKind ClassifyLine(std::string_view line, size_t begin)
 {
     const size_t n = line.size();
-    // Only a quoted piece left open or an overlong line makes SplitWords fail, and
-    // a quoted piece needs an apostrophe. A '#' run decodes to any text, so at the
-    // start it could itself be "function", or an empty or blank run that is dropped
-    // and leaves the first word to what follows it.
-    if (n > MaxSplitLineLength || line[begin] == '#'
-        || std::memchr(line.data() + begin, '\'', n - begin) != nullptr)
+    // An overlong line is left to SplitWords to refuse. A quoted run or a '#' run at
+    // the start decodes to any text: it could itself be "function", or an empty or
+    // blank run that is dropped and leaves the first word to what follows it.
+    if (n > MaxSplitLineLength || line[begin] == '#' || line[begin] == '\'')
         return LineKind::MustSplit;
+    // Only a quoted piece left open makes SplitWords fail. Every apostrophe outside a
+    // quoted piece opens one (no other word takes it in), inside one an apostrophe
+    // closes it or, doubled, stands for itself: each apostrophe flips between inside
+    // and outside, so a piece is left open exactly when their count is odd.
+    size_t apostrophes = 0;
+    for (const char* p = line.data() + begin, *end = line.data() + n;
+         (p = static_cast<const char*>(std::memchr(p, '\'', size_t(end - p)))) != nullptr; ++p)
+        ++apostrophes;
+    if (apostrophes % 2 != 0)
+        return LineKind::Unsplittable;
     // Otherwise the first word starts at begin; only a letter starts a word that
     // could be "function", and such a word runs on through letters, digits and '_'.
     static const char keyword[] = "function";
@@ -246,11 +254,11 @@ void SortStep(size_t line, std::vector<OutlineStep>& steps)
 }
 } // namespace
 
-std::vector<OutlineStep> ScanOutline(const std::vector<std::string>& lines)
+std::vector<OutlineStep> ScanOutline(const TextLines& lines)
 {
     std::vector<OutlineStep> steps;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+        const std::string_view line = lines[i];
         size_t b = 0, e = line.size();
         while (b < e && static_cast<unsigned char>(line[b]) <= 32)
             ++b;
@@ -269,13 +277,16 @@ std::vector<OutlineStep> ScanOutline(const std::vector<std::string>& lines)
             steps.push_back(std::move(step));
             continue;
         }
-        if (ClassifyLine(line, b) == LineKind::NoDefinition) {
+        const LineKind kind = ClassifyLine(line, b);
+        if (kind == LineKind::Unsplittable)
+            continue;
+        if (kind == LineKind::NoDefinition) {
             SortStep(i, steps);
             continue;
         }
         sarray words;
         try {
-            words = SplitWords(line);
+            words = SplitWords(std::string(line));
         } catch (const std::runtime_error&) {
             // An unsplittable line is no landmark; the outline goes on.
             continue;

@@ -2,6 +2,8 @@
 // Splitting a script line into words, and the landmark scan of a script:
 // rooms (a line whose first non-blank character is ':') and function
 // definitions (a line whose first word is "function"). Toolkit-free.
+#include "text/TextLines.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -61,4 +63,4 @@ void FunctionStep(const sarray& words, size_t line, std::vector<OutlineStep>& st
 // Scans every line. A line that SplitWords refuses is no landmark and reaches
 // no function step; the scan goes on with the next line. Consecutive re-sorts
 // with nothing added between them are given as one step.
-std::vector<OutlineStep> ScanOutline(const std::vector<std::string>& lines);
+std::vector<OutlineStep> ScanOutline(const TextLines& lines);

@@ -220,6 +220,10 @@ TEST(OutlineScan, LinesThatNeedNoSplittingGiveWhatSplittingGives)
         "#32function f()", "#9#32function f()", "#102#117#110#99#116#105#111#110 f()", "#",
         "#288 function", "# function f()", "-1 function", "$ff function", "1function",
         ":room", "  :room  ", ":", "\t:function f()", "function :r",
+        // apostrophes past the first word: an odd count leaves a quoted piece open
+        "x 'a' y", "don't stop", "x 'it''s' y", "x 'a' 'b", "x ''' y", "x '''' y",
+        "x #39'a'", "x 'a'#39", "f('a', 'b')", "f(\"it's\")", "x '#'", "x 'a\0'"s,
+        "function f('a', 'b')", "function f('a', 'b)", "function 'f' ('x''y')",
     };
     // every byte right after "function" and right before it
     for (int c = 0; c < 256; ++c) {

@@ -1,0 +1,64 @@
+#include "text/TextFile.h"
+#include "text/TextLines.h"
+
+#include <gtest/gtest.h>
+
+TEST(TextLines, SplitGivesWhatSplitLinesGives)
+{
+    using namespace std::string_literals;
+    // Each kind of line end, mixes, empty lines at both ends, NUL bytes, a long line.
+    const std::string cases[] = {
+        "", "a", "a\r\nb\r\n", "a\nb\rc\r\nd", "\r\n", "\n\n", "a\r\r\nb", "x\0y\n"s, "\r", "\n\r",
+        "a\n\rb\r\r\nc\n\n\rd", "\r\n\r\n\r\nz", std::string(100000, 'q') + "\r\n" + std::string(3, 'w'),
+    };
+    for (const std::string& bytes : cases) {
+        const TextLines lines = TextLines::Split(bytes);
+        EXPECT_EQ(lines, SplitLines(bytes)) << bytes.substr(0, 20);
+        EXPECT_EQ(lines.ToList(), SplitLines(bytes));
+        size_t total = 0;
+        for (std::string_view line : lines)
+            total += line.size();
+        EXPECT_EQ(lines.ByteCount(), total);
+    }
+}
+
+TEST(TextLines, AFinalLineEndCanStartAnEmptyLastLine)
+{
+    // As an editor shows a text: after a line end at the end there is one more line.
+    struct Case { std::string in; LineList out; } cases[] = {
+        {"", {""}}, {"a", {"a"}}, {"a\n", {"a", ""}}, {"a\r\n", {"a", ""}},
+        {"a\r", {"a", ""}}, {"\n", {"", ""}}, {"a\nb", {"a", "b"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextLines::Split(c.in, true), c.out) << c.in;
+}
+
+TEST(TextLines, BuiltFromLinesKeepsEveryLineWhole)
+{
+    // Lines given one by one may hold any byte, line end bytes too: nothing is split again.
+    using namespace std::string_literals;
+    const LineList given = {"", "a\rb", "\n", "x\0y"s, "", "последняя"};
+    TextLines lines(given);
+    EXPECT_EQ(lines, given);
+    EXPECT_EQ(lines.size(), given.size());
+    EXPECT_EQ(lines[1], "a\rb");
+    EXPECT_EQ(lines.back(), "последняя");
+    lines.push_back("ещё");
+    EXPECT_NE(lines, given);
+    EXPECT_EQ(lines.size(), given.size() + 1);
+    EXPECT_EQ(LineList(lines).back(), "ещё");
+    // equal lines, however they were made
+    EXPECT_EQ(TextLines::Split("a\r\nb"), (TextLines{"a", "b"}));
+    EXPECT_NE(TextLines::Split("ab"), (TextLines{"a", "b"}));
+    EXPECT_NE((TextLines{"", ""}), (TextLines{""}));
+    lines.clear();
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(lines, LineList{});
+}
+
+TEST(TextLines, WrittenWithCrLfAfterEveryLine)
+{
+    EXPECT_EQ(JoinLinesCrLf(TextLines::Split("a\nb\rc")), "a\r\nb\r\nc\r\n");
+    EXPECT_EQ(JoinLinesCrLf(TextLines{""}), "\r\n");
+    EXPECT_EQ(JoinLinesCrLf(TextLines{}), "");
+}
