@@ -78,6 +78,7 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
 
     std::string mainName;
     bool hasMain = false;
+    const FolderOnDisk projectFolder(DiskPath(ProjectOf(reg, number).Dir));
     TXmlDNodeList& children = *root->ChildNodes();
     for (int k = 0; k < children.Count(); ++k) {
         TXmlDNode* node = children.Item(k);
@@ -90,7 +91,7 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
             continue;
         const std::string name = node->Text();
         project& p = ProjectOf(reg, number);
-        if (!EntryStaysInFolder(name) || !StaysInFolderOnDisk(DiskPath(p.Dir), DiskPath(p.Dir + name))) {
+        if (!EntryStaysInFolder(name) || !projectFolder.Holds(DiskPath(p.Dir + name))) {
             result.SkippedEntries.push_back(name);
             continue;
         }
@@ -249,12 +250,20 @@ QString Resolved(const QString& path, int hops = 0)
 
 } // namespace
 
+FolderOnDisk::FolderOnDisk(const QString& folder) : Root(Resolved(folder))
+{
+    if (!Root.endsWith(QLatin1Char('/')))
+        Root += QLatin1Char('/');
+}
+
+bool FolderOnDisk::Holds(const QString& path) const
+{
+    return Resolved(path).startsWith(Root);
+}
+
 bool StaysInFolderOnDisk(const QString& folder, const QString& path)
 {
-    QString root = Resolved(folder);
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    return Resolved(path).startsWith(root);
+    return FolderOnDisk(folder).Holds(path);
 }
 
 bool EnsureFolderPath(const std::string& path)

@@ -49,5 +49,15 @@ bool EnsureFolderPath(const std::string& path);
 // a project must not lead the reader, a save or a copy to a file elsewhere.
 bool StaysInFolderOnDisk(const QString& folder, const QString& path);
 
+// The same for many paths in one folder, the folder resolved once.
+class FolderOnDisk {
+public:
+    explicit FolderOnDisk(const QString& folder);
+    bool Holds(const QString& path) const;
+
+private:
+    QString Root; // resolved, ends with '/'
+};
+
 // Filter of the save dialog.
 extern const char* const ProjectFileFilter;

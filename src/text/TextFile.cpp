@@ -68,35 +68,33 @@ LineList SplitLineBytes(const char* bytes, size_t n)
     return lines;
 }
 
-std::string ReadFileData(const QString& path)
+void OpenForReading(QFile& file, const QString& path)
 {
     // Only a regular file is opened: opening a named pipe would wait for a writer forever,
     // and a device may never end.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
         throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": это не обычный файл");
-    QFile file(path);
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": "
                                  + file.errorString().toStdString());
-    // Read at once into a block of the file's size; a file that grew meanwhile is read on
-    // to its end all the same.
-    std::string data;
-    size_t have = 0;
-    data.resize(size_t(std::max<qint64>(file.size(), 0)) + 1);
-    for (;;) {
-        if (have == data.size())
-            data.resize(data.size() * 2);
-        const qint64 got = file.read(data.data() + have, qint64(data.size() - have));
-        if (got < 0)
-            throw std::runtime_error("Не удалось прочитать файл \"" + path.toStdString() + "\": "
-                                     + file.errorString().toStdString());
-        if (got == 0)
-            break;
-        have += size_t(got);
-    }
-    data.resize(have);
-    return data;
+}
+
+// Reads on into the room given; 0 at the end of the file.
+size_t ReadSome(QFile& file, const QString& path, char* at, size_t room)
+{
+    const qint64 got = file.read(at, qint64(room));
+    if (got < 0)
+        throw std::runtime_error("Не удалось прочитать файл \"" + path.toStdString() + "\": "
+                                 + file.errorString().toStdString());
+    return size_t(got);
+}
+
+// The size the file has now: a first guess, a file may grow or shrink while it is read.
+size_t ExpectedSize(const QFile& file)
+{
+    return size_t(std::max<qint64>(file.size(), 0));
 }
 } // namespace
 
@@ -107,13 +105,29 @@ LineList SplitLines(const std::string& bytes)
 
 std::string ReadFileBytes(const QString& path)
 {
-    return ReadFileData(path);
+    QFile file;
+    OpenForReading(file, path);
+    std::string data(ExpectedSize(file) + 1, '\0');
+    size_t have = 0;
+    for (;;) {
+        if (have == data.size())
+            data.resize(data.size() * 2);
+        const size_t got = ReadSome(file, path, data.data() + have, data.size() - have);
+        if (got == 0)
+            break;
+        have += got;
+    }
+    data.resize(have);
+    return data;
 }
 
 TextLines ReadLines(const QString& path)
 {
-    // Split inside the block that was read: no copy of the whole file on the way.
-    return TextLines::Split(ReadFileData(path));
+    // The lines are indexed inside the block that was read: no copy of the file on the way.
+    QFile file;
+    OpenForReading(file, path);
+    return TextLines::Read([&](char* at, size_t room) { return ReadSome(file, path, at, room); },
+                           ExpectedSize(file));
 }
 
 void ReplaceFile(const QString& path, const std::string& bytes)

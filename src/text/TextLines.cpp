@@ -4,18 +4,15 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace {
-uint32_t Offset(size_t at)
-{
-    if (at > UINT32_MAX)
-        throw std::length_error("Текст длиннее 4 ГБ");
-    return uint32_t(at);
-}
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-char* FindByte(char* from, char* end, char c)
+namespace {
+void CheckLength(size_t n)
 {
-    void* at = std::memchr(from, c, size_t(end - from));
-    return at ? static_cast<char*>(at) : end;
+    if (n > UINT32_MAX)
+        throw std::length_error("Текст длиннее 4 ГБ");
 }
 } // namespace
 
@@ -23,7 +20,7 @@ TextLines::TextLines(const LineList& lines)
 {
     size_t total = 0;
     for (const std::string& line : lines)
-        total += line.size();
+        total += line.size() + 1;
     reserve(lines.size(), total);
     for (const std::string& line : lines)
         push_back(line);
@@ -35,64 +32,156 @@ TextLines::TextLines(std::initializer_list<std::string> lines)
         push_back(line);
 }
 
+TextLines::TextLines(const TextLines& other)
+    : Size(other.Size), Capacity(other.Size), LineEndBytes(other.LineEndBytes), Ends(other.Ends)
+{
+    if (Size > 0) {
+        Block.reset(new char[Size]);
+        std::memcpy(Block.get(), other.Block.get(), Size);
+    }
+}
+
+TextLines& TextLines::operator=(const TextLines& other)
+{
+    if (this != &other) {
+        TextLines copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TextLines::TextLines(TextLines&& other) noexcept
+    : Block(std::move(other.Block)), Size(other.Size), Capacity(other.Capacity),
+      LineEndBytes(other.LineEndBytes), Ends(std::move(other.Ends))
+{
+    other.Size = other.Capacity = other.LineEndBytes = 0;
+    other.Ends.clear();
+}
+
+TextLines& TextLines::operator=(TextLines&& other) noexcept
+{
+    if (this != &other) {
+        Block = std::move(other.Block);
+        Size = other.Size;
+        Capacity = other.Capacity;
+        LineEndBytes = other.LineEndBytes;
+        Ends = std::move(other.Ends);
+        other.Size = other.Capacity = other.LineEndBytes = 0;
+        other.Ends.clear();
+    }
+    return *this;
+}
+
 TextLines TextLines::Split(std::string bytes, bool finalEndStartsLine)
 {
     TextLines text;
-    Offset(bytes.size());
-    char* const begin = bytes.data();
-    char* const end = begin + bytes.size();
-    char* write = begin;
-    // The next CR and the next LF are each looked for once and kept until passed, so a
-    // text of one kind of line end is not searched to its end at every line. The lines
-    // move down over the line ends before them, inside the same block.
-    char* p = begin;
-    char* lf = FindByte(p, end, '\n');
-    char* cr = FindByte(p, end, '\r');
-    bool endedWithLineEnd = false;
-    while (p < end) {
-        if (lf < p)
-            lf = FindByte(p, end, '\n');
-        if (cr < p)
-            cr = FindByte(p, end, '\r');
-        char* const stop = std::min(lf, cr);
-        const size_t length = size_t(stop - p);
-        if (write != p)
-            std::memmove(write, p, length);
-        write += length;
-        text.Ends.push_back(uint32_t(write - begin));
-        if (stop == end) {
-            endedWithLineEnd = false;
-            break;
-        }
-        p = stop + 1;
-        if (*stop == '\r' && p < end && *p == '\n')
-            ++p;
-        endedWithLineEnd = true;
-    }
-    if (finalEndStartsLine && (bytes.empty() || endedWithLineEnd))
-        text.Ends.push_back(uint32_t(write - begin));
-    bytes.resize(size_t(write - begin));
-    text.Data = std::move(bytes);
-    text.Ends.shrink_to_fit();
+    text.Append(bytes.data(), bytes.size());
+    text.IndexLines(finalEndStartsLine);
     return text;
+}
+
+TextLines TextLines::Read(const std::function<size_t(char*, size_t)>& read, size_t expected,
+                          bool finalEndStartsLine)
+{
+    TextLines text;
+    // One byte more than expected: a read that fills the block exactly is not yet known
+    // to be the last one.
+    text.Grow(expected + 1);
+    for (;;) {
+        if (text.Size == text.Capacity)
+            text.Grow(text.Capacity * 2);
+        const size_t got = read(text.Block.get() + text.Size, text.Capacity - text.Size);
+        if (got == 0)
+            break;
+        text.Size += got;
+    }
+    text.IndexLines(finalEndStartsLine);
+    return text;
+}
+
+void TextLines::IndexLines(bool finalEndStartsLine)
+{
+    CheckLength(Size);
+    Ends.clear();
+    LineEndBytes = 0;
+    const char* const b = Block.get();
+    size_t start = 0; // where the line being read starts
+    auto lineEnd = [&](size_t at) {
+        Ends.push_back(uint32_t(at));
+        const size_t length = 1 + size_t(b[at] == '\r' && at + 1 < Size && b[at + 1] == '\n');
+        LineEndBytes += length;
+        start = at + length;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a mask of where CR and LF are, taken bit by bit.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= Size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        while (mask != 0) {
+            const size_t at = i + size_t(__builtin_ctz(mask));
+            mask &= mask - 1;
+            if (at >= start) // else the LF of a CR LF already taken
+                lineEnd(at);
+        }
+    }
+#endif
+    for (i = std::max(i, start); i < Size; ++i)
+        if (i >= start && (b[i] == '\r' || b[i] == '\n'))
+            lineEnd(i);
+    // The last line has no line end after it; after a line end at the very end there is
+    // none, or an empty one.
+    if (start < Size || finalEndStartsLine)
+        Ends.push_back(uint32_t(Size));
+    Ends.shrink_to_fit();
+}
+
+void TextLines::Grow(size_t atLeast)
+{
+    if (atLeast <= Capacity)
+        return;
+    std::unique_ptr<char[]> grown(new char[atLeast]);
+    if (Size > 0)
+        std::memcpy(grown.get(), Block.get(), Size);
+    Block = std::move(grown);
+    Capacity = atLeast;
+}
+
+void TextLines::Append(const char* bytes, size_t n)
+{
+    if (n == 0)
+        return;
+    if (Size + n > Capacity)
+        Grow(std::max(Size + n, Capacity * 2));
+    std::memcpy(Block.get() + Size, bytes, n);
+    Size += n;
 }
 
 void TextLines::push_back(std::string_view line)
 {
-    Data.append(line.data(), line.size());
-    Ends.push_back(Offset(Data.size()));
+    // The last line so far gets its line end first.
+    if (!Ends.empty() && Ends.back() == Size) {
+        Append("\n", 1);
+        ++LineEndBytes;
+    }
+    Append(line.data(), line.size());
+    CheckLength(Size);
+    Ends.push_back(uint32_t(Size));
 }
 
 void TextLines::clear()
 {
-    Data.clear();
+    Size = 0;
+    LineEndBytes = 0;
     Ends.clear();
 }
 
 void TextLines::reserve(size_t lines, size_t bytes)
 {
     Ends.reserve(lines);
-    Data.reserve(bytes);
+    Grow(bytes);
 }
 
 LineList TextLines::ToList() const
@@ -102,6 +191,16 @@ LineList TextLines::ToList() const
     for (std::string_view line : *this)
         lines.emplace_back(line);
     return lines;
+}
+
+bool operator==(const TextLines& a, const TextLines& b)
+{
+    if (a.size() != b.size() || a.ByteCount() != b.ByteCount())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 bool operator==(const TextLines& a, const LineList& b)

@@ -1,12 +1,15 @@
 #pragma once
-// The lines of a text kept in one block of bytes: the lines one after another without
-// their line ends, and where each one ends. A project's texts are held this way; a
-// line is read as a view into the block, so holding or copying a text allocates twice,
-// not once per line.
+// The lines of a text kept in one block of bytes: the lines one after another, each
+// followed by its line end, and where each line's text ends. A project's texts are held
+// this way; a line is read as a view into the block, so holding or copying a text
+// allocates twice, not once per line, and a file's bytes become its lines where they
+// were read.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,13 +65,17 @@ public:
     // Splits bytes at CR, LF or CR LF, reusing their block. A line end at the very end
     // adds no empty line unless finalEndStartsLine (then the text "a\n" is "a" and "").
     static TextLines Split(std::string bytes, bool finalEndStartsLine = false);
+    // The same over bytes that read(at, room) puts into the block, until it gives 0;
+    // expected is a first guess of their count.
+    static TextLines Read(const std::function<size_t(char* at, size_t room)>& read, size_t expected,
+                          bool finalEndStartsLine = false);
 
     size_t size() const { return Ends.size(); }
     bool empty() const { return Ends.empty(); }
     std::string_view operator[](size_t i) const
     {
-        const size_t begin = i == 0 ? 0 : Ends[i - 1];
-        return std::string_view(Data.data() + begin, Ends[i] - begin);
+        const size_t begin = i == 0 ? 0 : NextStart(Ends[i - 1]);
+        return std::string_view(Block.get() + begin, Ends[i] - begin);
     }
     std::string_view front() const { return (*this)[0]; }
     std::string_view back() const { return (*this)[size() - 1]; }
@@ -76,7 +83,7 @@ public:
     const_iterator end() const { return const_iterator(this, size()); }
 
     // Bytes of all lines, line ends not counted.
-    size_t ByteCount() const { return Data.size(); }
+    size_t ByteCount() const { return Size - LineEndBytes; }
 
     void push_back(std::string_view line);
     void clear();
@@ -85,7 +92,12 @@ public:
     LineList ToList() const;
     operator LineList() const { return ToList(); } // NOLINT: for code that keeps its own strings
 
-    friend bool operator==(const TextLines& a, const TextLines& b) { return a.Ends == b.Ends && a.Data == b.Data; }
+    TextLines(const TextLines& other);
+    TextLines& operator=(const TextLines& other);
+    TextLines(TextLines&& other) noexcept;
+    TextLines& operator=(TextLines&& other) noexcept;
+
+    friend bool operator==(const TextLines& a, const TextLines& b);
     friend bool operator!=(const TextLines& a, const TextLines& b) { return !(a == b); }
     friend bool operator==(const TextLines& a, const LineList& b);
     friend bool operator==(const LineList& a, const TextLines& b) { return b == a; }
@@ -93,6 +105,20 @@ public:
     friend bool operator!=(const LineList& a, const TextLines& b) { return !(b == a); }
 
 private:
-    std::string Data;
-    std::vector<uint32_t> Ends; // where each line ends in Data
+    // Where the line after the one whose text ends at end begins: past its line end, CR LF
+    // or a single CR or LF (lines added one by one get an LF).
+    size_t NextStart(size_t end) const
+    {
+        return end + 1 + size_t(Block[end] == '\r' && end + 1 < Size && Block[end + 1] == '\n');
+    }
+    void Append(const char* bytes, size_t n);
+    void Grow(size_t atLeast);
+    void IndexLines(bool finalEndStartsLine);
+
+    // Not a std::string: a block read from a file is never filled with zeros first.
+    std::unique_ptr<char[]> Block;
+    size_t Size = 0;
+    size_t Capacity = 0;
+    size_t LineEndBytes = 0;
+    std::vector<uint32_t> Ends; // where each line's text ends in the block
 };

@@ -2,6 +2,7 @@
 #include "text/TextLines.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 TEST(TextLines, SplitGivesWhatSplitLinesGives)
 {
@@ -11,7 +12,17 @@ TEST(TextLines, SplitGivesWhatSplitLinesGives)
         "", "a", "a\r\nb\r\n", "a\nb\rc\r\nd", "\r\n", "\n\n", "a\r\r\nb", "x\0y\n"s, "\r", "\n\r",
         "a\n\rb\r\r\nc\n\n\rd", "\r\n\r\n\r\nz", std::string(100000, 'q') + "\r\n" + std::string(3, 'w'),
     };
-    for (const std::string& bytes : cases) {
+    // Line ends at every place in a block of sixteen bytes, CR LF split across blocks too.
+    std::string blocks, mixed;
+    for (int n = 0; n < 40; ++n) {
+        blocks += std::string(size_t(n), 'x') + "\r\n";
+        mixed += std::string(size_t(n % 7), 'y') + (n % 3 == 0 ? "\r" : n % 3 == 1 ? "\n" : "\r\n");
+    }
+    std::vector<std::string> all(std::begin(cases), std::end(cases));
+    all.push_back(blocks);
+    all.push_back(mixed);
+    all.push_back(mixed + "z");
+    for (const std::string& bytes : all) {
         const TextLines lines = TextLines::Split(bytes);
         EXPECT_EQ(lines, SplitLines(bytes)) << bytes.substr(0, 20);
         EXPECT_EQ(lines.ToList(), SplitLines(bytes));
@@ -51,6 +62,18 @@ TEST(TextLines, BuiltFromLinesKeepsEveryLineWhole)
     EXPECT_EQ(TextLines::Split("a\r\nb"), (TextLines{"a", "b"}));
     EXPECT_NE(TextLines::Split("ab"), (TextLines{"a", "b"}));
     EXPECT_NE((TextLines{"", ""}), (TextLines{""}));
+    // lines added after lines that were split
+    for (const auto& [bytes, final, expected] :
+         {std::tuple{"a\r\nb", false, LineList{"a", "b", "c"}}, {"a\r\n", false, LineList{"a", "c"}},
+          {"a\n", true, LineList{"a", "", "c"}}, {"a\r", false, LineList{"a", "c"}}, {"", false, LineList{"c"}}}) {
+        TextLines split = TextLines::Split(bytes, final);
+        split.push_back("c");
+        EXPECT_EQ(split, expected) << bytes;
+        TextLines moved = std::move(split);
+        EXPECT_EQ(moved, expected);
+        split.push_back("d"); // NOLINT: a text moved from is empty and usable
+        EXPECT_EQ(split, LineList{"d"});
+    }
     lines.clear();
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(lines, LineList{});
