@@ -352,6 +352,9 @@ ScaleProject::ScaleProject(int modules, size_t linesPerModule, uint64_t seed)
 
 ScaleProject::~ScaleProject()
 {
+    // ZIDE_BENCH_KEEP=1 leaves the generated projects on disk, to run a probe by hand.
+    if (const char* keep = std::getenv("ZIDE_BENCH_KEEP"); keep && *keep == '1')
+        return;
     std::error_code ignored;
     std::filesystem::remove_all(Folder, ignored);
 }

@@ -120,7 +120,10 @@ void SetCaret(QsciScintilla* editor, int column, int line)
         pos = editor->SendScintilla(Sci::SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), wanted);
     else
         virt = wanted - lineChars;
-    editor->SendScintilla(Sci::SCI_ENSUREVISIBLE, static_cast<unsigned long>(lineIndex));
+    // Only a line inside a collapsed block needs unfolding. Asking for it anyway is not
+    // free: the editor then lays out every wrapped line of the text at once.
+    if (!editor->SendScintilla(Sci::SCI_GETLINEVISIBLE, static_cast<unsigned long>(lineIndex)))
+        editor->SendScintilla(Sci::SCI_ENSUREVISIBLE, static_cast<unsigned long>(lineIndex));
     editor->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
     const long options = editor->SendScintilla(Sci::SCI_GETVIRTUALSPACEOPTIONS);
     if (virt > 0 && (options & Sci::SCVS_USERACCESSIBLE)) {
