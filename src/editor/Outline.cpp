@@ -210,19 +210,26 @@ void SortNodeTree(QTreeWidgetItem* node)
     state.Restore(tree);
 }
 
-void OutlineTextInto(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node,
-                     QComboBox* navigation, const std::string& selectName)
+void ApplyOutlineSteps(WordLists& lists, std::vector<OutlineStep>& steps, QTreeWidgetItem* node,
+                       QComboBox* navigation, const std::string& selectName)
 {
     if (node)
         qDeleteAll(node->takeChildren());
     NodeWriter writer(node);
     {
         KeepSelection keep(navigation);
-        for (OutlineStep& step : ScanOutline(lines))
+        for (OutlineStep& step : steps)
             ApplyStep(lists, step, node ? &writer : nullptr, navigation);
     }
     writer.Flush();
     SelectNavigationEntry(navigation, selectName);
+}
+
+void OutlineTextInto(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node,
+                     QComboBox* navigation, const std::string& selectName)
+{
+    std::vector<OutlineStep> steps = ScanOutline(lines);
+    ApplyOutlineSteps(lists, steps, node, navigation, selectName);
 }
 
 void OutlineText(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node, TForm2* window,

@@ -26,6 +26,10 @@ void AddFunctionEntry(WordLists& lists, const sarray& words, QTreeWidgetItem* no
 // The same two with the navigation list given directly.
 void OutlineTextInto(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node,
                      QComboBox* navigation, const std::string& selectName);
+// The same with the scan already made (ScanOutline of the text); the steps' texts are
+// moved into the lists.
+void ApplyOutlineSteps(WordLists& lists, std::vector<OutlineStep>& steps, QTreeWidgetItem* node,
+                       QComboBox* navigation, const std::string& selectName);
 void AddFunctionEntryInto(WordLists& lists, const sarray& words, QTreeWidgetItem* node,
                           QComboBox* navigation);
 

@@ -7,6 +7,7 @@
 #include "editor/Outline.h"
 #include "project/ProjectFileFormat.h"
 #include "project/Registry.h"
+#include "project/ScriptReader.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 #include "xml/XXml.h"
@@ -78,37 +79,64 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
 
     std::string mainName;
     bool hasMain = false;
-    const FolderOnDisk projectFolder(DiskPath(ProjectOf(reg, number).Dir));
-    TXmlDNodeList& children = *root->ChildNodes();
-    for (int k = 0; k < children.Count(); ++k) {
-        TXmlDNode* node = children.Item(k);
-        // Only elements: a processing instruction may have the target "file" too.
-        if (node->NodeType() != ntElement || node->NodeName() != "file")
-            continue;
-        const std::string flag = node->GetAttribute("flag", "");
-        const bool isMain = flag == "main";
-        if (!isMain && flag != "module" && flag != "media")
-            continue;
-        const std::string name = node->Text();
+    // The entries first, each checked against the folder; then the scripts are read and
+    // scanned ahead on worker threads while the registry takes them in file order.
+    struct Entry {
+        std::string Name;
+        bool IsMain = false;
+        bool Media = false;
+        bool Stays = false;
+        size_t Script = 0;
+    };
+    std::vector<Entry> entries;
+    std::vector<QString> scriptPaths;
+    {
+        const std::string dir = ProjectOf(reg, number).Dir;
+        const FolderOnDisk projectFolder(DiskPath(dir));
+        TXmlDNodeList& children = *root->ChildNodes();
+        for (int k = 0; k < children.Count(); ++k) {
+            TXmlDNode* node = children.Item(k);
+            // Only elements: a processing instruction may have the target "file" too.
+            if (node->NodeType() != ntElement || node->NodeName() != "file")
+                continue;
+            const std::string flag = node->GetAttribute("flag", "");
+            Entry entry;
+            entry.IsMain = flag == "main";
+            entry.Media = flag == "media";
+            if (!entry.IsMain && flag != "module" && !entry.Media)
+                continue;
+            entry.Name = node->Text();
+            entry.Stays = EntryStaysInFolder(entry.Name) && projectFolder.Holds(DiskPath(dir + entry.Name));
+            if (entry.Stays && !entry.Media) {
+                entry.Script = scriptPaths.size();
+                scriptPaths.push_back(DiskPath(dir + entry.Name));
+            }
+            entries.push_back(std::move(entry));
+        }
+    }
+    ScriptReader reader(std::move(scriptPaths));
+    for (const Entry& entry : entries) {
+        const std::string& name = entry.Name;
+        const bool isMain = entry.IsMain;
         project& p = ProjectOf(reg, number);
-        if (!EntryStaysInFolder(name) || !projectFolder.Holds(DiskPath(p.Dir + name))) {
+        if (!entry.Stays) {
             result.SkippedEntries.push_back(name);
             continue;
         }
-        if (flag == "media") {
+        if (entry.Media) {
             reg.AddNode(p.ContentNode, name, imgFile);
             continue;
         }
-        TextLines lines;
+        ScriptReader::Script script;
         try {
-            lines = ReadLines(DiskPath(p.Dir + name));
+            script = reader.Take(entry.Script);
         } catch (const std::exception& e) {
             throw std::runtime_error("Проект \"" + Shown(p.Title) + "\" открыт не полностью: " + e.what());
         }
         // Node and text entry go in together, so an outline error cannot part them.
         reg.AddNode(isMain ? p.MainNode : p.ModulesNode, name, imgFile);
-        reg.AddText(std::move(lines), name, number);
-        OutlineText(host.Words(), reg.Texts.back().Lines, nullptr, nullptr, std::string());
+        reg.AddText(std::move(script.Lines), name, number);
+        ApplyOutlineSteps(host.Words(), script.Steps, nullptr, nullptr, std::string());
         if (isMain) {
             mainName = name;
             hasMain = true;
