@@ -1,6 +1,7 @@
 #include "editor/EditorSettings.h"
 
 #include "editor/CaretLine.h"
+#include "editor/ChangeNotices.h"
 #include "editor/HelpKeys.h"
 #include "editor/ScriptHighlighter.h"
 #include "editor/SmartTabs.h"
@@ -49,6 +50,9 @@ void LeaveMenuKeysToTheMenu(QsciScintilla& editor)
 
 void ApplyEditorSettings(QsciScintilla& editor)
 {
+    // The change notices first, before any feature listens to the editor (a highlighter
+    // attached before made them already).
+    ChangeNotices::Of(&editor);
     editor.setUtf8(true);
     editor.setEolMode(QsciScintilla::EolUnix);
     // The highlighter's styles carry the font ("Courier New", a fixed-pitch font where it

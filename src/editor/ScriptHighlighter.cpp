@@ -1,5 +1,6 @@
 #include "editor/ScriptHighlighter.h"
 
+#include "editor/ChangeNotices.h"
 #include "editor/core/FoldRegions.h"
 #include "editor/core/KeywordList.h"
 #include "text/CodePage.h"
@@ -200,12 +201,16 @@ const char* ScriptHighlighter::wordCharacters() const
 
 void ScriptHighlighter::setEditor(QsciScintilla* newEditor)
 {
-    if (QsciScintilla* old = editor())
-        disconnect(old, &QsciScintillaBase::SCN_MODIFIED, this, nullptr);
+    if (Notices)
+        disconnect(Notices, &ChangeNotices::Changed, this, nullptr);
+    Notices = newEditor ? ChangeNotices::Of(newEditor) : nullptr;
     QsciLexerCustom::setEditor(newEditor);
+    // A change still pending is in the text the records start from.
+    if (Notices)
+        Notices->Flush();
     ResetLines(newEditor ? int(newEditor->SendScintilla(Sci::SCI_GETLINECOUNT)) : 0);
     if (newEditor) {
-        connect(newEditor, &QsciScintillaBase::SCN_MODIFIED, this, &ScriptHighlighter::OnTextModified);
+        connect(Notices, &ChangeNotices::Changed, this, &ScriptHighlighter::OnTextModified);
         // The editor component reads word characters from a lexer only for its
         // own helpers; its word operations take them from here.
         newEditor->SendScintilla(Sci::SCI_SETWORDCHARS, wordCharacters());
@@ -226,7 +231,8 @@ int ScriptHighlighter::LineStart(int line) const
 // Keeps the per-line records in step with the text: a line that changes is
 // unstyled, and the record of a line that was split or joined goes with the
 // line end it describes, so that the lines below are compared with the right one.
-void ScriptHighlighter::OnTextModified(int position, int type, const char*, int, int linesAdded)
+// Told once the change is done, before the next one and before any styling.
+void ScriptHighlighter::OnTextModified(int position, int type, int, int linesAdded)
 {
     if (!(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) || !editor())
         return;
@@ -321,6 +327,8 @@ void ScriptHighlighter::styleText(int start, int end)
     QsciScintilla* ed = editor();
     if (!ed)
         return;
+    if (Notices)
+        Notices->Flush(); // the records follow the last change first
     const int count = int(ed->SendScintilla(Sci::SCI_GETLINECOUNT));
     if (int(Ends.size()) != count)
         ResetLines(count);

@@ -4,12 +4,14 @@
 // reads the one shared keyword list.
 #include "editor/core/ScriptScanner.h"
 
+#include <QPointer>
 #include <Qsci/qscilexercustom.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+class ChangeNotices;
 class KeywordList;
 
 class ScriptHighlighter : public QsciLexerCustom {
@@ -55,7 +57,7 @@ public:
     static int StyleOf(TokenKind kind);
 
 private:
-    void OnTextModified(int position, int type, const char* text, int length, int linesAdded);
+    void OnTextModified(int position, int type, int length, int linesAdded);
     void ResetLines(int count);
     bool TakeKeywordChange();
     // Scans line `line`, whose text is [text, text + length), from the given state
@@ -67,6 +69,8 @@ private:
     int LineStart(int line) const;
 
     const KeywordList& Keywords;
+    // The editor's change notices (made on attaching when the editor has none yet).
+    QPointer<ChangeNotices> Notices;
     unsigned SeenVersion = 0;
     std::vector<std::string> SeenWords;
 

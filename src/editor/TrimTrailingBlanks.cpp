@@ -7,6 +7,13 @@ using Sci = QsciScintillaBase;
 constexpr int kMarker = 23; // invisible marker that follows the line typed on last
 }
 
+// Whether the line holds the marker: one look at the line, where finding the marker's
+// line by its handle walks the lines from the top of the text.
+bool TrimTrailingBlanks::Marked(int line) const
+{
+    return Editor->SendScintilla(Sci::SCI_MARKERGET, (unsigned long)line) & (1L << kMarker);
+}
+
 TrimTrailingBlanks::TrimTrailingBlanks(QsciScintilla* editor) : QObject(editor), Editor(editor)
 {
     Editor->SendScintilla(Sci::SCI_MARKERDEFINE, kMarker, long(Sci::SC_MARK_EMPTY));
@@ -29,7 +36,9 @@ void TrimTrailingBlanks::Forget()
 void TrimTrailingBlanks::Modified(int, int type)
 {
     // Undo and redo move the caret without the user typing: trimming then would add a
-    // new step and throw the redo steps away.
+    // new step and throw the redo steps away. The notice a change sends as it begins
+    // carries these flags too (it is the only one an editor with ChangeNotices gets), so
+    // the undo is known before anything else hears of it.
     // The marker is dropped outside the notification, where the editor may be changed.
     if (type & (Sci::SC_PERFORMED_UNDO | Sci::SC_PERFORMED_REDO))
         Stale = true;
@@ -47,7 +56,7 @@ void TrimTrailingBlanks::CharAdded(int character)
         Forget();
         return;
     }
-    if (Handle >= 0 && Editor->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE, (unsigned long)Handle) == line)
+    if (Handle >= 0 && Marked(line))
         return;
     Forget();
     Handle = int(Editor->SendScintilla(Sci::SCI_MARKERADD, (unsigned long)line, long(kMarker)));
@@ -62,11 +71,12 @@ void TrimTrailingBlanks::CaretMoved()
         Forget();
         return;
     }
-    const int marked = int(Editor->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE, (unsigned long)Handle));
     const long caret = Editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
     const int line = int(Editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, (unsigned long)caret));
-    if (marked == line)
+    if (Marked(line))
         return;
+    // The caret left the line: once per line left, its line is looked up by the handle.
+    const int marked = int(Editor->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE, (unsigned long)Handle));
     Forget();
     if (marked >= 0)
         Trim(marked);

@@ -20,6 +20,7 @@ private:
     void CharAdded(int character);
     void Modified(int position, int type);
     void Trim(int line);
+    bool Marked(int line) const;
     void Forget();
 
     QsciScintilla* Editor;
