@@ -5,15 +5,16 @@
 #include <algorithm>
 
 namespace {
-// How many files may wait read but not yet taken: enough to keep the workers busy,
-// few enough that their outlines do not pile up in memory.
-constexpr size_t kAhead = 8;
+// How many files may wait read but not yet taken: enough to keep the worker busy, few
+// enough that their outlines do not pile up in memory.
+constexpr size_t kAhead = 16;
 } // namespace
 
 ScriptReader::ScriptReader(std::vector<QString> paths) : Paths(std::move(paths)), Slots(Paths.size())
 {
+    // The caller's thread takes its part of the work: one worker less than the cores.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t workers = std::min(cores, Paths.size());
+    const size_t workers = std::min(std::max<size_t>(cores, 2) - 1, Paths.size());
     for (size_t i = 0; i < workers; ++i)
         Workers.emplace_back([this] { Work(); });
 }
@@ -24,9 +25,25 @@ ScriptReader::~ScriptReader()
         std::lock_guard<std::mutex> guard(Lock);
         Stopping = true;
     }
-    Changed.notify_all();
+    RoomAhead.notify_all();
     for (std::thread& worker : Workers)
         worker.join();
+}
+
+void ScriptReader::Prepare(size_t i)
+{
+    Script script;
+    std::exception_ptr error;
+    try {
+        script.Lines = ReadLines(Paths[i]);
+        script.Steps = ScanOutline(script.Lines);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    std::lock_guard<std::mutex> guard(Lock);
+    Slots[i].Result = std::move(script);
+    Slots[i].Error = error;
+    Slots[i].Ready = true;
 }
 
 void ScriptReader::Work()
@@ -35,40 +52,37 @@ void ScriptReader::Work()
         size_t i = 0;
         {
             std::unique_lock<std::mutex> guard(Lock);
-            Changed.wait(guard, [this] {
+            RoomAhead.wait(guard, [this] {
                 return Stopping || NextToRead >= Paths.size() || NextToRead < Taken + kAhead;
             });
             if (Stopping || NextToRead >= Paths.size())
                 return;
             i = NextToRead++;
         }
-        Script script;
-        std::exception_ptr error;
-        try {
-            script.Lines = ReadLines(Paths[i]);
-            script.Steps = ScanOutline(script.Lines);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        {
-            std::lock_guard<std::mutex> guard(Lock);
-            Slots[i].Result = std::move(script);
-            Slots[i].Error = error;
-            Slots[i].Ready = true;
-        }
-        Changed.notify_all();
+        Prepare(i);
+        SlotReady.notify_one();
     }
 }
 
 ScriptReader::Script ScriptReader::Take(size_t i)
 {
     std::unique_lock<std::mutex> guard(Lock);
-    Changed.wait(guard, [&] { return Slots[i].Ready; });
+    if (!Slots[i].Ready && NextToRead <= i) {
+        // Files are handed out in order and every one before this was taken: nobody has
+        // this one yet, so it is read here rather than waited for.
+        NextToRead = i + 1;
+        guard.unlock();
+        Prepare(i);
+        guard.lock();
+    }
+    SlotReady.wait(guard, [&] { return Slots[i].Ready; });
+    const bool workerWaited = NextToRead >= Taken + kAhead;
     Taken = std::max(Taken, i + 1);
     Script script = std::move(Slots[i].Result);
     const std::exception_ptr error = Slots[i].Error;
     guard.unlock();
-    Changed.notify_all();
+    if (workerWaited)
+        RoomAhead.notify_all();
     if (error)
         std::rethrow_exception(error);
     return script;
