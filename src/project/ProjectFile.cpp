@@ -79,20 +79,20 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
 
     std::string mainName;
     bool hasMain = false;
-    // The entries first, each checked against the folder; then the scripts are read and
-    // scanned ahead on worker threads while the registry takes them in file order.
+    // The entries first; then each is checked against the folder and a script is read
+    // and scanned, ahead on a worker thread, while the registry takes them in file order.
     struct Entry {
         std::string Name;
         bool IsMain = false;
         bool Media = false;
-        bool Stays = false;
-        size_t Script = 0;
+        bool Stays = false; // by its name: no absolute path, no "..", nothing forbidden
+        size_t Job = 0;
     };
     std::vector<Entry> entries;
-    std::vector<QString> scriptPaths;
+    std::vector<ScriptReader::Job> jobs;
+    const std::string dir = ProjectOf(reg, number).Dir;
+    const FolderOnDisk projectFolder(DiskPath(dir));
     {
-        const std::string dir = ProjectOf(reg, number).Dir;
-        const FolderOnDisk projectFolder(DiskPath(dir));
         TXmlDNodeList& children = *root->ChildNodes();
         for (int k = 0; k < children.Count(); ++k) {
             TXmlDNode* node = children.Item(k);
@@ -106,32 +106,34 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
             if (!entry.IsMain && flag != "module" && !entry.Media)
                 continue;
             entry.Name = node->Text();
-            entry.Stays = EntryStaysInFolder(entry.Name) && projectFolder.Holds(DiskPath(dir + entry.Name));
-            if (entry.Stays && !entry.Media) {
-                entry.Script = scriptPaths.size();
-                scriptPaths.push_back(DiskPath(dir + entry.Name));
+            entry.Stays = EntryStaysInFolder(entry.Name);
+            if (entry.Stays) {
+                entry.Job = jobs.size();
+                jobs.push_back({DiskPath(dir + entry.Name), !entry.Media});
             }
             entries.push_back(std::move(entry));
         }
     }
-    ScriptReader reader(std::move(scriptPaths));
+    ScriptReader reader(std::move(jobs), &projectFolder);
     for (const Entry& entry : entries) {
         const std::string& name = entry.Name;
         const bool isMain = entry.IsMain;
         project& p = ProjectOf(reg, number);
-        if (!entry.Stays) {
+        ScriptReader::Script script;
+        if (entry.Stays) {
+            try {
+                script = reader.Take(entry.Job);
+            } catch (const std::exception& e) {
+                throw std::runtime_error("Проект \"" + Shown(p.Title) + "\" открыт не полностью: " + e.what());
+            }
+        }
+        if (!entry.Stays || script.Outside) {
             result.SkippedEntries.push_back(name);
             continue;
         }
         if (entry.Media) {
             reg.AddNode(p.ContentNode, name, imgFile);
             continue;
-        }
-        ScriptReader::Script script;
-        try {
-            script = reader.Take(entry.Script);
-        } catch (const std::exception& e) {
-            throw std::runtime_error("Проект \"" + Shown(p.Title) + "\" открыт не полностью: " + e.what());
         }
         // Node and text entry go in together, so an outline error cannot part them.
         reg.AddNode(isMain ? p.MainNode : p.ModulesNode, name, imgFile);

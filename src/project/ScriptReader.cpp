@@ -1,5 +1,6 @@
 #include "project/ScriptReader.h"
 
+#include "project/ProjectFile.h"
 #include "text/TextFile.h"
 
 #include <algorithm>
@@ -10,11 +11,12 @@ namespace {
 constexpr size_t kAhead = 16;
 } // namespace
 
-ScriptReader::ScriptReader(std::vector<QString> paths) : Paths(std::move(paths)), Slots(Paths.size())
+ScriptReader::ScriptReader(std::vector<Job> jobs, const FolderOnDisk* folder)
+    : Jobs(std::move(jobs)), Folder(folder), Slots(Jobs.size())
 {
     // The caller's thread takes its part of the work: one worker less than the cores.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t workers = std::min(std::max<size_t>(cores, 2) - 1, Paths.size());
+    const size_t workers = std::min(std::max<size_t>(cores, 2) - 1, Jobs.size());
     for (size_t i = 0; i < workers; ++i)
         Workers.emplace_back([this] { Work(); });
 }
@@ -35,8 +37,12 @@ void ScriptReader::Prepare(size_t i)
     Script script;
     std::exception_ptr error;
     try {
-        script.Lines = ReadLines(Paths[i]);
-        script.Steps = ScanOutline(script.Lines);
+        if (Folder && !Folder->Holds(Jobs[i].Path)) {
+            script.Outside = true;
+        } else if (Jobs[i].Read) {
+            script.Lines = ReadLines(Jobs[i].Path);
+            script.Steps = ScanOutline(script.Lines);
+        }
     } catch (...) {
         error = std::current_exception();
     }
@@ -53,9 +59,9 @@ void ScriptReader::Work()
         {
             std::unique_lock<std::mutex> guard(Lock);
             RoomAhead.wait(guard, [this] {
-                return Stopping || NextToRead >= Paths.size() || NextToRead < Taken + kAhead;
+                return Stopping || NextToRead >= Jobs.size() || NextToRead < Taken + kAhead;
             });
-            if (Stopping || NextToRead >= Paths.size())
+            if (Stopping || NextToRead >= Jobs.size())
                 return;
             i = NextToRead++;
         }

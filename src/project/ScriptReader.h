@@ -1,9 +1,9 @@
 #pragma once
-// A project's script files read and outlined ahead, on a worker thread, while the
-// registry takes them in order on the caller's thread (which reads a file itself when
-// its turn comes before the worker got to it). Only reading and the
-// toolkit-free scan happen on the workers; a file that cannot be read gives its error
-// when its turn comes, as reading it then would have.
+// A project's files checked against its folder, and its scripts read and outlined,
+// ahead on a worker thread while the registry takes them in order on the caller's
+// thread (which does a file itself when its turn comes before the worker got to it).
+// Only the check, reading and the toolkit-free scan happen on the worker; a file that
+// cannot be read gives its error when its turn comes, as reading it then would have.
 #include "editor/core/OutlineScan.h"
 #include "text/TextLines.h"
 
@@ -14,14 +14,23 @@
 #include <thread>
 #include <vector>
 
+class FolderOnDisk;
+
 class ScriptReader {
 public:
+    struct Job {
+        QString Path;
+        bool Read = true; // false: only checked against the folder (a media file)
+    };
     struct Script {
+        bool Outside = false; // links lead outside the folder: not read
         TextLines Lines;
         std::vector<OutlineStep> Steps;
     };
 
-    explicit ScriptReader(std::vector<QString> paths);
+    // folder: each file is first checked to stay inside it (links followed); null: none.
+    // The folder must outlive the reader.
+    ScriptReader(std::vector<Job> jobs, const FolderOnDisk* folder);
     ~ScriptReader();
     ScriptReader(const ScriptReader&) = delete;
     ScriptReader& operator=(const ScriptReader&) = delete;
@@ -39,7 +48,8 @@ private:
     // Reads and scans the i-th file into its slot; called without the lock held.
     void Prepare(size_t i);
 
-    std::vector<QString> Paths;
+    std::vector<Job> Jobs;
+    const FolderOnDisk* Folder;
     std::vector<Slot> Slots;
     std::mutex Lock;
     std::condition_variable RoomAhead; // the workers wait here for files to take on

@@ -1,18 +1,20 @@
+#include "project/ProjectFile.h"
 #include "project/ScriptReader.h"
 #include "text/TextFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
-std::vector<QString> WriteScripts(const QTemporaryDir& dir, int count)
+std::vector<ScriptReader::Job> WriteScripts(const QTemporaryDir& dir, int count)
 {
-    std::vector<QString> paths;
+    std::vector<ScriptReader::Job> paths;
     for (int i = 0; i < count; ++i) {
         const QString path = dir.filePath(QStringLiteral("s%1.pua").arg(i));
         ReplaceFile(path, ":room" + std::to_string(i) + "\r\nfunction f" + std::to_string(i) + "()\r\n");
-        paths.push_back(path);
+        paths.push_back({path, true});
     }
     return paths;
 }
@@ -22,7 +24,7 @@ TEST(ScriptReader, GivesEveryFileWithItsOutlineInOrder)
 {
     // More files than are read ahead, so the workers wait for the taker.
     QTemporaryDir dir;
-    ScriptReader reader(WriteScripts(dir, 40));
+    ScriptReader reader(WriteScripts(dir, 40), nullptr);
     for (size_t i = 0; i < 40; ++i) {
         ScriptReader::Script script = reader.Take(i);
         const std::string n = std::to_string(i);
@@ -36,9 +38,9 @@ TEST(ScriptReader, GivesEveryFileWithItsOutlineInOrder)
 TEST(ScriptReader, AFileThatCannotBeReadFailsAtItsTurn)
 {
     QTemporaryDir dir;
-    std::vector<QString> paths = WriteScripts(dir, 3);
-    paths.insert(paths.begin() + 1, dir.filePath(QStringLiteral("missing.pua")));
-    ScriptReader reader(paths);
+    std::vector<ScriptReader::Job> paths = WriteScripts(dir, 3);
+    paths.insert(paths.begin() + 1, {dir.filePath(QStringLiteral("missing.pua")), true});
+    ScriptReader reader(paths, nullptr);
     EXPECT_EQ(reader.Take(0).Lines.size(), 2u);
     try {
         reader.Take(1);
@@ -54,9 +56,31 @@ TEST(ScriptReader, StopsWhenLeftWithFilesNotTaken)
     // A reader given up on early (an error in the file before) must not wait for ever.
     QTemporaryDir dir;
     {
-        ScriptReader reader(WriteScripts(dir, 30));
+        ScriptReader reader(WriteScripts(dir, 30), nullptr);
         EXPECT_EQ(reader.Take(0).Steps.size(), 2u);
     }
-    ScriptReader none({});
+    ScriptReader none({}, nullptr);
     SUCCEED();
+}
+
+TEST(ScriptReader, ChecksEachFileAgainstTheFolderFirst)
+{
+    QTemporaryDir dir, elsewhere;
+    const QString inside = dir.filePath(QStringLiteral("in.pua"));
+    const QString outsideFile = elsewhere.filePath(QStringLiteral("out.pua"));
+    const QString link = dir.filePath(QStringLiteral("link.pua"));
+    ReplaceFile(inside, ":in\r\n");
+    ReplaceFile(outsideFile, ":out\r\n");
+    ASSERT_TRUE(QFile::link(outsideFile, link));
+    const FolderOnDisk folder(dir.path());
+    ScriptReader reader({{inside, true}, {link, true}, {inside, false}}, &folder);
+    const ScriptReader::Script in = reader.Take(0);
+    EXPECT_FALSE(in.Outside);
+    EXPECT_EQ(in.Lines, LineList{":in"});
+    const ScriptReader::Script out = reader.Take(1);
+    EXPECT_TRUE(out.Outside);
+    EXPECT_TRUE(out.Lines.empty()); // never read
+    const ScriptReader::Script media = reader.Take(2);
+    EXPECT_FALSE(media.Outside);
+    EXPECT_TRUE(media.Lines.empty()); // only checked
 }
