@@ -32,7 +32,7 @@ ScriptReader::~ScriptReader()
         worker.join();
 }
 
-void ScriptReader::Prepare(size_t i)
+bool ScriptReader::Prepare(size_t i)
 {
     Script script;
     std::exception_ptr error;
@@ -50,6 +50,7 @@ void ScriptReader::Prepare(size_t i)
     Slots[i].Result = std::move(script);
     Slots[i].Error = error;
     Slots[i].Ready = true;
+    return TakerWaiting;
 }
 
 void ScriptReader::Work()
@@ -58,15 +59,17 @@ void ScriptReader::Work()
         size_t i = 0;
         {
             std::unique_lock<std::mutex> guard(Lock);
-            RoomAhead.wait(guard, [this] {
-                return Stopping || NextToRead >= Jobs.size() || NextToRead < Taken + kAhead;
-            });
+            while (!Stopping && NextToRead < Jobs.size() && NextToRead >= Taken + kAhead) {
+                WorkerWaiting = true;
+                RoomAhead.wait(guard);
+                WorkerWaiting = false;
+            }
             if (Stopping || NextToRead >= Jobs.size())
                 return;
             i = NextToRead++;
         }
-        Prepare(i);
-        SlotReady.notify_one();
+        if (Prepare(i))
+            SlotReady.notify_one();
     }
 }
 
@@ -81,13 +84,18 @@ ScriptReader::Script ScriptReader::Take(size_t i)
         Prepare(i);
         guard.lock();
     }
-    SlotReady.wait(guard, [&] { return Slots[i].Ready; });
-    const bool workerWaited = NextToRead >= Taken + kAhead;
+    while (!Slots[i].Ready) {
+        TakerWaiting = true;
+        SlotReady.wait(guard);
+        TakerWaiting = false;
+    }
     Taken = std::max(Taken, i + 1);
+    // A waiting worker is woken once half the files it may read ahead are taken.
+    const bool wake = WorkerWaiting && Taken + kAhead >= NextToRead + kAhead / 2;
     Script script = std::move(Slots[i].Result);
     const std::exception_ptr error = Slots[i].Error;
     guard.unlock();
-    if (workerWaited)
+    if (wake)
         RoomAhead.notify_all();
     if (error)
         std::rethrow_exception(error);

@@ -46,7 +46,8 @@ private:
     };
     void Work();
     // Reads and scans the i-th file into its slot; called without the lock held.
-    void Prepare(size_t i);
+    // Tells whether the taker waits for it.
+    bool Prepare(size_t i);
 
     std::vector<Job> Jobs;
     const FolderOnDisk* Folder;
@@ -57,5 +58,9 @@ private:
     size_t NextToRead = 0;
     size_t Taken = 0;
     bool Stopping = false;
+    // Who sleeps: waking a thread is a system call, and each one costs more than
+    // reading a small file, so each side wakes the other only when it waits.
+    bool WorkerWaiting = false;
+    bool TakerWaiting = false;
     std::vector<std::thread> Workers;
 };
