@@ -13,9 +13,11 @@ constexpr int kMinDigits = 4;
 
 QFont ZeroBasedLineNumbers::GutterFont(const QWidget* editor)
 {
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Terminal"))
+    // Looked up once: asking the font database walks every font of the system.
+    static const QFont family = QFontDatabase::hasFamily(QStringLiteral("Terminal"))
         ? QFont(QStringLiteral("Terminal"))
         : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = family;
     // Scintilla takes sizes in points: 11 pixels at the screen's resolution.
     font.setPointSizeF(11 * 72.0 / std::max(1, editor->logicalDpiY()));
     return font;
