@@ -2,6 +2,7 @@
 
 #include "editor/CaretLine.h"
 #include "editor/ChangeNotices.h"
+#include "editor/EditorAccessibility.h"
 #include "editor/HelpKeys.h"
 #include "editor/ScriptHighlighter.h"
 #include "editor/SmartTabs.h"
@@ -53,6 +54,7 @@ void ApplyEditorSettings(QsciScintilla& editor)
     // The change notices first, before any feature listens to the editor (a highlighter
     // attached before made them already).
     ChangeNotices::Of(&editor);
+    AnswerAssistiveTechnologyOnlyWhenActive(&editor);
     editor.setUtf8(true);
     editor.setEolMode(QsciScintilla::EolUnix);
     // The highlighter's styles carry the font ("Courier New", a fixed-pitch font where it

@@ -7,6 +7,7 @@
 #include "editor/core/KeywordList.h"
 #include "support/TestHost.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -204,6 +205,13 @@ TEST(ChangeNotices, EditorWindowsHearOnlyTheCheapNoticesAndAreModifiedAtOnce)
     ASSERT_FALSE(w->Modified);
     e->SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "x\ny");
     EXPECT_TRUE(w->Modified) << "no event loop in between";
+
+    // Shown, and no assistive technology active: the plain interface, not the component's
+    // own, which counts the characters up to the caret at every screen update.
+    ASSERT_FALSE(QAccessible::isActive());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(e);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->textInterface(), nullptr);
 }
 
 TEST(ChangeNotices, HighlighterRestylesAPastedBlockAndItsUndo)
