@@ -131,6 +131,11 @@ TextLines TForm2::Lines() const
     return TextLines::Split(QStringToWin1251(QString::fromUtf8(text, int(length))), true);
 }
 
+bool TForm2::HoldsNoLines() const
+{
+    return SynEdit1->SendScintilla(Sci::SCI_GETLENGTH) == 0 && !OneEmptyLine;
+}
+
 void TForm2::SetLines(const TextLines& lines)
 {
     std::string joined;

@@ -34,6 +34,8 @@ public:
     // undo steps. Lines raises ECodePage for a character Windows-1251 cannot hold, which
     // only a program can have put in (typing, pasting and dropping refuse it).
     TextLines Lines() const;
+    // Lines() would be empty: nothing was put in, not even one empty line.
+    bool HoldsNoLines() const;
     void SetLines(const TextLines& lines);
 
     // The caption (windowTitle) as Windows-1251 bytes: the file's Name.

@@ -64,7 +64,7 @@ void OpenText(EditorHost& host, const std::string& name)
     if (entry < 0)
         return;
     TForm2* window = FindEditor(host, name, current, true);
-    if (window->Lines().empty())
+    if (window->HoldsNoLines())
         window->SetLines(reg.Texts[size_t(entry)].Lines);
     window->Tag = current;
     if (project* p = reg.Current())
