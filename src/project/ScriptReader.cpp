@@ -6,17 +6,19 @@
 #include <algorithm>
 
 namespace {
-// How many files may wait read but not yet taken: enough to keep the worker busy, few
+// How many files may wait read but not yet taken: enough to keep the workers busy, few
 // enough that their outlines do not pile up in memory.
 constexpr size_t kAhead = 16;
+constexpr size_t kMostWorkers = 3;
 } // namespace
 
 ScriptReader::ScriptReader(std::vector<Job> jobs, const FolderOnDisk* folder)
     : Jobs(std::move(jobs)), Folder(folder), Slots(Jobs.size())
 {
-    // The caller's thread takes its part of the work: one worker less than the cores.
+    // The caller's thread takes its part of the work: one worker less than the cores, and
+    // no more than three (more add threads, each with memory of its own, and little speed).
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t workers = std::min(std::max<size_t>(cores, 2) - 1, Jobs.size());
+    const size_t workers = std::min({std::max<size_t>(cores, 2) - 1, kMostWorkers, Jobs.size()});
     for (size_t i = 0; i < workers; ++i)
         Workers.emplace_back([this] { Work(); });
 }
@@ -76,15 +78,18 @@ void ScriptReader::Work()
 ScriptReader::Script ScriptReader::Take(size_t i)
 {
     std::unique_lock<std::mutex> guard(Lock);
-    if (!Slots[i].Ready && NextToRead <= i) {
-        // Files are handed out in order and every one before this was taken: nobody has
-        // this one yet, so it is read here rather than waited for.
-        NextToRead = i + 1;
-        guard.unlock();
-        Prepare(i);
-        guard.lock();
-    }
     while (!Slots[i].Ready) {
+        // Files are handed out in order. One nobody has yet is read here rather than
+        // waited for; while a worker is still at this one, the caller reads the next
+        // file nobody has, so it waits only when every file is in hand.
+        if (NextToRead <= i || (NextToRead < Jobs.size() && NextToRead < Taken + kAhead)) {
+            const size_t j = std::max(NextToRead, i);
+            NextToRead = j + 1;
+            guard.unlock();
+            Prepare(j);
+            guard.lock();
+            continue;
+        }
         TakerWaiting = true;
         SlotReady.wait(guard);
         TakerWaiting = false;

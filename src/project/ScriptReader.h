@@ -1,9 +1,10 @@
 #pragma once
 // A project's files checked against its folder, and its scripts read and outlined,
-// ahead on a worker thread while the registry takes them in order on the caller's
-// thread (which does a file itself when its turn comes before the worker got to it).
-// Only the check, reading and the toolkit-free scan happen on the worker; a file that
-// cannot be read gives its error when its turn comes, as reading it then would have.
+// ahead on worker threads while the registry takes them in order on the caller's
+// thread. The caller does files itself when its turn comes first: the one it needs when
+// no worker has it, the next free one while a worker is still at it. Only the check,
+// reading and the toolkit-free scan happen off the caller's thread; a file that cannot
+// be read gives its error when its turn comes, as reading it then would have.
 #include "editor/core/OutlineScan.h"
 #include "text/TextLines.h"
 
