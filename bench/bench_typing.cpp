@@ -10,6 +10,7 @@
 #include "editor/EditorSettings.h"
 #include "editor/EditorWindow.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
@@ -43,6 +44,18 @@ QsciScintilla* KeptEditor(bool withSettings)
     return editor;
 }
 
+// A text just set is wrapped in the background, a slice at a time from the event loop
+// (some 1 to 3 seconds for 100,000 lines), and typing while that goes on keeps it going:
+// every paint after a key would time slices of it. That is set-up, not typing: the event
+// loop is run until it has nothing left to do.
+void LetBackgroundWorkFinish()
+{
+    constexpr double kQuiet = 0.0002; // a pass that did nothing measurable
+    int quiet = 0;
+    for (int pass = 0; pass < 100000 && quiet < 3; ++pass)
+        quiet = TimeOf([] { QApplication::processEvents(QEventLoop::AllEvents); }) < kQuiet ? quiet + 1 : 0;
+}
+
 void TypeInTheMiddle(benchmark::State& state, QsciScintilla* editor)
 {
     const long lines = editor->SendScintilla(Sci::SCI_GETLINECOUNT);
@@ -51,6 +64,7 @@ void TypeInTheMiddle(benchmark::State& state, QsciScintilla* editor)
     editor->SendScintilla(Sci::SCI_SCROLLCARET);
     DrainEvents();
     StyleForPaint(editor);
+    LetBackgroundWorkFinish();
     int typed = 0;
     double painting = 0;
     for (auto _ : state) {
@@ -110,6 +124,9 @@ void Typing_TForm2(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(Typing_BareEditor)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(Typing_EditorSettings)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(Typing_TForm2)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+// A quarter of a second of typing: every iteration also spends some forty times its timed
+// part outside the timing (the paint, the Backspace and its paint), so a second of typed
+// characters would make these rows alone run for minutes.
+BENCHMARK(Typing_BareEditor)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.25);
+BENCHMARK(Typing_EditorSettings)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.25);
+BENCHMARK(Typing_TForm2)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.25);
