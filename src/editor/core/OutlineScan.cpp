@@ -202,43 +202,43 @@ bool IsWordByte(char c)
     return IsLetter(u) || IsDigit(u);
 }
 
-// What the function step of a line would see, learnt without splitting it where
-// that is sure to give the same: most lines of a script are neither rooms nor
-// definitions, and cutting each into words only to look at the first one is most
-// of the outline's time.
-enum class LineKind {
-    NoDefinition, // splits, and its first word is not "function"
-    Unsplittable, // splitting fails: a quoted piece is left open
-    MustSplit,    // a definition, or a line whose first word a quoted run decides
-};
+// What the function step of a line would see, learnt without splitting it where that
+// is sure to give the same: most lines of a script are neither rooms nor definitions,
+// and cutting each into words only to look at the first one is most of the outline's
+// time.
 
 // begin: the first byte above 32 (SplitWords skips the same bytes, NUL among them).
-LineKind ClassifyLine(std::string_view line, size_t begin)
+// True when the first word may be "function": it is that word, or the line starts with
+// a quoted or '#' run, which decodes to any text (it could itself be "function", or an
+// empty or blank run that is dropped and leaves the first word to what follows it).
+bool MayDefine(std::string_view line, size_t begin)
 {
-    const size_t n = line.size();
-    // An overlong line is left to SplitWords to refuse. A quoted run or a '#' run at
-    // the start decodes to any text: it could itself be "function", or an empty or
-    // blank run that is dropped and leaves the first word to what follows it.
-    if (n > MaxSplitLineLength || line[begin] == '#' || line[begin] == '\'')
-        return LineKind::MustSplit;
-    // Only a quoted piece left open makes SplitWords fail. Every apostrophe outside a
-    // quoted piece opens one (no other word takes it in), inside one an apostrophe
-    // closes it or, doubled, stands for itself: each apostrophe flips between inside
-    // and outside, so a piece is left open exactly when their count is odd.
-    size_t apostrophes = 0;
-    for (const char* p = line.data() + begin, *end = line.data() + n;
-         (p = static_cast<const char*>(std::memchr(p, '\'', size_t(end - p)))) != nullptr; ++p)
-        ++apostrophes;
-    if (apostrophes % 2 != 0)
-        return LineKind::Unsplittable;
-    // Otherwise the first word starts at begin; only a letter starts a word that
-    // could be "function", and such a word runs on through letters, digits and '_'.
+    const char first = line[begin];
+    if (first == '#' || first == '\'')
+        return true;
+    // Otherwise the first word starts at begin; only a letter starts a word that could be
+    // "function", and such a word runs on through letters, digits and '_'.
     static const char keyword[] = "function";
     const size_t length = sizeof keyword - 1;
-    if (n - begin >= length && std::memcmp(line.data() + begin, keyword, length) == 0
-        && (n - begin == length || !IsWordByte(line[begin + length])))
-        return LineKind::MustSplit;
-    return LineKind::NoDefinition;
+    const size_t n = line.size();
+    return n - begin >= length && std::memcmp(line.data() + begin, keyword, length) == 0
+        && (n - begin == length || !IsWordByte(line[begin + length]));
+}
+
+// For a line that does not define anything: whether SplitWords refuses it. Only an
+// overlong line or a quoted piece left open makes it fail. Every apostrophe outside a
+// quoted piece opens one (no other word takes it in), inside one an apostrophe closes it
+// or, doubled, stands for itself: each apostrophe flips between inside and outside, so a
+// piece is left open exactly when their count is odd.
+bool Unsplittable(std::string_view line, size_t begin)
+{
+    if (line.size() > MaxSplitLineLength)
+        return true;
+    size_t apostrophes = 0;
+    for (const char *p = line.data() + begin, *end = line.data() + line.size();
+         (p = static_cast<const char*>(std::memchr(p, '\'', size_t(end - p)))) != nullptr; ++p)
+        ++apostrophes;
+    return apostrophes % 2 != 0;
 }
 
 void SortStep(size_t line, std::vector<OutlineStep>& steps)
@@ -257,6 +257,9 @@ void SortStep(size_t line, std::vector<OutlineStep>& steps)
 std::vector<OutlineStep> ScanOutline(const TextLines& lines)
 {
     std::vector<OutlineStep> steps;
+    // A first guess, so that the steps are seldom moved as the list grows: scripts have a
+    // landmark or a re-sort every few lines.
+    steps.reserve(lines.size() / 8 + 4);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         size_t b = 0, e = line.size();
@@ -277,11 +280,12 @@ std::vector<OutlineStep> ScanOutline(const TextLines& lines)
             steps.push_back(std::move(step));
             continue;
         }
-        const LineKind kind = ClassifyLine(line, b);
-        if (kind == LineKind::Unsplittable)
-            continue;
-        if (kind == LineKind::NoDefinition) {
-            SortStep(i, steps);
+        if (!MayDefine(line, b)) {
+            // It re-sorts if it splits. A re-sort right after another adds nothing, nor
+            // does a line that does not split: only after anything else does it matter
+            // which of the two this is.
+            if ((steps.empty() || !steps.back().Resort) && !Unsplittable(line, b))
+                SortStep(i, steps);
             continue;
         }
         sarray words;
