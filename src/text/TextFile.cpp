@@ -12,62 +12,6 @@
 #include <unistd.h>
 
 namespace {
-const char* FindByte(const char* from, const char* end, char c)
-{
-    const void* at = std::memchr(from, c, size_t(end - from));
-    return at ? static_cast<const char*>(at) : end;
-}
-
-// The larger of the counts of LF and of CR: counted in byte-wide sums over short
-// blocks, which the compiler turns into wide compares.
-size_t LineEndCount(const char* bytes, size_t n)
-{
-    size_t lf = 0, cr = 0;
-    while (n > 0) {
-        const size_t m = std::min<size_t>(n, 255);
-        unsigned char blockLf = 0, blockCr = 0;
-        for (size_t i = 0; i < m; ++i) {
-            blockLf += static_cast<unsigned char>(bytes[i] == '\n');
-            blockCr += static_cast<unsigned char>(bytes[i] == '\r');
-        }
-        lf += blockLf;
-        cr += blockCr;
-        bytes += m;
-        n -= m;
-    }
-    return std::max(lf, cr);
-}
-
-LineList SplitLineBytes(const char* bytes, size_t n)
-{
-    LineList lines;
-    if (n == 0)
-        return lines;
-    const char* const end = bytes + n;
-    // Room for the lines at once, so they are built in place and never moved by a
-    // growing list; exact for CR LF, LF or CR alone, a first guess for a mix.
-    lines.reserve(LineEndCount(bytes, n) + 1);
-    // The next CR and the next LF are each looked for once and kept until passed, so
-    // a file of one kind of line end is not searched to its end at every line.
-    const char* p = bytes;
-    const char* lf = FindByte(p, end, '\n');
-    const char* cr = FindByte(p, end, '\r');
-    while (p < end) {
-        if (lf < p)
-            lf = FindByte(p, end, '\n');
-        if (cr < p)
-            cr = FindByte(p, end, '\r');
-        const char* stop = std::min(lf, cr);
-        lines.emplace_back(p, size_t(stop - p));
-        if (stop == end)
-            break;
-        p = stop + 1;
-        if (*stop == '\r' && p < end && *p == '\n')
-            ++p;
-    }
-    return lines;
-}
-
 void OpenForReading(QFile& file, const QString& path)
 {
     // Only a regular file is opened: opening a named pipe would wait for a writer forever,
@@ -100,7 +44,7 @@ size_t ExpectedSize(const QFile& file)
 
 LineList SplitLines(const std::string& bytes)
 {
-    return SplitLineBytes(bytes.data(), bytes.size());
+    return TextLines::Split(bytes).ToList();
 }
 
 std::string ReadFileBytes(const QString& path)

@@ -4,7 +4,30 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
-TEST(TextLines, SplitGivesWhatSplitLinesGives)
+namespace {
+// The plainest reading of the rule, byte by byte: CR, LF or CR LF ends a line, and a
+// line end at the very end adds no empty line.
+LineList SplitByBytes(const std::string& bytes)
+{
+    LineList lines;
+    std::string line;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') {
+            line += bytes[i];
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+} // namespace
+
+TEST(TextLines, SplitGivesWhatTheByteByByteRuleGives)
 {
     using namespace std::string_literals;
     // Each kind of line end, mixes, empty lines at both ends, NUL bytes, a long line.
@@ -24,8 +47,8 @@ TEST(TextLines, SplitGivesWhatSplitLinesGives)
     all.push_back(mixed + "z");
     for (const std::string& bytes : all) {
         const TextLines lines = TextLines::Split(bytes);
-        EXPECT_EQ(lines, SplitLines(bytes)) << bytes.substr(0, 20);
-        EXPECT_EQ(lines.ToList(), SplitLines(bytes));
+        EXPECT_EQ(lines, SplitByBytes(bytes)) << bytes.substr(0, 20);
+        EXPECT_EQ(lines.ToList(), SplitByBytes(bytes));
         size_t total = 0;
         for (std::string_view line : lines)
             total += line.size();
