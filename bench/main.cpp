@@ -2,6 +2,8 @@
 // goals computed from what this run measured.
 #include "Results.h"
 
+#include "app/AppStyle.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
@@ -260,6 +262,7 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     StandardHandler = qInstallMessageHandler(QuietPlatformNotes);
     QApplication app(argc, argv);
+    InstallAppStyle(); // as the IDE does
     if (argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0)
         return RunMemoryProbe(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--startup-probe") == 0)

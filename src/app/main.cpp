@@ -1,4 +1,5 @@
 // Zudere IDE: the splash, the main window, the event loop.
+#include "app/AppStyle.h"
 #include "app/ErrorHandler.h"
 #include "app/MainWindow.h"
 #include "app/Resources.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
+    InstallAppStyle();
     InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));
 

@@ -1,4 +1,7 @@
-// Test entry for the widget tests: one QApplication on the offscreen platform.
+// Test entry for the widget tests: one QApplication on the offscreen platform, with the
+// IDE's style.
+#include "app/AppStyle.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -8,6 +11,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    InstallAppStyle(); // the widgets are tested under the style the IDE runs with
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
