@@ -39,6 +39,25 @@ public:
     }
 };
 
+// The navigation list. Its popup list is made the first time it opens, not with the
+// window: a window restored at start-up whose list is never opened does not pay for it,
+// and entries added before then do not update a list nobody sees.
+class NavigationList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        if (!DelegateSet) {
+            setItemDelegate(new EntryHeight(this));
+            DelegateSet = true;
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool DelegateSet = false;
+};
+
 void ClearActiveFile(EditorHost& host)
 {
     if (project* p = host.Reg().Current())
@@ -66,10 +85,11 @@ TForm2::TForm2(EditorHost& host, QWidget* parent) : QMdiSubWindow(parent), HostR
     bar->setSpacing(0);
     RzEdit1 = new QLineEdit(RzPanel1);
     bar->addWidget(RzEdit1, 1);
-    RzImageComboBox1 = new QComboBox(RzPanel1);
+    RzImageComboBox1 = new NavigationList(RzPanel1);
     RzImageComboBox1->setFixedWidth(171);
-    RzImageComboBox1->setIconSize(QSize(16, 16));
-    RzImageComboBox1->setItemDelegate(new EntryHeight(RzImageComboBox1));
+    // Setting the size makes the popup list at once; most styles have it already.
+    if (RzImageComboBox1->iconSize() != QSize(16, 16))
+        RzImageComboBox1->setIconSize(QSize(16, 16));
     bar->addWidget(RzImageComboBox1);
     column->addWidget(RzPanel1);
 

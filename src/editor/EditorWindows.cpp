@@ -38,7 +38,9 @@ TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber,
     }
     TForm2* created = nullptr;
     if (create) {
-        created = new TForm2(host);
+        // Made inside the area's viewport, so that adding it does not move it there
+        // afterwards (a second round of window-flag and title-bar work).
+        created = new TForm2(host, host.Workspace()->viewport());
         created->SetCaption(name);
         host.Workspace()->addSubWindow(created);
         created->show();
@@ -64,7 +66,8 @@ void OpenText(EditorHost& host, const std::string& name)
     if (entry < 0)
         return;
     TForm2* window = FindEditor(host, name, current, true);
-    if (window->HoldsNoLines())
+    const bool filled = window->HoldsNoLines();
+    if (filled)
         window->SetLines(reg.Texts[size_t(entry)].Lines);
     window->Tag = current;
     if (project* p = reg.Current())
@@ -75,7 +78,12 @@ void OpenText(EditorHost& host, const std::string& name)
         ? QStringToWin1251(window->RzImageComboBox1->currentText())
         : std::string();
     window->RzImageComboBox1->clear();
-    OutlineText(host.Words(), window->Lines(), nullptr, window, selected);
+    // A window just filled holds exactly the registry's lines: they are outlined as they
+    // are, without reading them back out of the editor.
+    if (filled)
+        OutlineText(host.Words(), reg.Texts[size_t(entry)].Lines, nullptr, window, selected);
+    else
+        OutlineText(host.Words(), window->Lines(), nullptr, window, selected);
     window->Highlighter->RestyleIfKeywordsChanged();
 }
 

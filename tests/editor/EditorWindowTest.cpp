@@ -13,6 +13,7 @@
 #include "text/CodePage.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -449,6 +450,12 @@ TEST_F(EditorWindowTest, WindowLayoutTopToBottom)
     EXPECT_EQ(w->RzEdit1->geometry().right() + 1, w->RzImageComboBox1->x());
     EXPECT_EQ(w->SynEdit1->y(), w->RzPanel1->geometry().bottom() + 1);
     EXPECT_EQ(w->SynEdit1->geometry().bottom(), w->widget()->height() - 1);
+    // The navigation list: 16-pixel icons, and entries 17 pixels high in its popup list.
+    w->RzImageComboBox1->addItem(QStringLiteral("Комната"));
+    EXPECT_EQ(w->RzImageComboBox1->iconSize(), QSize(16, 16));
+    w->RzImageComboBox1->showPopup();
+    EXPECT_EQ(w->RzImageComboBox1->view()->sizeHintForRow(0), 17);
+    w->RzImageComboBox1->hidePopup();
 
     // A fixed-pitch font in every style, so that column 80 is one place on every line.
     auto width = [&](int style, const char* text) {
