@@ -1,51 +1,333 @@
 #include "text/CodePage.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-#include <QList>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
-constexpr const char* kCodePage = "windows-1251";
+
+// Bytes 0x80..0xFF; 0x00..0x7F are ASCII. 0x98 has no character in Windows-1251 and is
+// kept as the C1 control U+0098, so that every byte comes back unchanged.
+constexpr char16_t kHigh[128] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, // C0
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, // C8
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, // D0
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, // D8
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, // E0
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, // E8
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, // F0
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // F8
+};
+
+// All 256 bytes to UTF-16.
+struct DecodeTable {
+    char16_t Unit[256];
+};
+
+constexpr DecodeTable MakeDecodeTable()
+{
+    DecodeTable t{};
+    for (int b = 0; b < 128; ++b)
+        t.Unit[b] = char16_t(b);
+    for (int b = 0; b < 128; ++b)
+        t.Unit[128 + b] = kHigh[b];
+    return t;
 }
+
+constexpr DecodeTable kDecode = MakeDecodeTable();
+
+// The UTF-8 form of each byte's character: its length and up to three bytes, padded
+// with zeros to four.
+struct Utf8Table {
+    unsigned char Length[256];
+    unsigned char Bytes[256][4];
+};
+
+constexpr Utf8Table MakeUtf8Table()
+{
+    Utf8Table t{};
+    for (int b = 0; b < 256; ++b) {
+        const unsigned c = kDecode.Unit[b];
+        if (c < 0x80) {
+            t.Length[b] = 1;
+            t.Bytes[b][0] = (unsigned char)c;
+        } else if (c < 0x800) {
+            t.Length[b] = 2;
+            t.Bytes[b][0] = (unsigned char)(0xC0 | (c >> 6));
+            t.Bytes[b][1] = (unsigned char)(0x80 | (c & 0x3F));
+        } else {
+            t.Length[b] = 3;
+            t.Bytes[b][0] = (unsigned char)(0xE0 | (c >> 12));
+            t.Bytes[b][1] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
+            t.Bytes[b][2] = (unsigned char)(0x80 | (c & 0x3F));
+        }
+    }
+    return t;
+}
+
+constexpr Utf8Table kUtf8 = MakeUtf8Table();
+
+// UTF-16 unit to byte, two levels: the unit's high byte picks a row of 256 cells, each
+// cell holding kFits plus the byte, or 0 when the unit has none. The characters lie in
+// the blocks U+00xx, U+04xx, U+20xx and U+21xx, one row each; every other block shares
+// row 0, which is all zeros.
+constexpr unsigned kFits = 0x100;
+
+struct EncodeTable {
+    unsigned char Page[256];
+    std::uint16_t Cell[5][256];
+};
+
+constexpr EncodeTable MakeEncodeTable()
+{
+    EncodeTable t{};
+    int pages = 1;
+    for (int b = 0; b < 256; ++b) {
+        const unsigned c = kDecode.Unit[b];
+        const unsigned high = c >> 8;
+        if (t.Page[high] == 0)
+            t.Page[high] = (unsigned char)pages++;
+        t.Cell[t.Page[high]][c & 0xFF] = std::uint16_t(kFits | unsigned(b));
+    }
+    return t;
+}
+
+constexpr EncodeTable kEncode = MakeEncodeTable();
+
+// kFits plus the byte for a UTF-16 unit, 0 when Windows-1251 has none for it. A block
+// of units fits when all of them, and'ed together, keep kFits.
+inline unsigned Lookup(char16_t unit)
+{
+    return kEncode.Cell[kEncode.Page[unit >> 8]][unit & 0xFF];
+}
+
+constexpr std::uint64_t kHighBits8 = 0x8080808080808080ull;   // 8 bytes, any above 0x7F
+constexpr std::uint64_t kHighBits16 = 0xFF80FF80FF80FF80ull;  // 4 units, any above 0x7F
+
+inline std::uint64_t Load64(const void* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Whether the 16 bytes at p are all ASCII.
+inline bool Ascii16(const unsigned char* p)
+{
+    return ((Load64(p) | Load64(p + 8)) & kHighBits8) == 0;
+}
+
+// Whether the 8 units at p are all ASCII.
+inline bool Ascii8(const char16_t* p)
+{
+    return ((Load64(p) | Load64(p + 4)) & kHighBits16) == 0;
+}
+
+[[noreturn]] void RaiseUnencodable(char32_t bad)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(bad));
+    QString shown = QString::fromUcs4(&bad, 1);
+    throw ECodePage("Символ \"" + shown.toStdString() + "\" (" + code
+                        + ") нельзя записать в кодировке Windows-1251",
+                    bad);
+}
+
+// Encodes units into out (room for size bytes); false when some unit has no byte.
+bool EncodeUnits(const char16_t* in, size_t size, char* out)
+{
+    unsigned fits = kFits;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        if (Ascii8(in + i)) {
+            for (size_t k = 0; k < 8; ++k)
+                out[i + k] = char(in[i + k]);
+            continue;
+        }
+        for (size_t k = 0; k < 8; ++k) {
+            const unsigned v = Lookup(in[i + k]);
+            fits &= v;
+            out[i + k] = char(v);
+        }
+    }
+    for (; i < size; ++i) {
+        const unsigned v = Lookup(in[i]);
+        fits &= v;
+        out[i] = char(v);
+    }
+    return fits != 0;
+}
+
+// One character of UTF-8 at in[i] (i < size) in the forms the table can hold: kFits plus
+// its byte, or 0 when it is malformed or not of those forms; i moves past it.
+unsigned ReadOne(const unsigned char* in, size_t size, size_t& i)
+{
+    const unsigned b = in[i];
+    if (b < 0x80) {
+        i += 1;
+        return Lookup(char16_t(b));
+    }
+    if (b - 0xC2 < 0x1E && i + 1 < size && (in[i + 1] & 0xC0) == 0x80) {
+        const unsigned unit = ((b & 0x1F) << 6) | (in[i + 1] & 0x3F);
+        i += 2;
+        return Lookup(char16_t(unit));
+    }
+    // Lead byte 0xE2: U+2000..U+2FFF, which holds the dashes, quotes, the euro and the like.
+    if (b == 0xE2 && i + 2 < size && (in[i + 1] & 0xC0) == 0x80 && (in[i + 2] & 0xC0) == 0x80) {
+        const unsigned unit = 0x2000 | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F);
+        i += 3;
+        return Lookup(char16_t(unit));
+    }
+    return 0;
+}
+
+} // namespace
 
 QString Win1251ToQString(const std::string& bytes)
 {
-    QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
-    return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    const size_t size = bytes.size();
+    if (size == 0)
+        return QString(QLatin1StringView("")); // empty, not null
+    QString text(qsizetype(size), Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    size_t i = 0;
+    while (i + 16 <= size) {
+        if (Ascii16(in + i)) {
+            for (size_t k = 0; k < 16; ++k)
+                out[i + k] = in[i + k];
+        } else {
+            for (size_t k = 0; k < 16; ++k)
+                out[i + k] = kDecode.Unit[in[i + k]];
+        }
+        i += 16;
+    }
+    for (; i < size; ++i)
+        out[i] = kDecode.Unit[in[i]];
+    return text;
 }
 
 char32_t FirstUnencodable(const QString& text)
 {
-    QStringEncoder probe(kCodePage, QStringConverter::Flag::Stateless);
-    // Fast path: the whole text encodes without error.
-    QByteArray whole = probe.encode(text); // the result is lazy: it must be taken
-    (void)whole;
-    if (!probe.hasError())
-        return 0;
-    const auto ucs4 = text.toUcs4();
-    for (char32_t c : ucs4) {
-        QStringEncoder one(kCodePage, QStringConverter::Flag::Stateless);
-        QByteArray piece = one.encode(QString::fromUcs4(&c, 1));
-        (void)piece;
-        if (one.hasError())
-            return c;
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    const size_t size = size_t(text.size());
+    bool misfit = false;
+    size_t i = 0;
+    while (i < size) {
+        // Blocks that fit whole are passed over without a branch for each unit.
+        if (i + 16 <= size) {
+            unsigned fits = kFits;
+            for (size_t k = 0; k < 16; ++k)
+                fits &= Lookup(units[i + k]);
+            if (fits != 0) {
+                i += 16;
+                continue;
+            }
+        }
+        const size_t stop = i + 16 < size ? i + 16 : size;
+        for (; i < stop; ++i) {
+            const char16_t u = units[i];
+            if (Lookup(u) != 0)
+                continue;
+            misfit = true;
+            if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
+                return QChar::surrogateToUcs4(u, units[i + 1]);
+            if (QChar::isSurrogate(u))
+                return 0xFFFD; // a lone half of a pair reads as the replacement character
+            if (u != 0xFEFF)
+                return u;
+            // U+FEFF fits nowhere either, yet it is never the one named while another
+            // misfit follows: the search goes on past it.
+        }
     }
-    return ucs4.isEmpty() ? 0 : ucs4.front();
+    if (!misfit)
+        return 0;
+    // Every misfit was U+FEFF: the answer is the first character, which may well be one
+    // that fits (it is no surrogate: that would have been answered above).
+    return units[0];
 }
 
 std::string QStringToWin1251(const QString& text)
 {
-    QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) {
-        char32_t bad = FirstUnencodable(text);
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", unsigned(bad));
-        QString shown = QString::fromUcs4(&bad, 1);
-        throw ECodePage("Символ \"" + shown.toStdString() + "\" (" + code
-                            + ") нельзя записать в кодировке Windows-1251",
-                        bad);
+    const size_t size = size_t(text.size());
+    std::string bytes(size, '\0');
+    if (!EncodeUnits(reinterpret_cast<const char16_t*>(text.constData()), size, bytes.data()))
+        RaiseUnencodable(FirstUnencodable(text));
+    return bytes;
+}
+
+std::string Win1251ToUtf8(std::string_view bytes)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+
+    // The exact length first, so that the result is allocated once and holds no slack.
+    size_t length = size;
+    size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        if (Ascii16(in + i))
+            continue;
+        for (size_t k = 0; k < 16; ++k)
+            length += kUtf8.Length[in[i + k]] - 1u;
     }
-    return std::string(bytes.constData(), size_t(bytes.size()));
+    for (; i < size; ++i)
+        length += kUtf8.Length[in[i]] - 1u;
+
+    // Each character is written as four bytes and the output moves on by its length, so
+    // that the loop has no branch for each byte; the three bytes of room this needs past
+    // the end are cut off again.
+    std::string utf8(length + 3, '\0');
+    auto* out = reinterpret_cast<unsigned char*>(utf8.data());
+    i = 0;
+    while (i < size) {
+        if (i + 16 <= size && Ascii16(in + i)) {
+            std::memcpy(out, in + i, 16);
+            out += 16;
+            i += 16;
+            continue;
+        }
+        const size_t stop = i + 16 < size ? i + 16 : size;
+        for (; i < stop; ++i) {
+            const unsigned char b = in[i];
+            std::memcpy(out, kUtf8.Bytes[b], 4);
+            out += kUtf8.Length[b];
+        }
+    }
+    utf8.resize(length);
+    return utf8;
+}
+
+std::string Utf8ToWin1251(std::string_view utf8)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t size = utf8.size();
+    std::string bytes(size, '\0'); // never more bytes than UTF-8 bytes
+    auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+    size_t n = 0;
+    size_t i = 0;
+    while (i < size) {
+        if (in[i] < 0x80 && i + 16 <= size && Ascii16(in + i)) {
+            std::memcpy(out + n, in + i, 16);
+            n += 16;
+            i += 16;
+            continue;
+        }
+        const unsigned v = ReadOne(in, size, i);
+        if (v == 0) {
+            // Malformed, or of a form or a character the table does not hold: the whole
+            // text goes by Qt's own reading of it, which also names the misfit.
+            return QStringToWin1251(QString::fromUtf8(utf8.data(), qsizetype(size)));
+        }
+        out[n++] = (unsigned char)v;
+    }
+    bytes.resize(n);
+    return bytes;
 }
