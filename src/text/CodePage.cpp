@@ -219,7 +219,6 @@ char32_t FirstUnencodable(const QString& text)
 {
     const auto* units = reinterpret_cast<const char16_t*>(text.constData());
     const size_t size = size_t(text.size());
-    bool misfit = false;
     size_t i = 0;
     while (i < size) {
         // Blocks that fit whole are passed over without a branch for each unit.
@@ -237,22 +236,14 @@ char32_t FirstUnencodable(const QString& text)
             const char16_t u = units[i];
             if (Lookup(u) != 0)
                 continue;
-            misfit = true;
             if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
                 return QChar::surrogateToUcs4(u, units[i + 1]);
             if (QChar::isSurrogate(u))
                 return 0xFFFD; // a lone half of a pair reads as the replacement character
-            if (u != 0xFEFF)
-                return u;
-            // U+FEFF fits nowhere either, yet it is never the one named while another
-            // misfit follows: the search goes on past it.
+            return u; // U+FEFF too: it is a character like any other here
         }
     }
-    if (!misfit)
-        return 0;
-    // Every misfit was U+FEFF: the answer is the first character, which may well be one
-    // that fits (it is no surrogate: that would have been answered above).
-    return units[0];
+    return 0;
 }
 
 std::string QStringToWin1251(const QString& text)

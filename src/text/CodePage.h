@@ -24,9 +24,7 @@ QString Win1251ToQString(const std::string& bytes);
 std::string QStringToWin1251(const QString& text);
 
 // The first character of text that Windows-1251 cannot hold, or 0 when every one fits. A
-// lone surrogate counts as U+FFFD. U+FEFF cannot be held either, but is passed over as
-// long as another misfit follows it; when U+FEFF is the only kind of misfit, the answer
-// is the text's first character, which may be one that fits (and 0 when it is NUL).
+// lone surrogate counts as U+FFFD.
 char32_t FirstUnencodable(const QString& text);
 
 // Win1251ToQString(bytes).toUtf8(), without the UTF-16 step.

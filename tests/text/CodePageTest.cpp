@@ -1,6 +1,9 @@
 // The table-based conversions against Qt's own "windows-1251" converter, which the code
 // page functions used before they had tables of their own. The reference below is that
-// earlier code, kept as it was.
+// earlier code, kept as it was but for one fault in naming the misfit: it checked each
+// character rebuilt on its own by fromUcs4, which drops U+FEFF as a byte order mark, so
+// U+FEFF was never named: the next misfit was, or else the text's first character, even
+// one that fits, and for a text starting with NUL "everything fits".
 #include "text/CodePage.h"
 
 #include <QList>
@@ -36,6 +39,8 @@ char32_t FirstUnencodable(const QString& text)
         return 0;
     const auto ucs4 = text.toUcs4();
     for (char32_t c : ucs4) {
+        if (c == 0xFEFF)
+            return c;
         QStringEncoder one(kCodePage, QStringConverter::Flag::Stateless);
         QByteArray piece = one.encode(QString::fromUcs4(&c, 1));
         (void)piece;
@@ -188,8 +193,7 @@ TEST(CodePageTable, EveryCodePointEncodesAsQtsConverterDoes)
         const QByteArray bytes = oracle.encode(text);
         Outcome expected;
         if (oracle.hasError()) {
-            // The reference names a misfit alone as toUcs4 reads it, whether or not the
-            // character on its own fails again (U+FEFF does not, a lone surrogate is U+FFFD).
+            // A misfit alone is named as toUcs4 reads it (a lone surrogate is U+FFFD).
             expected.Raised = true;
             expected.Character = text.toUcs4().front();
             expected.Message = reference::Message(expected.Character);
@@ -211,7 +215,7 @@ TEST(CodePageTable, MisfitsInContextAreNamedAsBefore)
         Units({}),
         Units({u'a', 0x4E00, u'b'}),
         Units({0x0416, 0x4E00, 0x20AC, 0xFFFD}),
-        // U+FEFF fits nowhere, yet the one that is named is another character.
+        // U+FEFF fits nowhere and is named where it stands.
         Units({feff}),
         Units({0xD800}),
         Units({0xDFFF}),
@@ -235,6 +239,11 @@ TEST(CodePageTable, MisfitsInContextAreNamedAsBefore)
     };
     for (const QString& text : cases)
         ExpectSameEncoding(text);
+    // The cases the earlier code got wrong.
+    EXPECT_EQ(FirstUnencodable(Units({u'a', feff})), char32_t(0xFEFF));
+    EXPECT_EQ(FirstUnencodable(Units({0, feff})), char32_t(0xFEFF));
+    EXPECT_EQ(FirstUnencodable(Units({feff, 0x4E00})), char32_t(0xFEFF));
+    EXPECT_EQ(Attempt([&] { return QStringToWin1251(Units({u'a', feff})); }).Character, char32_t(0xFEFF));
 }
 
 TEST(CodePageTable, RandomTextsEncodeAsBefore)
