@@ -148,7 +148,7 @@ TextLines TForm2::Lines() const
         SynEdit1->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
     // One conversion for the whole text; line ends are the same bytes in both encodings.
     // The editor's last line is there even when empty, after a line end at the end.
-    return TextLines::Split(QStringToWin1251(QString::fromUtf8(text, int(length))), true);
+    return TextLines::Split(Utf8ToWin1251(std::string_view(text, size_t(length))), true);
 }
 
 bool TForm2::HoldsNoLines() const
@@ -165,11 +165,11 @@ void TForm2::SetLines(const TextLines& lines)
             joined += '\n';
         joined += lines[i];
     }
-    const QByteArray utf8 = Win1251ToQString(joined).toUtf8();
+    const std::string utf8 = Win1251ToUtf8(joined);
     Filling = true;
     SynEdit1->SendScintilla(Sci::SCI_CLEARALL);
     // Appended with its length: a NUL byte is text too.
-    SynEdit1->SendScintilla(Sci::SCI_APPENDTEXT, (unsigned long)utf8.size(), utf8.constData());
+    SynEdit1->SendScintilla(Sci::SCI_APPENDTEXT, (unsigned long)utf8.size(), utf8.data());
     SynEdit1->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     SynEdit1->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
     Filling = false;

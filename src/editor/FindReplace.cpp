@@ -46,7 +46,7 @@ std::shared_ptr<const JoinedText> BuildJoined(QsciScintilla* editor)
         return j;
     const char* utf8 = reinterpret_cast<const char*>(editor->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
     // Line ends are the same bytes in both encodings.
-    const std::string bytes = QStringToWin1251(QString::fromUtf8(utf8, qsizetype(length)));
+    const std::string bytes = Utf8ToWin1251(std::string_view(utf8, size_t(length)));
     size_t lineEnds = 0;
     for (char c : bytes)
         lineEnds += c == '\r' || c == '\n';
