@@ -22,3 +22,8 @@ QString BareQtProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/zide_bare_qt");
 }
+
+QString ProbeProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/zide_probe");
+}

@@ -15,3 +15,5 @@ ChildRun RunChild(const QString& program, const QStringList& arguments);
 
 // The bare Qt reference program beside the benchmark program.
 QString BareQtProgram();
+// The probe program (zide_probe) beside the benchmark program.
+QString ProbeProgram();

@@ -37,7 +37,3 @@ void RunBenchExitHooks();
 // The text of a figure: seconds as s, ms or us with three significant digits.
 std::string FormatSeconds(double seconds);
 std::string FormatNumber(double value, int decimals);
-
-// The process's peak and current resident memory, in bytes (0 when unknown).
-long long PeakResidentBytes();
-long long CurrentResidentBytes();

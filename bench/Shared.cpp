@@ -4,7 +4,6 @@
 #include "Results.h"
 #include "generators.h"
 
-#include "editor/core/WordListFile.h"
 #include "text/CodePage.h"
 
 #include <map>
@@ -26,20 +25,6 @@ const std::string& SharedScriptUtf8(size_t lines)
     if (it == texts.end())
         it = texts.emplace(lines, Win1251ToQString(gen::JoinLf(SharedScript(lines))).toUtf8().toStdString()).first;
     return it->second;
-}
-
-const WordLists& EngineWordLists()
-{
-    static const WordLists lists = [] {
-        WordLists l;
-        const std::string folder = ZIDE_SOURCE_DIR "/data/";
-        l.ItemList = ReadWordListFile(folder + "itemlist.txt").Lines;
-        l.InsertList = ReadWordListFile(folder + "insertlist.txt").Lines;
-        for (const std::string& word : ReadWordListFile(folder + "itemlist1.txt").Lines)
-            l.KeyWords.Add(word);
-        return l;
-    }();
-    return lists;
 }
 
 BenchHost& SharedHost()

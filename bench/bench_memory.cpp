@@ -1,42 +1,15 @@
 // Peak memory with the scale project open and 20 editor windows. Measured in a child
-// process of its own, so that what the other benchmarks held does not count, beside the
-// peak of the bare Qt program (an application and a shown main window).
-#include "BenchHost.h"
+// process of its own (zide_probe), so that what the other benchmarks held does not
+// count, beside the peak of the bare Qt program (an application and a shown main window,
+// once painted: the probe's windows are painted too).
 #include "Child.h"
-#include "Results.h"
+#include "Probes.h"
 #include "ScaleProject.h"
-#include "Shared.h"
 #include "generators.h"
 
-#include "editor/EditorWindows.h"
-#include "project/ProjectFile.h"
-
-#include <QCoreApplication>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-
-constexpr int kEditors = 20;
-
-// The child's work: prints "base peak current editors" (bytes, bytes, bytes, count).
-int RunMemoryProbe(const std::string& projectPath)
-{
-    BenchHost host;
-    host.Lists = EngineWordLists();
-    host.BaseLists = EngineWordLists();
-    const long long base = CurrentResidentBytes();
-    ReadProjectFile(host, projectPath, true);
-    // The main file is open; 19 modules more.
-    for (size_t i = 1; i < host.Model.Texts.size() && host.WorkspaceWindows().size() < kEditors; ++i) {
-        OpenText(host, host.Model.Texts[i].Name);
-        DrainEvents();
-    }
-    DrainEvents();
-    std::printf("%lld %lld %lld %d\n", base, PeakResidentBytes(), CurrentResidentBytes(),
-                int(host.WorkspaceWindows().size()));
-    std::fflush(stdout);
-    return 0;
-}
 
 namespace {
 void Memory_ScaleProject20Editors(benchmark::State& state)
@@ -46,8 +19,7 @@ void Memory_ScaleProject20Editors(benchmark::State& state)
     int editors = 0;
     for (auto _ : state) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--memory-probe"), QString::fromStdString(project.ProjectPath)});
+        child.start(ProbeProgram(), {QStringLiteral("--memory-probe"), QString::fromStdString(project.ProjectPath)});
         if (!child.waitForFinished(600000) || child.exitCode() != 0) {
             state.SkipWithError("the memory probe failed");
             return;
@@ -57,13 +29,13 @@ void Memory_ScaleProject20Editors(benchmark::State& state)
             state.SkipWithError("the memory probe printed nothing usable");
             return;
         }
-        const ChildRun bare = RunChild(BareQtProgram(), {});
+        const ChildRun bare = RunChild(BareQtProgram(), {QStringLiteral("--painted")});
         if (!bare.Ok || std::sscanf(bare.Out.c_str(), "%lld", &barePeak) != 1) {
             state.SkipWithError("the bare Qt program failed");
             return;
         }
     }
-    if (editors != kEditors)
+    if (editors != kProbeEditors)
         state.SkipWithError("not every editor opened");
     state.counters["peak_MB"] = double(peak) / (1 << 20);
     state.counters["open_MB"] = double(current) / (1 << 20);

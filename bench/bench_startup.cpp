@@ -1,7 +1,9 @@
 // Start-up restoring a session of 10 projects of 50 modules and 20 editor windows through
-// last.xml: a child process whose main window's first activation reads the state file,
-// reopens the projects with their outlines and re-creates the windows, timed from spawn
-// to exit beside the same for a bare Qt program that shows a main window.
+// last.xml: a child process (zide_probe) whose main window's first activation reads the
+// state file, reopens the projects with their outlines and re-creates the windows, timed
+// from spawn to exit beside the same for a bare Qt program that shows a main window. The
+// probe ends before its window is first exposed, so nothing is painted there: the bare
+// program ends likewise at the window shown.
 #include "BenchHost.h"
 #include "Child.h"
 #include "Results.h"
@@ -17,11 +19,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -89,8 +89,7 @@ void Startup_RestoreSession(benchmark::State& state)
     int projects = 0, windows = 0;
     std::vector<double> ours, bare;
     for (auto _ : state) {
-        const ChildRun run = RunChild(QCoreApplication::applicationFilePath(),
-                                      {QStringLiteral("--startup-probe"), session.StatePath});
+        const ChildRun run = RunChild(ProbeProgram(), {QStringLiteral("--startup-probe"), session.StatePath});
         const ChildRun reference = RunChild(BareQtProgram(), {});
         if (!run.Ok || !reference.Ok || std::sscanf(run.Out.c_str(), "%d %d", &projects, &windows) != 2) {
             state.SkipWithError("a start-up child failed");
@@ -109,21 +108,5 @@ void Startup_RestoreSession(benchmark::State& state)
     state.counters["bare_qt_s"] = Median(bare);
 }
 } // namespace
-
-// The child's work: a main window restoring the session, ended once it is shown with
-// it. Prints "projects windows".
-int RunStartupProbe(const std::string& statePath)
-{
-    SilentDialogs ask;
-    auto* form = new TForm1(&ask, QString::fromStdString(statePath));
-    form->show();
-    QTimer::singleShot(0, form, [form] {
-        form->FormActivate(); // does nothing when showing it activated it already
-        std::printf("%d %d\n", int(form->Reg().Projects.size()), int(form->WorkspaceWindows().size()));
-        std::fflush(stdout);
-        std::_Exit(0); // as the bare program ends: at the window shown, without tearing down
-    });
-    return QCoreApplication::exec();
-}
 
 BENCHMARK(Startup_RestoreSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

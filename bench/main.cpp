@@ -1,33 +1,19 @@
 // The benchmark program: runs every benchmark, then prints one table of figures and
 // goals computed from what this run measured.
+#include "BenchApp.h"
 #include "Results.h"
 
 #include "app/AppStyle.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-int RunMemoryProbe(const std::string& projectPath);
-int RunStartupProbe(const std::string& statePath);
-
 namespace {
-
-// The offscreen platform says at every window raise that it cannot raise windows.
-QtMessageHandler StandardHandler = nullptr;
-void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (StandardHandler)
-        StandardHandler(type, context, message);
-}
 
 struct Row {
     std::string Name;
@@ -258,15 +244,9 @@ void PrintTable(const CollectingReporter& results)
 int main(int argc, char** argv)
 {
     // The widget benchmarks run on the offscreen platform whatever the session has.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    StandardHandler = qInstallMessageHandler(QuietPlatformNotes);
+    PrepareOffscreenApplication();
     QApplication app(argc, argv);
     InstallAppStyle(); // as the IDE does
-    if (argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0)
-        return RunMemoryProbe(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--startup-probe") == 0)
-        return RunStartupProbe(argv[2]);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,0 +1,15 @@
+#pragma once
+// The child programs of the start-up and memory rows, run by zide_probe: a program of
+// their own, so that what is measured carries the IDE's code and libraries and not the
+// benchmarks' (nor the benchmark library).
+#include <string>
+
+// The editor windows the memory probe has open when it reports.
+constexpr int kProbeEditors = 20;
+
+// Opens the project and editors; prints "base peak current editors" (bytes, bytes,
+// bytes, count).
+int RunMemoryProbe(const std::string& projectPath);
+// A main window restoring the session of statePath, ended once shown with it; prints
+// "projects windows".
+int RunStartupProbe(const std::string& statePath);

@@ -1,0 +1,30 @@
+// The memory probe: the scale project open with its editor windows, in a process that
+// has done nothing else.
+#include "BenchHost.h"
+#include "EngineWords.h"
+#include "Probes.h"
+#include "Resident.h"
+
+#include "editor/EditorWindows.h"
+#include "project/ProjectFile.h"
+
+#include <cstdio>
+
+int RunMemoryProbe(const std::string& projectPath)
+{
+    BenchHost host;
+    host.Lists = EngineWordLists();
+    host.BaseLists = EngineWordLists();
+    const long long base = CurrentResidentBytes();
+    ReadProjectFile(host, projectPath, true);
+    // The main file is open; the modules after it up to the count.
+    for (size_t i = 1; i < host.Model.Texts.size() && host.WorkspaceWindows().size() < kProbeEditors; ++i) {
+        OpenText(host, host.Model.Texts[i].Name);
+        DrainEvents();
+    }
+    DrainEvents();
+    std::printf("%lld %lld %lld %d\n", base, PeakResidentBytes(), CurrentResidentBytes(),
+                int(host.WorkspaceWindows().size()));
+    std::fflush(stdout);
+    return 0;
+}
