@@ -315,6 +315,14 @@ void ScriptHighlighter::FlushRun()
         ed->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, level);
     RunStyles.clear();
     RunLevels.clear();
+    // A long run (a text just opened, or styled for the background wrapping) would leave
+    // every open editor holding buffers the size of its longest run: beyond what typing
+    // needs, they are let go.
+    constexpr size_t kKeptRunBytes = 4096;
+    if (RunStyles.capacity() > kKeptRunBytes)
+        std::string().swap(RunStyles);
+    if (RunLevels.capacity() > kKeptRunBytes / sizeof(RunLevels.front()))
+        std::vector<std::pair<int, int>>().swap(RunLevels);
 }
 
 // Styles the lines from the one that holds start to the one that holds end.
