@@ -105,32 +105,61 @@ void TextLines::IndexLines(bool finalEndStartsLine)
     Ends.clear();
     LineEndBytes = 0;
     const char* const b = Block.get();
-    size_t start = 0; // where the line being read starts
-    auto lineEnd = [&](size_t at) {
-        Ends.push_back(uint32_t(at));
-        const size_t length = 1 + size_t(b[at] == '\r' && at + 1 < Size && b[at + 1] == '\n');
-        LineEndBytes += length;
-        start = at + length;
-    };
     size_t i = 0;
+    size_t start = 0; // where the line being read starts
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: a mask of where CR and LF are, taken bit by bit.
+    // Sixty-four bytes at a time, as masks of where CR and LF are. Every CR and every LF
+    // belongs to a line end; a line ends at each CR, and at each LF that does not follow
+    // a CR. The lines of a block are written into room made ahead for a block full of
+    // them, so the loop stores without asking for room line by line.
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= Size; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-        while (mask != 0) {
-            const size_t at = i + size_t(__builtin_ctz(mask));
-            mask &= mask - 1;
-            if (at >= start) // else the LF of a CR LF already taken
-                lineEnd(at);
+    auto masks = [&](const char* at, uint64_t& crs, uint64_t& lfs) {
+        crs = lfs = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
+            crs |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << (16 * k);
+            lfs |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
         }
+    };
+    uint64_t crBefore = 0; // 1: the byte before this block is a CR
+    size_t count = 0;
+    for (; i + 64 <= Size; i += 64) {
+        uint64_t crs = 0, lfs = 0;
+        masks(b + i, crs, lfs);
+        if ((crs | lfs) == 0) {
+            crBefore = 0;
+            continue;
+        }
+        const uint64_t afterCr = (crs << 1) | crBefore;
+        uint64_t ends = crs | (lfs & ~afterCr);
+        LineEndBytes += size_t(__builtin_popcountll(crs | lfs));
+        crBefore = crs >> 63;
+        if (Ends.size() < count + 64)
+            Ends.resize(std::max(count + 64, Ends.size() * 2));
+        uint32_t* out = Ends.data() + count;
+        while (ends != 0) {
+            *out++ = uint32_t(i + size_t(__builtin_ctzll(ends)));
+            ends &= ends - 1;
+        }
+        count = size_t(out - Ends.data());
+    }
+    Ends.resize(count);
+    if (count > 0) {
+        const size_t last = Ends.back();
+        start = last + 1 + size_t(b[last] == '\r' && last + 1 < Size && b[last + 1] == '\n');
+        // The LF of a CR LF that the blocks cut in two is counted here.
+        LineEndBytes += start > i ? start - i : 0;
     }
 #endif
-    for (i = std::max(i, start); i < Size; ++i)
-        if (i >= start && (b[i] == '\r' || b[i] == '\n'))
-            lineEnd(i);
+    for (; i < Size; ++i) {
+        if (i < start || (b[i] != '\r' && b[i] != '\n'))
+            continue;
+        Ends.push_back(uint32_t(i));
+        const size_t length = 1 + size_t(b[i] == '\r' && i + 1 < Size && b[i + 1] == '\n');
+        LineEndBytes += length;
+        start = i + length;
+    }
     // The last line has no line end after it; after a line end at the very end there is
     // none, or an empty one.
     if (start < Size || finalEndStartsLine)

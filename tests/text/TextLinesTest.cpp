@@ -35,7 +35,7 @@ TEST(TextLines, SplitGivesWhatTheByteByByteRuleGives)
         "", "a", "a\r\nb\r\n", "a\nb\rc\r\nd", "\r\n", "\n\n", "a\r\r\nb", "x\0y\n"s, "\r", "\n\r",
         "a\n\rb\r\r\nc\n\n\rd", "\r\n\r\n\r\nz", std::string(100000, 'q') + "\r\n" + std::string(3, 'w'),
     };
-    // Line ends at every place in a block of sixteen bytes, CR LF split across blocks too.
+    // Line ends at every place in a block of sixty-four bytes, CR LF split across blocks too.
     std::string blocks, mixed;
     for (int n = 0; n < 40; ++n) {
         blocks += std::string(size_t(n), 'x') + "\r\n";
@@ -45,6 +45,12 @@ TEST(TextLines, SplitGivesWhatTheByteByByteRuleGives)
     all.push_back(blocks);
     all.push_back(mixed);
     all.push_back(mixed + "z");
+    // A CR LF at each place around the end of the first blocks and in what follows them.
+    for (size_t n = 50; n < 140; ++n) {
+        all.push_back(std::string(n, 'a') + "\r\n" + "b");
+        all.push_back(std::string(n, 'a') + "\r\n");
+        all.push_back(std::string(n, 'a') + "\r\r\n\n" + std::string(n % 9, 'c'));
+    }
     for (const std::string& bytes : all) {
         const TextLines lines = TextLines::Split(bytes);
         EXPECT_EQ(lines, SplitByBytes(bytes)) << bytes.substr(0, 20);
