@@ -24,7 +24,22 @@ int IndexOfText(EditorHost& host, const std::string& name, int projectNumber)
     return host.Reg().IndexOfText(name, projectNumber);
 }
 
+std::unique_ptr<TForm2> MakeEditor(EditorHost& host, const std::string& name)
+{
+    // Made inside the area's viewport, so that adding it does not move it there
+    // afterwards (a second round of window-flag and title-bar work).
+    auto made = std::make_unique<TForm2>(host, host.Workspace()->viewport());
+    made->SetCaption(name);
+    return made;
+}
+
 TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber, bool create)
+{
+    return FindEditor(host, name, projectNumber, create, nullptr);
+}
+
+TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber, bool create,
+                   std::unique_ptr<TForm2> made)
 {
     const QString caption = Win1251ToQString(name);
     for (QMdiSubWindow* window : host.WorkspaceWindows()) {
@@ -38,10 +53,9 @@ TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber,
     }
     TForm2* created = nullptr;
     if (create) {
-        // Made inside the area's viewport, so that adding it does not move it there
-        // afterwards (a second round of window-flag and title-bar work).
-        created = new TForm2(host, host.Workspace()->viewport());
-        created->SetCaption(name);
+        if (!made || made->windowTitle() != caption)
+            made = MakeEditor(host, name);
+        created = made.release();
         host.Workspace()->addSubWindow(created);
         created->show();
         host.Workspace()->setActiveSubWindow(created);
@@ -55,6 +69,11 @@ TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber,
 
 void OpenText(EditorHost& host, const std::string& name)
 {
+    OpenText(host, name, nullptr);
+}
+
+void OpenText(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made)
+{
     Registry& reg = host.Reg();
     const int current = reg.CurrentProject;
     int entry = -1;
@@ -65,7 +84,7 @@ void OpenText(EditorHost& host, const std::string& name)
         }
     if (entry < 0)
         return;
-    TForm2* window = FindEditor(host, name, current, true);
+    TForm2* window = FindEditor(host, name, current, true, std::move(made));
     const bool filled = window->HoldsNoLines();
     if (filled)
         window->SetLines(reg.Texts[size_t(entry)].Lines);

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QTreeWidgetItem>
+#include <memory>
 #include <stdexcept>
 
 const char* const ProjectFileFilter = "ZOZEZUV Проект (*.xml)";
@@ -115,6 +116,15 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
         }
     }
     ScriptReader reader(std::move(jobs), &projectFolder);
+    // The main file's window is made while the files are read; if the open fails or
+    // the main file is not read, it goes unused and leaves nothing behind.
+    std::unique_ptr<TForm2> mainWindow;
+    if (openMain)
+        for (auto e = entries.rbegin(); e != entries.rend(); ++e)
+            if (e->IsMain && e->Stays) {
+                mainWindow = MakeEditor(host, e->Name);
+                break;
+            }
     for (const Entry& entry : entries) {
         const std::string& name = entry.Name;
         const bool isMain = entry.IsMain;
@@ -146,7 +156,7 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
     }
 
     if (openMain && hasMain) {
-        OpenText(host, mainName);
+        OpenText(host, mainName, std::move(mainWindow));
         if (TForm2* window = FindEditor(host, mainName, reg.CurrentProject, true))
             window->showMaximized();
     }

@@ -8,8 +8,8 @@
 namespace {
 // How many files may wait read but not yet taken: enough to keep the workers busy, few
 // enough that their outlines do not pile up in memory.
-constexpr size_t kAhead = 16;
-constexpr size_t kMostWorkers = 3;
+constexpr size_t kAhead = 1000;
+constexpr size_t kMostWorkers = 7;
 } // namespace
 
 ScriptReader::ScriptReader(std::vector<Job> jobs, const FolderOnDisk* folder)
