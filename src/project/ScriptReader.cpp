@@ -6,17 +6,18 @@
 #include <algorithm>
 
 namespace {
-// How many files may wait read but not yet taken: enough to keep the workers busy, few
-// enough that their outlines do not pile up in memory.
+// How many files may wait read but not yet taken. Every text read goes into the
+// registry anyway, so reading ahead costs no memory in the end; the bound only keeps a
+// project of thousands of files from holding them all at once between two takes.
 constexpr size_t kAhead = 1000;
+// More threads than this read no faster here: they wait on each other for new pages.
 constexpr size_t kMostWorkers = 7;
 } // namespace
 
 ScriptReader::ScriptReader(std::vector<Job> jobs, const FolderOnDisk* folder)
     : Jobs(std::move(jobs)), Folder(folder), Slots(Jobs.size())
 {
-    // The caller's thread takes its part of the work: one worker less than the cores, and
-    // no more than three (more add threads, each with memory of its own, and little speed).
+    // The caller's thread takes its part of the work: one worker less than the cores.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t workers = std::min({std::max<size_t>(cores, 2) - 1, kMostWorkers, Jobs.size()});
     for (size_t i = 0; i < workers; ++i)

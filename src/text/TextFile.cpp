@@ -3,43 +3,71 @@
 #include "text/CodePage.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-void OpenForReading(QFile& file, const QString& path)
-{
-    // Only a regular file is opened: opening a named pipe would wait for a writer forever,
-    // and a device may never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": это не обычный файл");
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": "
-                                 + file.errorString().toStdString());
-}
+// An open file, closed when it goes.
+class ReadHandle {
+public:
+    explicit ReadHandle(const QString& path) : Path(path)
+    {
+        // Opened without waiting, and then kept only when it is a regular file: opening a
+        // named pipe would wait for a writer forever, and a device may never end.
+        const QByteArray name = QFile::encodeName(path);
+        do
+            Fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        while (Fd < 0 && errno == EINTR);
+        if (Fd < 0)
+            Fail("Не удалось открыть файл", errno);
+        struct stat info {};
+        if (::fstat(Fd, &info) != 0)
+            Fail("Не удалось открыть файл", errno);
+        if (S_ISDIR(info.st_mode))
+            Fail("Не удалось открыть файл", EISDIR);
+        if (!S_ISREG(info.st_mode))
+            throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": это не обычный файл");
+        // The size the file has now: a first guess, a file may grow or shrink while it is read.
+        Expected = size_t(std::max<off_t>(info.st_size, 0));
+    }
+    ~ReadHandle()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    ReadHandle(const ReadHandle&) = delete;
+    ReadHandle& operator=(const ReadHandle&) = delete;
 
-// Reads on into the room given; 0 at the end of the file.
-size_t ReadSome(QFile& file, const QString& path, char* at, size_t room)
-{
-    const qint64 got = file.read(at, qint64(room));
-    if (got < 0)
-        throw std::runtime_error("Не удалось прочитать файл \"" + path.toStdString() + "\": "
-                                 + file.errorString().toStdString());
-    return size_t(got);
-}
+    size_t Expected = 0;
 
-// The size the file has now: a first guess, a file may grow or shrink while it is read.
-size_t ExpectedSize(const QFile& file)
-{
-    return size_t(std::max<qint64>(file.size(), 0));
-}
+    // Reads on into the room given; 0 at the end of the file.
+    size_t ReadSome(char* at, size_t room)
+    {
+        for (;;) {
+            const ssize_t got = ::read(Fd, at, room);
+            if (got >= 0)
+                return size_t(got);
+            if (errno != EINTR)
+                Fail("Не удалось прочитать файл", errno);
+        }
+    }
+
+private:
+    [[noreturn]] void Fail(const char* what, int error)
+    {
+        throw std::runtime_error(std::string(what) + " \"" + Path.toStdString() + "\": "
+                                 + QString::fromLocal8Bit(std::strerror(error)).toStdString());
+    }
+
+    QString Path;
+    int Fd = -1;
+};
 } // namespace
 
 LineList SplitLines(const std::string& bytes)
@@ -49,14 +77,13 @@ LineList SplitLines(const std::string& bytes)
 
 std::string ReadFileBytes(const QString& path)
 {
-    QFile file;
-    OpenForReading(file, path);
-    std::string data(ExpectedSize(file) + 1, '\0');
+    ReadHandle file(path);
+    std::string data(file.Expected + 1, '\0');
     size_t have = 0;
     for (;;) {
         if (have == data.size())
             data.resize(data.size() * 2);
-        const size_t got = ReadSome(file, path, data.data() + have, data.size() - have);
+        const size_t got = file.ReadSome(data.data() + have, data.size() - have);
         if (got == 0)
             break;
         have += got;
@@ -68,10 +95,8 @@ std::string ReadFileBytes(const QString& path)
 TextLines ReadLines(const QString& path)
 {
     // The lines are indexed inside the block that was read: no copy of the file on the way.
-    QFile file;
-    OpenForReading(file, path);
-    return TextLines::Read([&](char* at, size_t room) { return ReadSome(file, path, at, room); },
-                           ExpectedSize(file));
+    ReadHandle file(path);
+    return TextLines::Read([&](char* at, size_t room) { return file.ReadSome(at, room); }, file.Expected);
 }
 
 void ReplaceFile(const QString& path, const std::string& bytes)

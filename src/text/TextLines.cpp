@@ -14,6 +14,16 @@ void CheckLength(size_t n)
     if (n > UINT32_MAX)
         throw std::length_error("Текст длиннее 4 ГБ");
 }
+
+// Set bits counted by halves, nibbles and bytes: the compiler's own count is a library
+// call unless the processor is named at build time.
+inline size_t CountBits(uint64_t v)
+{
+    v = v - ((v >> 1) & 0x5555555555555555ULL);
+    v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return size_t((v * 0x0101010101010101ULL) >> 56);
+}
 } // namespace
 
 TextLines::TextLines(const LineList& lines)
@@ -133,7 +143,7 @@ void TextLines::IndexLines(bool finalEndStartsLine)
         }
         const uint64_t afterCr = (crs << 1) | crBefore;
         uint64_t ends = crs | (lfs & ~afterCr);
-        LineEndBytes += size_t(__builtin_popcountll(crs | lfs));
+        LineEndBytes += CountBits(crs | lfs);
         crBefore = crs >> 63;
         if (Ends.size() < count + 64)
             Ends.resize(std::max(count + 64, Ends.size() * 2));
