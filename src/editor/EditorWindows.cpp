@@ -72,25 +72,40 @@ void OpenText(EditorHost& host, const std::string& name)
     OpenText(host, name, nullptr);
 }
 
-void OpenText(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made)
+namespace {
+int CurrentTextEntry(Registry& reg, const std::string& name)
+{
+    for (size_t i = 0; i < reg.Texts.size(); ++i)
+        if (reg.Texts[i].Name == name && reg.Texts[i].ProjectNumber == reg.CurrentProject)
+            return int(i);
+    return -1;
+}
+} // namespace
+
+TForm2* OpenTextWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled)
 {
     Registry& reg = host.Reg();
     const int current = reg.CurrentProject;
-    int entry = -1;
-    for (size_t i = 0; i < reg.Texts.size(); ++i)
-        if (reg.Texts[i].Name == name && reg.Texts[i].ProjectNumber == current) {
-            entry = int(i);
-            break;
-        }
+    const int entry = CurrentTextEntry(reg, name);
+    filled = false;
     if (entry < 0)
-        return;
+        return nullptr;
     TForm2* window = FindEditor(host, name, current, true, std::move(made));
-    const bool filled = window->HoldsNoLines();
+    filled = window->HoldsNoLines();
     if (filled)
         window->SetLines(reg.Texts[size_t(entry)].Lines);
     window->Tag = current;
     if (project* p = reg.Current())
         p->ActiveFile = name;
+    return window;
+}
+
+void OutlineOpenedText(EditorHost& host, const std::string& name, TForm2* window, bool filled)
+{
+    Registry& reg = host.Reg();
+    const int entry = CurrentTextEntry(reg, name);
+    if (!window || entry < 0)
+        return;
     // The list shows this file's landmarks once: an open window's list is rebuilt, and the
     // entry the user had selected stays selected.
     const std::string selected = window->RzImageComboBox1->currentIndex() >= 0
@@ -104,6 +119,13 @@ void OpenText(EditorHost& host, const std::string& name, std::unique_ptr<TForm2>
     else
         OutlineText(host.Words(), window->Lines(), nullptr, window, selected);
     window->Highlighter->RestyleIfKeywordsChanged();
+}
+
+void OpenText(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made)
+{
+    bool filled = false;
+    TForm2* window = OpenTextWindow(host, name, std::move(made), filled);
+    OutlineOpenedText(host, name, window, filled);
 }
 
 void AskSaveEditor(EditorHost& host, TForm2* window)

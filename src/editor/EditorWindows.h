@@ -28,6 +28,12 @@ TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber,
 // when a new window is needed.
 void OpenText(EditorHost& host, const std::string& name);
 void OpenText(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made);
+// OpenText in two halves, for a text opened while the rest of its project is still read:
+// the window, filled from the registry when it holds no lines (filled says so), and,
+// once the project's other landmarks are in the lists, the text's own. The window is
+// null when the current project has no text of that name.
+TForm2* OpenTextWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled);
+void OutlineOpenedText(EditorHost& host, const std::string& name, TForm2* window, bool filled);
 
 // The first text entry named name (exactly) of that project, or of any project when the
 // number is negative; -1 when there is none.

@@ -116,49 +116,69 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
         }
     }
     ScriptReader reader(std::move(jobs), &projectFolder);
-    // The main file's window is made while the files are read; if the open fails or
-    // the main file is not read, it goes unused and leaves nothing behind.
+    // The main file's window is made while the files are read, and opened at the main
+    // file's turn, so that the rest is read meanwhile; its landmarks go into the lists
+    // after everyone else's, as when it is opened once the project is in. An open that
+    // fails leaves no window.
     std::unique_ptr<TForm2> mainWindow;
+    const Entry* madeFor = nullptr;
     if (openMain)
         for (auto e = entries.rbegin(); e != entries.rend(); ++e)
             if (e->IsMain && e->Stays) {
+                madeFor = &*e;
                 mainWindow = MakeEditor(host, e->Name);
                 break;
             }
-    for (const Entry& entry : entries) {
-        const std::string& name = entry.Name;
-        const bool isMain = entry.IsMain;
-        project& p = ProjectOf(reg, number);
-        ScriptReader::Script script;
-        if (entry.Stays) {
-            try {
-                script = reader.Take(entry.Job);
-            } catch (const std::exception& e) {
-                throw std::runtime_error("Проект \"" + Shown(p.Title) + "\" открыт не полностью: " + e.what());
+    TForm2* mainOpened = nullptr;
+    bool mainFilled = false;
+    try {
+        for (const Entry& entry : entries) {
+            const std::string& name = entry.Name;
+            const bool isMain = entry.IsMain;
+            project& p = ProjectOf(reg, number);
+            ScriptReader::Script script;
+            if (entry.Stays) {
+                try {
+                    script = reader.Take(entry.Job);
+                } catch (const std::exception& e) {
+                    throw std::runtime_error("Проект \"" + Shown(p.Title) + "\" открыт не полностью: " + e.what());
+                }
+            }
+            if (!entry.Stays || script.Outside) {
+                result.SkippedEntries.push_back(name);
+                continue;
+            }
+            if (entry.Media) {
+                reg.AddNode(p.ContentNode, name, imgFile);
+                continue;
+            }
+            // Node and text entry go in together, so an outline error cannot part them.
+            reg.AddNode(isMain ? p.MainNode : p.ModulesNode, name, imgFile);
+            reg.AddText(std::move(script.Lines), name, number);
+            ApplyOutlineSteps(host.Words(), script.Steps, nullptr, nullptr, std::string());
+            if (isMain) {
+                mainName = name;
+                hasMain = true;
+            }
+            if (&entry == madeFor) {
+                mainOpened = OpenTextWindow(host, name, std::move(mainWindow), mainFilled);
+                if (mainOpened)
+                    mainOpened->showMaximized();
             }
         }
-        if (!entry.Stays || script.Outside) {
-            result.SkippedEntries.push_back(name);
-            continue;
-        }
-        if (entry.Media) {
-            reg.AddNode(p.ContentNode, name, imgFile);
-            continue;
-        }
-        // Node and text entry go in together, so an outline error cannot part them.
-        reg.AddNode(isMain ? p.MainNode : p.ModulesNode, name, imgFile);
-        reg.AddText(std::move(script.Lines), name, number);
-        ApplyOutlineSteps(host.Words(), script.Steps, nullptr, nullptr, std::string());
-        if (isMain) {
-            mainName = name;
-            hasMain = true;
-        }
+    } catch (...) {
+        delete mainOpened;
+        throw;
     }
 
     if (openMain && hasMain) {
-        OpenText(host, mainName, std::move(mainWindow));
-        if (TForm2* window = FindEditor(host, mainName, reg.CurrentProject, true))
-            window->showMaximized();
+        if (mainOpened) {
+            OutlineOpenedText(host, mainName, mainOpened, mainFilled);
+        } else {
+            OpenText(host, mainName);
+            if (TForm2* window = FindEditor(host, mainName, reg.CurrentProject, true))
+                window->showMaximized();
+        }
     }
     return result;
 }

@@ -1,4 +1,5 @@
 #include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFileFormat.h"
 #include "project/Registry.h"
@@ -7,6 +8,7 @@
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -177,6 +179,44 @@ TEST(ProjectFile, OpenMainAndSaveTakeOverEditorsOfTheProject)
     EXPECT_FALSE(reg.Projects[1].Modified);
     EXPECT_TRUE(ofFirst->Modified);
     EXPECT_EQ(host.TextLines(mainName, first).size(), 4u);
+}
+
+// Opening the main file with the project gives the lists, keywords and navigation entries
+// that opening it by hand once the project is in gives: its window is opened while the
+// modules are still read, its landmarks go in after theirs.
+TEST(ProjectFile, MainOpenedWithTheProjectListsWhatOpeningItAfterwardsLists)
+{
+    QTemporaryDir tmp;
+    PutFile(tmp.path() + "/p.xml",
+        "<project title=\"P\">\r\n<file flag=\"module\">m1.pua</file>\r\n<file flag=\"main\">a.pua</file>\r\n"
+        "<file flag=\"module\">m2.pua</file>\r\n</project>\r\n");
+    PutFile(tmp.path() + "/a.pua", ":a1\r\nfunction fa(x)\r\nend\r\n:a2\r\n");
+    PutFile(tmp.path() + "/m1.pua", ":m1\r\nfunction f1()\r\nend\r\n");
+    PutFile(tmp.path() + "/m2.pua", ":m2\r\n:a1\r\n");
+    const std::string path = ModelPath(tmp.path() + "/p.xml");
+    auto navigation = [](TForm2* window) {
+        std::vector<QString> entries;
+        for (int i = 0; i < window->RzImageComboBox1->count(); ++i)
+            entries.push_back(window->RzImageComboBox1->itemText(i));
+        return entries;
+    };
+
+    TestHost byHand;
+    ReadProjectFile(byHand, path, false);
+    OpenText(byHand, "a.pua");
+    ASSERT_EQ(byHand.Editors().size(), 1u);
+
+    TestHost withProject;
+    ReadProjectFile(withProject, path, true);
+    ASSERT_EQ(withProject.Editors().size(), 1u);
+    TForm2* window = withProject.Editors()[0];
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(window->Lines(), byHand.Editors()[0]->Lines());
+    EXPECT_EQ(withProject.Lists.ItemList, byHand.Lists.ItemList);
+    EXPECT_EQ(withProject.Lists.InsertList, byHand.Lists.InsertList);
+    EXPECT_EQ(withProject.Lists.KeyWords.Items(), byHand.Lists.KeyWords.Items());
+    EXPECT_EQ(navigation(window), navigation(byHand.Editors()[0]));
+    EXPECT_EQ(withProject.Reg().Current()->ActiveFile, "a.pua");
 }
 
 TEST(ProjectFile, TitleWithQuoteAndAmpersandRoundTrips)
