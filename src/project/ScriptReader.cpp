@@ -3,7 +3,9 @@
 #include "project/ProjectFile.h"
 #include "text/TextFile.h"
 
+#include <QThreadPool>
 #include <algorithm>
+#include <thread>
 
 namespace {
 // How many files may wait read but not yet taken. Every text read goes into the
@@ -14,25 +16,42 @@ constexpr size_t kAhead = 1000;
 constexpr size_t kMostWorkers = 7;
 } // namespace
 
+namespace {
+QThreadPool& ReaderThreads()
+{
+    // Kept for the program's life once made; a thread idle for a minute ends.
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(int(kMostWorkers));
+        made->setExpiryTimeout(60000);
+        return made;
+    }();
+    return *pool;
+}
+} // namespace
+
 ScriptReader::ScriptReader(std::vector<Job> jobs, const FolderOnDisk* folder)
     : Jobs(std::move(jobs)), Folder(folder), Slots(Jobs.size())
 {
     // The caller's thread takes its part of the work: one worker less than the cores.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t workers = std::min({std::max<size_t>(cores, 2) - 1, kMostWorkers, Jobs.size()});
+    Running = workers;
     for (size_t i = 0; i < workers; ++i)
-        Workers.emplace_back([this] { Work(); });
+        ReaderThreads().start([this] {
+            Work();
+            std::lock_guard<std::mutex> guard(Lock);
+            if (--Running == 0)
+                AllDone.notify_all();
+        });
 }
 
 ScriptReader::~ScriptReader()
 {
-    {
-        std::lock_guard<std::mutex> guard(Lock);
-        Stopping = true;
-    }
+    std::unique_lock<std::mutex> guard(Lock);
+    Stopping = true;
     RoomAhead.notify_all();
-    for (std::thread& worker : Workers)
-        worker.join();
+    AllDone.wait(guard, [this] { return Running == 0; });
 }
 
 bool ScriptReader::Prepare(size_t i)

@@ -12,7 +12,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class FolderOnDisk;
@@ -63,5 +62,8 @@ private:
     // reading a small file, so each side wakes the other only when it waits.
     bool WorkerWaiting = false;
     bool TakerWaiting = false;
-    std::vector<std::thread> Workers;
+    // The workers run on threads kept for every reader, so that opening one project after
+    // another (a session coming back) does not start and end threads for each.
+    size_t Running = 0; // workers not yet done
+    std::condition_variable AllDone;
 };
