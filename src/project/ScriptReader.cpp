@@ -8,10 +8,10 @@
 #include <thread>
 
 namespace {
-// How many files may wait read but not yet taken. Every text read goes into the
-// registry anyway, so reading ahead costs no memory in the end; the bound only keeps a
-// project of thousands of files from holding them all at once between two takes.
-constexpr size_t kAhead = 1000;
+// How many files may wait read but not yet taken: enough for the workers to read on
+// while the caller opens the main file's window, few enough that the outlines waiting
+// to be taken (some 40 KB a file) do not pile up in memory.
+constexpr size_t kAhead = 48;
 // More threads than this read no faster here: they wait on each other for new pages.
 constexpr size_t kMostWorkers = 7;
 } // namespace
