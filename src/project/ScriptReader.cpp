@@ -9,8 +9,8 @@
 
 namespace {
 // How many files may wait read but not yet taken: enough for the workers to read on
-// while the caller opens the main file's window, few enough that the outlines waiting
-// to be taken (some 40 KB a file) do not pile up in memory.
+// while the caller opens the main file's window, few enough that the landmarks waiting
+// to be taken (some 20 KB a file) do not pile up in the reading threads' memory.
 constexpr size_t kAhead = 48;
 // More threads than this read no faster here: they wait on each other for new pages.
 constexpr size_t kMostWorkers = 7;
@@ -63,7 +63,7 @@ bool ScriptReader::Prepare(size_t i)
             script.Outside = true;
         } else if (Jobs[i].Read) {
             script.Lines = ReadLines(Jobs[i].Path);
-            script.Steps = ScanOutline(script.Lines);
+            script.Steps = ScanLandmarks(script.Lines);
         }
     } catch (...) {
         error = std::current_exception();

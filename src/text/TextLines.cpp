@@ -109,54 +109,75 @@ TextLines TextLines::Read(const std::function<size_t(char*, size_t)>& read, size
     return text;
 }
 
+namespace {
+#if defined(__SSE2__)
+// Where CR and LF are in sixty-four bytes, as bit masks.
+inline void LineEndMasks(const char* at, uint64_t& crs, uint64_t& lfs)
+{
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    crs = lfs = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
+        crs |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << (16 * k);
+        lfs |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
+    }
+}
+#endif
+
+// How many line ends the bytes hold: a line ends at each CR, and at each LF that does
+// not follow a CR.
+size_t CountLineEnds(const char* b, size_t size)
+{
+    size_t count = 0, i = 0;
+    bool crBefore = false;
+#if defined(__SSE2__)
+    for (; i + 64 <= size; i += 64) {
+        uint64_t crs = 0, lfs = 0;
+        LineEndMasks(b + i, crs, lfs);
+        count += CountBits(crs | (lfs & ~((crs << 1) | uint64_t(crBefore))));
+        crBefore = (crs >> 63) != 0;
+    }
+#endif
+    for (; i < size; ++i) {
+        count += size_t(b[i] == '\r' || (b[i] == '\n' && !crBefore));
+        crBefore = b[i] == '\r';
+    }
+    return count;
+}
+} // namespace
+
 void TextLines::IndexLines(bool finalEndStartsLine)
 {
     CheckLength(Size);
-    Ends.clear();
     LineEndBytes = 0;
     const char* const b = Block.get();
+    // Counted first, so that the index is made once at its size: growing it as lines
+    // turn up left the blocks it outgrew behind in the reading threads' memory.
+    std::vector<uint32_t> ends(CountLineEnds(b, Size) + 1); // and the last line after them
+    uint32_t* out = ends.data();
     size_t i = 0;
     size_t start = 0; // where the line being read starts
 #if defined(__SSE2__)
-    // Sixty-four bytes at a time, as masks of where CR and LF are. Every CR and every LF
-    // belongs to a line end; a line ends at each CR, and at each LF that does not follow
-    // a CR. The lines of a block are written into room made ahead for a block full of
-    // them, so the loop stores without asking for room line by line.
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    auto masks = [&](const char* at, uint64_t& crs, uint64_t& lfs) {
-        crs = lfs = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
-            crs |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << (16 * k);
-            lfs |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
-        }
-    };
+    // Sixty-four bytes at a time. Every CR and every LF belongs to a line end.
     uint64_t crBefore = 0; // 1: the byte before this block is a CR
-    size_t count = 0;
     for (; i + 64 <= Size; i += 64) {
         uint64_t crs = 0, lfs = 0;
-        masks(b + i, crs, lfs);
+        LineEndMasks(b + i, crs, lfs);
         if ((crs | lfs) == 0) {
             crBefore = 0;
             continue;
         }
-        const uint64_t afterCr = (crs << 1) | crBefore;
-        uint64_t ends = crs | (lfs & ~afterCr);
+        uint64_t at = crs | (lfs & ~((crs << 1) | crBefore));
         LineEndBytes += CountBits(crs | lfs);
         crBefore = crs >> 63;
-        if (Ends.size() < count + 64)
-            Ends.resize(std::max(count + 64, Ends.size() * 2));
-        uint32_t* out = Ends.data() + count;
-        while (ends != 0) {
-            *out++ = uint32_t(i + size_t(__builtin_ctzll(ends)));
-            ends &= ends - 1;
+        while (at != 0) {
+            *out++ = uint32_t(i + size_t(__builtin_ctzll(at)));
+            at &= at - 1;
         }
-        count = size_t(out - Ends.data());
     }
-    Ends.resize(count);
-    if (count > 0) {
-        const size_t last = Ends.back();
+    if (out != ends.data()) {
+        const size_t last = out[-1];
         start = last + 1 + size_t(b[last] == '\r' && last + 1 < Size && b[last + 1] == '\n');
         // The LF of a CR LF that the blocks cut in two is counted here.
         LineEndBytes += start > i ? start - i : 0;
@@ -165,7 +186,7 @@ void TextLines::IndexLines(bool finalEndStartsLine)
     for (; i < Size; ++i) {
         if (i < start || (b[i] != '\r' && b[i] != '\n'))
             continue;
-        Ends.push_back(uint32_t(i));
+        *out++ = uint32_t(i);
         const size_t length = 1 + size_t(b[i] == '\r' && i + 1 < Size && b[i + 1] == '\n');
         LineEndBytes += length;
         start = i + length;
@@ -173,8 +194,9 @@ void TextLines::IndexLines(bool finalEndStartsLine)
     // The last line has no line end after it; after a line end at the very end there is
     // none, or an empty one.
     if (start < Size || finalEndStartsLine)
-        Ends.push_back(uint32_t(Size));
-    Ends.shrink_to_fit();
+        *out++ = uint32_t(Size);
+    ends.resize(size_t(out - ends.data()));
+    Ends = std::move(ends);
 }
 
 void TextLines::Grow(size_t atLeast)

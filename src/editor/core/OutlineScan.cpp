@@ -254,12 +254,13 @@ void SortStep(size_t line, std::vector<OutlineStep>& steps)
 }
 } // namespace
 
-std::vector<OutlineStep> ScanOutline(const TextLines& lines)
+namespace {
+std::vector<OutlineStep> Scan(const TextLines& lines, bool sorts)
 {
     std::vector<OutlineStep> steps;
     // A first guess, so that the steps are seldom moved as the list grows: scripts have a
     // landmark or a re-sort every few lines.
-    steps.reserve(lines.size() / 8 + 4);
+    steps.reserve(lines.size() / (sorts ? 8 : 16) + 4);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         size_t b = 0, e = line.size();
@@ -284,7 +285,7 @@ std::vector<OutlineStep> ScanOutline(const TextLines& lines)
             // It re-sorts if it splits. A re-sort right after another adds nothing, nor
             // does a line that does not split: only after anything else does it matter
             // which of the two this is.
-            if ((steps.empty() || !steps.back().Resort) && !Unsplittable(line, b))
+            if (sorts && (steps.empty() || !steps.back().Resort) && !Unsplittable(line, b))
                 SortStep(i, steps);
             continue;
         }
@@ -296,6 +297,19 @@ std::vector<OutlineStep> ScanOutline(const TextLines& lines)
             continue;
         }
         FunctionStep(words, i, steps);
+        if (!sorts && !steps.empty() && steps.back().Kind == LandmarkKind::Sort)
+            steps.pop_back();
     }
     return steps;
+}
+} // namespace
+
+std::vector<OutlineStep> ScanOutline(const TextLines& lines)
+{
+    return Scan(lines, true);
+}
+
+std::vector<OutlineStep> ScanLandmarks(const TextLines& lines)
+{
+    return Scan(lines, false);
 }

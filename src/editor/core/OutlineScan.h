@@ -64,3 +64,6 @@ void FunctionStep(const sarray& words, size_t line, std::vector<OutlineStep>& st
 // no function step; the scan goes on with the next line. Consecutive re-sorts
 // with nothing added between them are given as one step.
 std::vector<OutlineStep> ScanOutline(const TextLines& lines);
+// ScanOutline's room and function steps only, for the word lists: without a tree to
+// keep in order, its re-sorts are of no use.
+std::vector<OutlineStep> ScanLandmarks(const TextLines& lines);

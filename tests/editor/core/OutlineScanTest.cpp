@@ -197,6 +197,14 @@ std::vector<OutlineStep> ScanBySplitting(const std::vector<std::string>& lines)
     return steps;
 }
 
+std::vector<OutlineStep> WithoutSorts(std::vector<OutlineStep> steps)
+{
+    steps.erase(std::remove_if(steps.begin(), steps.end(),
+                               [](const OutlineStep& s) { return s.Kind == LandmarkKind::Sort; }),
+                steps.end());
+    return steps;
+}
+
 std::string Describe(const std::vector<OutlineStep>& steps)
 {
     std::string s;
@@ -250,6 +258,13 @@ TEST(OutlineScan, LinesThatNeedNoSplittingGiveWhatSplittingGives)
         }
     }
     EXPECT_EQ(Describe(ScanOutline(lines)), Describe(ScanBySplitting(lines)));
+    // The landmarks alone are the outline's steps less its re-sorts.
+    EXPECT_EQ(Describe(ScanLandmarks(lines)), Describe(WithoutSorts(ScanBySplitting(lines))));
+    for (const std::string& line : lines) {
+        const std::vector<std::string> text{":r", line, ":s", line};
+        const std::vector<OutlineStep> expected = WithoutSorts(ScanBySplitting(text));
+        EXPECT_EQ(Describe(ScanLandmarks(text)), Describe(expected)) << "line: \"" << line.substr(0, 40) << "\"";
+    }
     // the table does hold definitions
     std::string kinds;
     for (const auto& s : ScanOutline(lines))
