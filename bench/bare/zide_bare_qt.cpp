@@ -2,6 +2,8 @@
 // application and a main window shown on the offscreen platform, which quits as soon
 // as the window is shown, or with --painted once the window has been painted. Prints
 // its peak resident memory in bytes.
+#include "Resident.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
@@ -10,25 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
 
 namespace {
-// The high-water mark of this program's own memory (getrusage's maximum would keep the
-// parent's, which a started program inherits across fork and exec).
-long long PeakResidentBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long long kilobytes = 0;
-    while (status >> key) {
-        if (key == "VmHWM:" && status >> kilobytes)
-            return kilobytes * 1024;
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
 [[noreturn]] void ReportAndEnd()
 {
     std::printf("%lld\n", PeakResidentBytes());

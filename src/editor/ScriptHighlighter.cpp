@@ -322,7 +322,7 @@ void ScriptHighlighter::FlushRun()
     if (RunStyles.capacity() > kKeptRunBytes)
         std::string().swap(RunStyles);
     if (RunLevels.capacity() > kKeptRunBytes / sizeof(RunLevels.front()))
-        std::vector<std::pair<int, int>>().swap(RunLevels);
+        decltype(RunLevels)().swap(RunLevels);
 }
 
 // Styles the lines from the one that holds start to the one that holds end.
