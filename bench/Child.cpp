@@ -23,6 +23,11 @@ QString BareQtProgram()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/zide_bare_qt");
 }
 
+QString BareEditorsProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/zide_bare_editors");
+}
+
 QString ProbeProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/zide_probe");

@@ -15,5 +15,7 @@ ChildRun RunChild(const QString& program, const QStringList& arguments);
 
 // The bare Qt reference program beside the benchmark program.
 QString BareQtProgram();
+// The bare program that also shows editor windows, one for each file it is given.
+QString BareEditorsProgram();
 // The probe program (zide_probe) beside the benchmark program.
 QString ProbeProgram();

@@ -3,7 +3,8 @@
 // state file, reopens the projects with their outlines and re-creates the windows, timed
 // from spawn to exit beside the same for a bare Qt program that shows a main window. The
 // probe ends before its window is first exposed, so nothing is painted there: the bare
-// program ends likewise at the window shown.
+// program ends likewise at the window shown. Beside them runs the floor: the bare program
+// that also shows the session's 20 files in plain editor windows, and nothing else.
 #include "BenchHost.h"
 #include "Child.h"
 #include "Results.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -44,6 +46,7 @@ struct Session {
     std::vector<std::unique_ptr<gen::ScaleProject>> Projects;
     QString StatePath;
     size_t Lines = 0;
+    QStringList WindowFiles; // the files of the session's editor windows, as disk paths
 };
 
 const Session& SharedSession()
@@ -68,8 +71,15 @@ const Session& SharedSession()
         form.FormActivate();
         for (const auto& p : session->Projects) {
             ReadProjectFile(form, p->ProjectPath, true);
-            OpenText(form, form.Reg().Texts.back().Name);
+            const std::string last = form.Reg().Texts.back().Name;
+            OpenText(form, last);
             Settle();
+            // The windows are the main file's and the last module's: the project file's
+            // first and last scripts.
+            const std::string& lastFile = p->Files.back();
+            if (lastFile.size() < last.size() || lastFile.compare(lastFile.size() - last.size(), last.size(), last) != 0)
+                throw std::logic_error("the last module's window is not the project's last file");
+            session->WindowFiles << QString::fromStdString(p->Files[1]) << QString::fromStdString(lastFile);
         }
         SaveState(form, session->StatePath);
     }
@@ -86,26 +96,30 @@ double Median(std::vector<double> v)
 void Startup_RestoreSession(benchmark::State& state)
 {
     const Session& session = SharedSession();
-    int projects = 0, windows = 0;
-    std::vector<double> ours, bare;
+    int projects = 0, windows = 0, floorWindows = 0;
+    std::vector<double> ours, bare, floor;
     for (auto _ : state) {
         const ChildRun run = RunChild(ProbeProgram(), {QStringLiteral("--startup-probe"), session.StatePath});
         const ChildRun reference = RunChild(BareQtProgram(), {});
-        if (!run.Ok || !reference.Ok || std::sscanf(run.Out.c_str(), "%d %d", &projects, &windows) != 2) {
+        const ChildRun editors = RunChild(BareEditorsProgram(), session.WindowFiles);
+        if (!run.Ok || !reference.Ok || !editors.Ok || std::sscanf(run.Out.c_str(), "%d %d", &projects, &windows) != 2
+            || std::sscanf(editors.Out.c_str(), "%d", &floorWindows) != 1) {
             state.SkipWithError("a start-up child failed");
             return;
         }
         state.SetIterationTime(run.Seconds);
         ours.push_back(run.Seconds);
         bare.push_back(reference.Seconds);
+        floor.push_back(editors.Seconds);
     }
-    if (projects != kProjects || windows != 2 * kProjects)
+    if (projects != kProjects || windows != 2 * kProjects || floorWindows != windows)
         state.SkipWithError("the session did not come back whole");
     state.counters["projects"] = double(projects);
     state.counters["windows"] = double(windows);
     state.counters["lines"] = double(session.Lines);
     state.counters["zide_s"] = Median(ours);
     state.counters["bare_qt_s"] = Median(bare);
+    state.counters["bare_editors_s"] = Median(floor);
 }
 } // namespace
 

@@ -221,8 +221,16 @@ void PrintTable(const CollectingReporter& results)
                 FormatNumber(ours / bare, 1) + "  (" + FormatSeconds(ours) + " / " + FormatSeconds(bare) + ", spawn to exit, "
                     + FormatNumber(s->Counters["lines"] / 1000, 0) + "k lines)",
                 "<= 3", ours / bare <= 3);
-    } else
+        const double floor = s->Counters["bare_editors_s"];
+        t.Report("11 Its floor: bare Qt showing the 20 files in plain QsciScintilla windows / bare Qt",
+                 FormatNumber(floor / bare, 1) + "  (" + FormatSeconds(floor) + " / " + FormatSeconds(bare) + ")");
+        t.Report("11 Start-up / that floor", FormatNumber(ours / floor, 2) + "  (" + FormatSeconds(ours) + " / "
+                                                 + FormatSeconds(floor) + ")");
+    } else {
         t.NotRun("11 Start-up restoring 10 projects x 50 modules, 20 windows / bare Qt", "<= 3");
+        t.NotRun("11 Its floor: bare Qt showing the 20 files in plain QsciScintilla windows / bare Qt", "report");
+        t.NotRun("11 Start-up / that floor", "report");
+    }
 
     if (auto m = t.Get("Memory_ScaleProject20Editors"); m && m->Counters["project_MB"] > 0) {
         const double above = m->Counters["peak_MB"] - m->Counters["bare_qt_peak_MB"], project = m->Counters["project_MB"];
