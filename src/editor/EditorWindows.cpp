@@ -67,11 +67,6 @@ TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber,
     return created;
 }
 
-void OpenText(EditorHost& host, const std::string& name)
-{
-    OpenText(host, name, nullptr);
-}
-
 namespace {
 int CurrentTextEntry(Registry& reg, const std::string& name)
 {
@@ -121,10 +116,10 @@ void OutlineOpenedText(EditorHost& host, const std::string& name, TForm2* window
     window->Highlighter->RestyleIfKeywordsChanged();
 }
 
-void OpenText(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made)
+void OpenText(EditorHost& host, const std::string& name)
 {
     bool filled = false;
-    TForm2* window = OpenTextWindow(host, name, std::move(made), filled);
+    TForm2* window = OpenTextWindow(host, name, nullptr, filled);
     OutlineOpenedText(host, name, window, filled);
 }
 

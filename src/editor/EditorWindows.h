@@ -24,12 +24,11 @@ TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber,
 // filled from the text, one holding any line keeps its own text. The navigation list is
 // rebuilt from the editor's lines (the selected entry stays selected) and the rooms and
 // functions go into the completion lists and keywords. Nothing happens when the current
-// project has no text of that name. made: a window from MakeEditor for this text, taken
-// when a new window is needed.
+// project has no text of that name.
 void OpenText(EditorHost& host, const std::string& name);
-void OpenText(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made);
 // OpenText in two halves, for a text opened while the rest of its project is still read:
-// the window, filled from the registry when it holds no lines (filled says so), and,
+// the window (made: a window from MakeEditor for this text, taken when a new window is
+// needed), filled from the registry when it holds no lines (filled says so), and,
 // once the project's other landmarks are in the lists, the text's own. The window is
 // null when the current project has no text of that name.
 TForm2* OpenTextWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled);
