@@ -235,6 +235,13 @@ bool CreateModule(EditorHost& host)
         throw std::runtime_error("Модуль \"" + typed.toStdString()
                                  + "\" не создан: в названии есть символы, которых нет в кодировке Windows-1251.");
     }
+    // A name whose last part is blank, "." or ".." names a folder: every save would fail on it.
+    const size_t slash = name.find_last_of("/\\");
+    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (last.find_first_not_of(" \t") == std::string::npos || last == "." || last == "..")
+        throw std::runtime_error("Модуль \"" + Shown(name)
+                                 + "\" не создан: не указано имя файла. "
+                                   "Укажите имя файла модуля, например rooms.pua или lib\\util.pua.");
     // The module is written beside the project file at save: its name must keep it there.
     if (!EntryStaysInFolder(name))
         throw std::runtime_error("Модуль \"" + Shown(name)

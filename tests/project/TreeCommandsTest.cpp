@@ -342,7 +342,7 @@ TEST_F(TreeCommandsTest, CreatingAModuleTakesTheNameAsTyped)
     EXPECT_EQ(ask.Asked.back().folder, QString()); // empty initial text
     EXPECT_FALSE(P(number).Modified);
 
-    const char* names[] = {"rooms", "lib\\util.pua", "", "rooms", "main.pua", " пробел .pua"};
+    const char* names[] = {"rooms", "lib\\util.pua", "rooms", "main.pua", " пробел .pua"};
     for (const char* name : names) {
         ask.Input(QString::fromUtf8(name));
         EXPECT_TRUE(CreateModule(host)) << name;
@@ -356,7 +356,7 @@ TEST_F(TreeCommandsTest, CreatingAModuleTakesTheNameAsTyped)
     EXPECT_EQ(QDir(Dir(number)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
-TEST_F(TreeCommandsTest, CreatingAModuleRefusesNamesOutsideTheFolder)
+TEST_F(TreeCommandsTest, CreatingAModuleRefusesNamesOutsideTheFolderOrNamingNoFile)
 {
     const int number = Project("Альфа");
     const size_t texts = reg.Texts.size();
@@ -366,6 +366,11 @@ TEST_F(TreeCommandsTest, CreatingAModuleRefusesNamesOutsideTheFolder)
     }
     ask.Input(QString::fromUtf8("модуль😀.pua"));
     EXPECT_TRUE(Contains(ErrorOf([&] { CreateModule(host); }), "Windows-1251"));
+    // A name that names no file would be written as the folder itself, and every save would fail.
+    for (const char* name : {"", " ", "  \t ", "lib\\", "lib/", "lib\\ ", ".", "lib\\."}) {
+        ask.Input(QString::fromUtf8(name));
+        EXPECT_TRUE(Contains(ErrorOf([&] { CreateModule(host); }), "не указано имя файла")) << '[' << name << ']';
+    }
     EXPECT_EQ(P(number).ModulesNode->childCount(), 0);
     EXPECT_EQ(reg.Texts.size(), texts);
     EXPECT_FALSE(P(number).Modified);
