@@ -6,7 +6,9 @@
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTreeWidgetItem>
 #include <stdexcept>
 
@@ -49,9 +51,26 @@ QString FillPart(const QString& part, const QString& mainFile, int& next)
 }
 } // namespace
 
-bool ProcessLauncher::StartDetached(const QString& program, const QStringList& arguments)
+QString WhyNotStartable(const QString& program)
 {
-    return QProcess::startDetached(program, arguments);
+    // A bare name is looked for in PATH, as the start itself does.
+    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return QStringLiteral("программа \"%1\" не найдена").arg(program);
+    if (info.isDir())
+        return QStringLiteral("\"%1\" — это папка, а не программа").arg(program);
+    if (!info.isExecutable())
+        return QStringLiteral("у файла \"%1\" нет права на запуск").arg(program);
+    return QString();
+}
+
+QString ProcessLauncher::StartDetached(const QString& program, const QStringList& arguments)
+{
+    QString why = WhyNotStartable(program);
+    if (why.isEmpty() && !QProcess::startDetached(program, arguments))
+        why = QStringLiteral("программу \"%1\" не удалось запустить").arg(program);
+    return why;
 }
 
 InterpreterCommand BuildInterpreterCommand(const std::string& interpreterTemplate, const QString& mainFile)
@@ -76,13 +95,21 @@ QString MainFilePath(const project& p)
     const std::string& fileName = p.FileName;
     const size_t slash = fileName.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
-    return DiskPath(folder + NodeText(p.MainNode->child(0)));
+    // A relative path could read as an option ("-x/main.pua") and means nothing to a program
+    // started elsewhere.
+    return QFileInfo(DiskPath(folder + NodeText(p.MainNode->child(0)))).absoluteFilePath();
 }
 
 QString RunStatusMessage(const QString& mainFile, const std::string& title)
 {
     return QStringLiteral("Главный файл [") + mainFile + QStringLiteral("] проекта [")
            + Win1251ToQString(title) + QStringLiteral("] был запушен в интерпретаторе");
+}
+
+QString RunFailedMessage(const QString& mainFile, const std::string& title, const QString& why)
+{
+    return QStringLiteral("Главный файл [") + mainFile + QStringLiteral("] проекта [")
+           + Win1251ToQString(title) + QStringLiteral("] не запущен в интерпретаторе: ") + why;
 }
 
 bool AskInterpreterPath(Dialogs& dialogs, std::string& interpreterPath)
@@ -108,8 +135,10 @@ void RunCurrentProject(TForm1& form)
         return;
     const QString mainFile = MainFilePath(*p);
     const InterpreterCommand command = BuildInterpreterCommand(form.InterpreterPath, mainFile);
-    // Whether it starts is not looked at: an empty setting or a wrong path starts nothing.
-    if (!command.Program.isEmpty())
-        form.ProcessStarter().StartDetached(command.Program, command.Arguments);
+    const QString why = command.Program.isEmpty()
+                            ? QStringLiteral("путь к интерпретатору не задан (\"Настройки\" → \"Путь к интерпретатору\")")
+                            : form.ProcessStarter().StartDetached(command.Program, command.Arguments);
+    if (!why.isEmpty())
+        throw Error(RunFailedMessage(mainFile, p->Title, why));
     form.ShowStatus(RunStatusMessage(mainFile, p->Title));
 }

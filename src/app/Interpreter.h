@@ -14,14 +14,18 @@ class Launcher {
 public:
     virtual ~Launcher() = default;
     // Starts program with exactly these arguments, through no shell; nothing waits for
-    // it. False when it could not be started.
-    virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;
+    // it. Empty when it started; otherwise why it did not, for the user.
+    virtual QString StartDetached(const QString& program, const QStringList& arguments) = 0;
 };
 
 class ProcessLauncher : public Launcher {
 public:
-    bool StartDetached(const QString& program, const QStringList& arguments) override;
+    QString StartDetached(const QString& program, const QStringList& arguments) override;
 };
+
+// Why program (a path, or a name looked for in PATH) cannot be started: not found, a
+// folder, not executable. Empty when it looks startable.
+QString WhyNotStartable(const QString& program);
 
 // A program and its arguments.
 struct InterpreterCommand {
@@ -37,13 +41,15 @@ struct InterpreterCommand {
 // template gives an empty program.
 InterpreterCommand BuildInterpreterCommand(const std::string& interpreterTemplate, const QString& mainFile);
 
-// The main file of a project as a path on this disk: the folder of its FileName
-// (nothing when it has none) followed by the first file under its "Главный" group.
-// Raises std::runtime_error when the group holds no file.
+// The main file of a project as an absolute path on this disk: the folder of its FileName
+// (nothing when it has none) followed by the first file under its "Главный" group, taken
+// from the current folder when relative. Raises std::runtime_error when the group holds no file.
 QString MainFilePath(const project& p);
 
 // "Главный файл [<path>] проекта [<title>] был запушен в интерпретаторе".
 QString RunStatusMessage(const QString& mainFile, const std::string& title);
+// "Главный файл [<path>] проекта [<title>] не запущен в интерпретаторе: <why>".
+QString RunFailedMessage(const QString& mainFile, const std::string& title, const QString& why);
 
 // "Путь к интерпретатору": the input box shows the setting; OK takes the text as entered
 // (also an empty one), Cancel keeps it. True when it was changed by OK.
@@ -51,6 +57,7 @@ bool AskInterpreterPath(Dialogs& dialogs, std::string& interpreterPath);
 
 // "Запустить": saves the current project exactly as "С&охранить" does, then starts the
 // interpreter on its main file and says so in the status bar. Does nothing with no
-// current project. A bad template or a project without a main file raises an error
-// after the save; nothing is started then.
+// current project. A bad or empty template, a project without a main file or a program
+// that does not start raises an error after the save, saying why; the status bar then
+// does not say that it was started.
 void RunCurrentProject(TForm1& form);

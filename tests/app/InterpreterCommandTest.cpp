@@ -23,6 +23,11 @@
 
 namespace {
 
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
 class InterpreterCommandTest : public FolderFixture {
 protected:
     std::unique_ptr<TForm1> form;
@@ -72,13 +77,13 @@ protected:
     }
 
     // Runs the current project with the template and returns the arguments the
-    // interpreter received, or {"(not started)"} when it wrote nothing in 20 s.
-    QStringList Run(const QString& interpreterTemplate)
+    // interpreter received, or {"(not started)"} when it wrote nothing in the time given.
+    QStringList Run(const QString& interpreterTemplate, int patienceMs = 20000)
     {
         QDir(record).removeRecursively();
         form->InterpreterPath = QStringToWin1251(interpreterTemplate);
         form->N22->trigger();
-        QDeadlineTimer patience(20000);
+        QDeadlineTimer patience(patienceMs);
         while (!QFileInfo(record + "/count").exists() && !patience.hasExpired())
             QThread::msleep(5);
         if (!QFileInfo(record + "/count").exists())
@@ -128,6 +133,44 @@ TEST_F(InterpreterCommandTest, AwkwardFolderNamesReachTheInterpreterAsExactlyOne
     }
     EXPECT_FALSE(QFileInfo::exists(QDir::home().filePath("PWNED1")));
     EXPECT_TRUE(ask.Asked.empty());
+}
+
+// A run that cannot start says so and why, in a warning, and never that it was started.
+TEST_F(InterpreterCommandTest, ARunThatDoesNotStartIsReportedWithItsReason)
+{
+    const QString mainFile = OpenProject("q");
+    QFile plain(folder.filePath("rec tools/plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("#!/bin/sh\n");
+    plain.close();
+    ASSERT_TRUE(plain.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QFile broken(folder.filePath("rec tools/broken"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("#!/no/such/shell\n");
+    broken.close();
+    ASSERT_TRUE(broken.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString failed = U("Главный файл [") + mainFile + U("] проекта [q] не запущен в интерпретаторе: ");
+    struct Case {
+        QString templ;
+        QString why;
+    } cases[] = {
+        {"", U("путь к интерпретатору не задан (\"Настройки\" → \"Путь к интерпретатору\")")},
+        {"   ", U("путь к интерпретатору не задан (\"Настройки\" → \"Путь к интерпретатору\")")},
+        {"\"" + folder.filePath("rec tools/no such player") + "\" %s",
+         U("программа \"") + folder.filePath("rec tools/no such player") + U("\" не найдена")},
+        {"zudere-player-that-is-nowhere %s", U("программа \"zudere-player-that-is-nowhere\" не найдена")},
+        {"\"" + folder.filePath("rec tools") + "\" %s",
+         U("\"") + folder.filePath("rec tools") + U("\" — это папка, а не программа")},
+        {"\"" + plain.fileName() + "\" %s", U("у файла \"") + plain.fileName() + U("\" нет права на запуск")},
+        {"\"" + broken.fileName() + "\" %s", U("программу \"") + broken.fileName() + U("\" не удалось запустить")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templ.toStdString());
+        ask.ExpectWarning(failed + c.why);
+        EXPECT_EQ(Run(c.templ, 300), QStringList{"(not started)"});
+        EXPECT_EQ(ask.Pending(), 0u);
+        EXPECT_FALSE(form->StatusText().contains(U("запушен")));
+    }
 }
 
 } // namespace

@@ -74,13 +74,13 @@ public:
     };
     std::vector<Start> Starts;
     QString MainFile; // read when a program is started
-    bool StartDetached(const QString& program, const QStringList& arguments) override
+    QString StartDetached(const QString& program, const QStringList& arguments) override
     {
         Start s{program, arguments, {}};
         if (QFile::exists(MainFile))
             s.MainFileOnDisk = ReadLines(MainFile);
         Starts.push_back(s);
-        return true;
+        return {};
     }
 };
 
@@ -191,6 +191,24 @@ TEST_F(InterpreterTest, AMainFileInASubfolderIsFoundOnDiskAndTheTemplateWithoutP
     EXPECT_TRUE(form->StatusText().contains(folder.filePath("q/scripts/main.pua")));
 }
 
+// A project file named relative to the current folder (as last.xml may hold it) must not
+// give the interpreter a path that reads as an option.
+TEST_F(InterpreterTest, TheInterpreterGetsAnAbsolutePathForAProjectNamedRelatively)
+{
+    project& p = SavedProject("-x");
+    p.FileName = W1251("-x/остров.xml");
+    form->InterpreterPath = "zudere %s";
+    form->N22->trigger();
+    ASSERT_EQ(launcher.Starts.size(), 1u);
+    EXPECT_EQ(launcher.Starts[0].Arguments, QStringList{folder.filePath("-x/main.pua")});
+
+    p.FileName.clear(); // never saved, and the save's file choice cancelled: a bare name
+    ask.ChooseSaveFile("");
+    form->N22->trigger();
+    ASSERT_EQ(launcher.Starts.size(), 2u);
+    EXPECT_EQ(launcher.Starts[1].Arguments, QStringList{folder.filePath("main.pua")});
+}
+
 TEST_F(InterpreterTest, ABadTemplateOrAMissingMainFileStartsNothingAfterTheSaveAndShowsTheError)
 {
     project& p = SavedProject("q");
@@ -241,7 +259,7 @@ TEST(ProcessLauncherTest, AwkwardPathsReachTheProgramAsExactlyOneArgument)
         QFile::remove(dir.filePath("args"));
         const InterpreterCommand command =
             BuildInterpreterCommand(QStringToWin1251("\"" + script + "\" \"%s\""), QString::fromUtf8(path));
-        ASSERT_TRUE(launcher.StartDetached(command.Program, command.Arguments)) << path;
+        ASSERT_EQ(launcher.StartDetached(command.Program, command.Arguments), QString()) << path;
         QDeadlineTimer patience(20000);
         while (!QFile::exists(dir.filePath("args")) && !patience.hasExpired())
             QThread::msleep(10);

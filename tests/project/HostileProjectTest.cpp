@@ -132,9 +132,11 @@ TEST_F(HostileProjectTest, AHundredMegabyteAttributeOpensAndEveryCommandStillAns
     form->N24->trigger(); // the structure window, captioned with the title
     Settle();
     form->InterpreterPath.clear(); // starts nothing
-    form->N22->trigger(); // saves, then names the title in the status bar
+    ask.ExpectWarning();
+    form->N22->trigger(); // saves, then names the title in the warning that nothing started
     Settle();
-    EXPECT_TRUE(form->StatusText().startsWith(QString::fromUtf8("Главный файл [")));
+    ASSERT_FALSE(ask.Texts(ScriptedDialogs::Kind::Warning).isEmpty());
+    EXPECT_TRUE(ask.Texts(ScriptedDialogs::Kind::Warning).back().startsWith(QString::fromUtf8("Главный файл [")));
     // The save before the run wrote the title back whole: the file is what it was.
     EXPECT_EQ(QFileInfo(file).size(), written);
     {
