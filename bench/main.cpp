@@ -242,6 +242,9 @@ void PrintTable(const CollectingReporter& results)
     } else
         t.NotRun("12 Peak memory: scale project + 20 editors, above bare Qt / project bytes", "<= 3");
 
+    t.Time("13 Structure window, 100 modules x 2,000 lines", "StructureWindow_Build/100", 0.100);
+    t.Time("13 Structure window, 1,000 modules x 2,000 lines", "StructureWindow_Build/1000", 1.0);
+
     t.Print();
     for (const auto& [name, message] : results.Errors)
         std::printf("FAILED %s: %s\n", name.c_str(), message.c_str());

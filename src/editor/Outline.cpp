@@ -20,13 +20,32 @@ QComboBox* NavigationOf(TForm2* window)
     return window ? window->RzImageComboBox1 : nullptr;
 }
 
-void AddNodeChild(QTreeWidgetItem* node, const std::string& text, int image)
+QTreeWidgetItem* AddNodeChild(QTreeWidgetItem* node, const std::string& text, int image)
 {
     auto* child = new QTreeWidgetItem;
     child->setText(0, Win1251ToQString(text));
     child->setData(0, TreeImageRole, image);
     child->setIcon(0, TreeIcon(image));
     node->addChild(child);
+    return child;
+}
+
+using KeyedNodes = std::vector<std::pair<QCollatorSortKey, QTreeWidgetItem*>>;
+
+// The first count children of parent with their collation keys.
+KeyedNodes KeyedChildren(QTreeWidgetItem* parent, int count)
+{
+    const QCollator& collator = TreeCollator();
+    KeyedNodes keyed;
+    keyed.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        keyed.emplace_back(collator.sortKey(parent->child(i)->text(0)), parent->child(i));
+    return keyed;
+}
+
+bool KeyLess(const KeyedNodes::value_type& a, const KeyedNodes::value_type& b)
+{
+    return a.first.compare(b.first) < 0;
 }
 
 // What a re-sort must give back: items leave the view while their level is
@@ -74,15 +93,10 @@ void SortLevel(QTreeWidgetItem* parent, QTreeWidget* tree, ViewState& state)
 {
     const int n = parent->childCount();
     if (n > 1) {
-        const QCollator& collator = TreeCollator();
-        std::vector<std::pair<QCollatorSortKey, QTreeWidgetItem*>> keyed;
-        keyed.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            keyed.emplace_back(collator.sortKey(parent->child(i)->text(0)), parent->child(i));
-        auto less = [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; };
-        if (!std::is_sorted(keyed.begin(), keyed.end(), less)) {
+        KeyedNodes keyed = KeyedChildren(parent, n);
+        if (!std::is_sorted(keyed.begin(), keyed.end(), KeyLess)) {
             state.Take(tree);
-            std::stable_sort(keyed.begin(), keyed.end(), less);
+            std::stable_sort(keyed.begin(), keyed.end(), KeyLess);
             parent->takeChildren();
             QList<QTreeWidgetItem*> ordered;
             ordered.reserve(n);
@@ -100,23 +114,30 @@ void SortLevel(QTreeWidgetItem* parent, QTreeWidget* tree, ViewState& state)
 // every line. Rooms are added after a pending re-sort has been done.
 class NodeWriter {
 public:
-    explicit NodeWriter(QTreeWidgetItem* node) : Node(node) {}
+    NodeWriter(QTreeWidgetItem* node, DeferredTreeSort* deferred) : Node(node), Deferred(deferred) {}
     void Add(const std::string& text, int image, bool resortFirst)
     {
         if (resortFirst)
             Flush();
-        AddNodeChild(Node, text, image);
+        QTreeWidgetItem* child = AddNodeChild(Node, text, image);
+        if (Deferred)
+            Deferred->Added(child);
     }
     void Resort() { Pending = true; }
     void Flush()
     {
-        if (Pending)
-            SortNodeTree(Node);
+        if (Pending) {
+            if (Deferred)
+                Deferred->Sorted();
+            else
+                SortNodeTree(Node);
+        }
         Pending = false;
     }
 
 private:
     QTreeWidgetItem* Node;
+    DeferredTreeSort* Deferred;
     bool Pending = false;
 };
 
@@ -210,12 +231,52 @@ void SortNodeTree(QTreeWidgetItem* node)
     state.Restore(tree);
 }
 
+void DeferredTreeSort::Added(const QTreeWidgetItem* node)
+{
+    Order.emplace(node, Count++);
+}
+
+void DeferredTreeSort::Arrange(QTreeWidgetItem* root) const
+{
+    std::vector<QTreeWidgetItem*> stack{root};
+    while (!stack.empty()) {
+        QTreeWidgetItem* parent = stack.back();
+        stack.pop_back();
+        const int n = parent->childCount();
+        // Children are still in the order they were added: those before the last
+        // re-sort are a prefix.
+        int sorted = 0;
+        while (sorted < n) {
+            auto it = Order.find(parent->child(sorted));
+            if (it == Order.end() || it->second >= SortedBefore)
+                break;
+            ++sorted;
+        }
+        if (sorted > 1) {
+            KeyedNodes keyed = KeyedChildren(parent, sorted);
+            if (!std::is_sorted(keyed.begin(), keyed.end(), KeyLess)) {
+                std::stable_sort(keyed.begin(), keyed.end(), KeyLess);
+                QList<QTreeWidgetItem*> all = parent->takeChildren();
+                QList<QTreeWidgetItem*> ordered;
+                ordered.reserve(n);
+                for (const auto& k : keyed)
+                    ordered.append(k.second);
+                for (int i = sorted; i < n; ++i)
+                    ordered.append(all[i]);
+                parent->addChildren(ordered);
+            }
+        }
+        for (int i = 0; i < parent->childCount(); ++i)
+            stack.push_back(parent->child(i));
+    }
+}
+
 void ApplyOutlineSteps(WordLists& lists, std::vector<OutlineStep>& steps, QTreeWidgetItem* node,
-                       QComboBox* navigation, const std::string& selectName)
+                       QComboBox* navigation, const std::string& selectName, DeferredTreeSort* deferred)
 {
     if (node)
         qDeleteAll(node->takeChildren());
-    NodeWriter writer(node);
+    NodeWriter writer(node, deferred);
     {
         KeepSelection keep(navigation);
         for (OutlineStep& step : steps)
@@ -226,10 +287,10 @@ void ApplyOutlineSteps(WordLists& lists, std::vector<OutlineStep>& steps, QTreeW
 }
 
 void OutlineTextInto(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node,
-                     QComboBox* navigation, const std::string& selectName)
+                     QComboBox* navigation, const std::string& selectName, DeferredTreeSort* deferred)
 {
     std::vector<OutlineStep> steps = ScanOutline(lines);
-    ApplyOutlineSteps(lists, steps, node, navigation, selectName);
+    ApplyOutlineSteps(lists, steps, node, navigation, selectName, deferred);
 }
 
 void OutlineText(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node, TForm2* window,
@@ -243,7 +304,7 @@ void AddFunctionEntryInto(WordLists& lists, const sarray& words, QTreeWidgetItem
 {
     std::vector<OutlineStep> steps;
     FunctionStep(words, 0, steps);
-    NodeWriter writer(node);
+    NodeWriter writer(node, nullptr);
     {
         KeepSelection keep(navigation);
         for (OutlineStep& step : steps)

@@ -6,6 +6,7 @@
 #include "text/TextFile.h"
 
 #include <string>
+#include <unordered_map>
 
 class QComboBox;
 class QTreeWidgetItem;
@@ -23,13 +24,36 @@ void OutlineText(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node
 // becomes an entry; with a node, its whole tree is re-sorted whatever the words.
 void AddFunctionEntry(WordLists& lists, const sarray& words, QTreeWidgetItem* node, TForm2* window);
 
-// The same two with the navigation list given directly.
+// A tree of many outlines built with its re-sorts put off to the end. Re-sorting is
+// stable and covers every level, so the tree comes out of one arrangement as re-sorting
+// it at every line would leave it: at each level, the nodes added before the last re-sort
+// in sorted order, then those added after it in the order they came.
+class DeferredTreeSort {
+public:
+    // Every node of the tree, in the order it is added.
+    void Added(const QTreeWidgetItem* node);
+    // The whole tree would be re-sorted now.
+    void Sorted() { SortedBefore = Count; }
+    // Puts every level under root in that order; root's own place is left alone.
+    void Arrange(QTreeWidgetItem* root) const;
+
+private:
+    std::unordered_map<const QTreeWidgetItem*, size_t> Order;
+    size_t Count = 0;
+    size_t SortedBefore = 0; // nodes added before the last re-sort
+};
+
+// The same two with the navigation list given directly. With deferred, the node's tree
+// is not re-sorted: its nodes and re-sorts are told to deferred instead (the node must
+// have no children yet).
 void OutlineTextInto(WordLists& lists, const TextLines& lines, QTreeWidgetItem* node,
-                     QComboBox* navigation, const std::string& selectName);
+                     QComboBox* navigation, const std::string& selectName,
+                     DeferredTreeSort* deferred = nullptr);
 // The same with the scan already made (ScanOutline of the text); the steps' texts are
 // moved into the lists.
 void ApplyOutlineSteps(WordLists& lists, std::vector<OutlineStep>& steps, QTreeWidgetItem* node,
-                       QComboBox* navigation, const std::string& selectName);
+                       QComboBox* navigation, const std::string& selectName,
+                       DeferredTreeSort* deferred = nullptr);
 void AddFunctionEntryInto(WordLists& lists, const sarray& words, QTreeWidgetItem* node,
                           QComboBox* navigation);
 

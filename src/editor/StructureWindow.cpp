@@ -257,17 +257,25 @@ TForm4* ShowStructure(EditorHost& host)
 
     const project& p = *reg.Current();
     if (reg.Tree) {
+        // Built away from the view and arranged once: re-sorting the whole tree at every
+        // definition line made a window of a few hundred modules take minutes.
+        QTreeWidgetItem files;
+        DeferredTreeSort order;
         for (QTreeWidgetItem* node : AllNodes(reg.Tree)) {
             QTreeWidgetItem* parent = node->parent();
             if (!parent || (parent != p.MainNode && parent != p.ModulesNode))
                 continue; // content files are left out
-            auto* fileNode = new QTreeWidgetItem(w->RzTreeView1, QStringList(node->text(0)));
+            auto* fileNode = new QTreeWidgetItem(&files, QStringList(node->text(0)));
             fileNode->setData(0, TreeImageRole, int(imgFile));
             fileNode->setIcon(0, TreeIcon(imgFile));
+            order.Added(fileNode);
             const int u = reg.IndexOfText(QStringToWin1251(node->text(0)), reg.CurrentProject);
             if (u >= 0)
-                OutlineText(host.Words(), reg.Texts[size_t(u)].Lines, fileNode, nullptr, std::string());
+                OutlineTextInto(host.Words(), reg.Texts[size_t(u)].Lines, fileNode, nullptr, std::string(),
+                                &order);
         }
+        order.Arrange(&files);
+        w->RzTreeView1->addTopLevelItems(files.takeChildren());
     }
 
     bool first = true;

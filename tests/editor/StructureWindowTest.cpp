@@ -2,10 +2,12 @@
 
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
+#include "editor/core/OutlineScan.h"
 #include "support/TestHost.h"
 #include "text/CodePage.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -14,6 +16,7 @@
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -352,4 +355,102 @@ TEST_F(StructureWindowTest, AnEditorWithTheSameCaptionIsNotTakenForTheStructureW
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(StructureWindows(host).size(), 1u);
     EXPECT_EQ(Dump(w->RzTreeView1), "m.pua (3)\n  hall (1)\n");
+}
+
+namespace {
+
+// The structure window's tree built the slow, literal way: file nodes appended in the
+// project tree's order and each file's lines outlined one by one, the whole tree
+// re-sorted (stable, every level) at every line that reaches the function step.
+void SortEveryLevel(QTreeWidgetItem* parent)
+{
+    QList<QTreeWidgetItem*> children = parent->takeChildren();
+    std::stable_sort(children.begin(), children.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return TreeCollator().compare(a->text(0), b->text(0)) < 0;
+    });
+    parent->addChildren(children);
+    for (QTreeWidgetItem* child : children)
+        SortEveryLevel(child);
+}
+
+void AddLiteralChild(QTreeWidgetItem* file, const std::string& text, int image)
+{
+    auto* child = new QTreeWidgetItem(file, QStringList(Win1251ToQString(text)));
+    child->setData(0, TreeImageRole, image);
+}
+
+void LiteralOutline(QTreeWidget& tree, const std::string& name, const LineList& lines)
+{
+    auto* file = new QTreeWidgetItem(&tree, QStringList(Win1251ToQString(name)));
+    file->setData(0, TreeImageRole, int(imgFile));
+    for (const std::string& line : lines) {
+        std::string room;
+        if (TrimBlanks(line).empty())
+            continue;
+        if (RoomLabel(line, room)) {
+            AddLiteralChild(file, room, imgRoom);
+            continue;
+        }
+        sarray words;
+        try {
+            words = SplitWords(line);
+        } catch (const std::runtime_error&) {
+            continue; // no landmark, and no re-sort
+        }
+        if (IsFunctionDefinition(words) && DefinesNamedFunction(words))
+            AddLiteralChild(file, FunctionSignature(words), imgFunction);
+        SortEveryLevel(tree.invisibleRootItem());
+    }
+}
+
+// A small script of lines drawn from the kinds that matter to the order: rooms and
+// functions whose names tie, differ only in case or sort among Cyrillic letters, lines
+// that re-sort without defining anything, blank and unsplittable lines.
+LineList GeneratedScript(std::mt19937& random)
+{
+    static const char* const names[] = {"a", "A", "b", "ab", "Б", "б", "ё", "е", "Е", "a b", "", "f()"};
+    static const char* const others[] = {"x = 1", "", "   ", "s = \"open", "function", "local function q()",
+                                         "<p>text</p>"};
+    const auto pick = [&random](auto& table) {
+        return std::string(table[std::uniform_int_distribution<size_t>(0, std::size(table) - 1)(random)]);
+    };
+    LineList lines;
+    const int count = std::uniform_int_distribution<int>(0, 9)(random);
+    for (int i = 0; i < count; ++i) {
+        switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0: lines.push_back(W1251(((i % 2 ? "  :" : ":") + pick(names)).c_str())); break;
+        case 1: lines.push_back(W1251(("function " + pick(names) + "(x)").c_str())); break;
+        case 2: lines.push_back(W1251(("function " + pick(names)).c_str())); break;
+        default: lines.push_back(W1251(pick(others).c_str())); break;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(StructureWindowTest, TreeComesOutAsReSortingAtEveryLineLeavesIt)
+{
+    static const char* const files[] = {"b.pua", "a.pua", "B.pua", "в.pua", "а.pua", "a.pua"};
+    std::mt19937 random(20261225);
+    for (int round = 0; round < 300; ++round) {
+        TestHost fresh;
+        const int number = fresh.AddProject("Q");
+        QTreeWidget literal;
+        const int modules = std::uniform_int_distribution<int>(1, 4)(random);
+        for (int m = 0; m < modules; ++m) {
+            const std::string name = W1251(files[(round + m) % std::size(files)]) + std::to_string(m % 2 ? m : 0);
+            const LineList lines = GeneratedScript(random);
+            fresh.AddModule(number, name, lines);
+        }
+        // The literal build walks the files in the project tree's order, as the window does.
+        project& p = fresh.Model.Projects[size_t(fresh.Model.FindProject(number))];
+        for (int i = 0; i < p.ModulesNode->childCount(); ++i) {
+            const std::string name = QStringToWin1251(p.ModulesNode->child(i)->text(0));
+            LiteralOutline(literal, name, fresh.Model.Texts[size_t(fresh.Model.IndexOfText(name, number))].Lines);
+        }
+        TForm4* w = ShowStructure(fresh);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(Dump(w->RzTreeView1), Dump(&literal)) << "round " << round;
+    }
 }
