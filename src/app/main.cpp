@@ -2,7 +2,9 @@
 #include "app/AppStyle.h"
 #include "app/ErrorHandler.h"
 #include "app/MainWindow.h"
+#include "app/QtDialogs.h"
 #include "app/Resources.h"
+#include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
 #include "project/PropertiesDialog.h"
 
@@ -16,6 +18,21 @@ int main(int argc, char** argv)
     InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));
 
+    // A project file named on the command line, opened after the state is restored; by the
+    // running IDE when there is one, and this start ends.
+    const QStringList args = QApplication::arguments();
+    const QString project = args.size() > 1 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
+    SingleInstance instance(DefaultInstanceName());
+    switch (instance.Start(project)) {
+    case SingleInstance::Outcome::First:
+        break;
+    case SingleInstance::Outcome::HandedOver:
+        return 0;
+    case SingleInstance::Outcome::NoAnswer:
+        QtDialogs().Warning(QStringLiteral("Zudere IDE уже запущена, но не отвечает. Закройте её и запустите снова."));
+        return 1;
+    }
+
     // The splash comes first and is painted at once; the first activation removes it.
     Form5 = new TForm5;
     Form5->show();
@@ -26,10 +43,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Zudere IDE"));
 
     TForm1 form;
-    // A project file named on the command line, opened after the state is restored.
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        form.StartProject = QFileInfo(args.at(1)).absoluteFilePath();
+    form.StartProject = project;
+    ReceiveHandedProjects(instance, form);
     // The project properties dialog: created once, hidden, reused by every "Свойства".
     form.Form3 = new TForm3(form, &form);
 
