@@ -6,6 +6,7 @@
 #include "app/Resources.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
+#include "app/Translations.h"
 #include "project/PropertiesDialog.h"
 
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
+    RussianTranslations russian;
     InstallAppStyle();
     InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));
@@ -39,8 +41,8 @@ int main(int argc, char** argv)
     Form5->repaint();
     QApplication::processEvents();
 
+    // No display name: the window system would append it to every title.
     QApplication::setApplicationName(QStringLiteral("Zudere IDE"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zudere IDE"));
 
     TForm1 form;
     form.StartProject = project;

@@ -14,7 +14,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTreeWidgetItem>
 #include <stdexcept>
 
@@ -39,7 +38,9 @@ std::string DateText(const QString& date)
 
 QString TodayShortDate()
 {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // The Russian short format whatever the process locale: the date goes into the project
+    // file and the default title, which Windows users read.
+    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 std::string ChosenPath(const QString& path, const char* what)

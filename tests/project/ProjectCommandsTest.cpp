@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -159,8 +160,11 @@ TEST_F(ProjectCommandsTest, NewProjectDatesAndFolders)
     ASSERT_TRUE(NewProject(host, [] { return QString::fromUtf8("2010年2月1日"); }));
     EXPECT_EQ(reg.Current()->Created, QDate::currentDate().toString(Qt::ISODate).toStdString());
 
-    // The program's own date: the system's short format.
-    EXPECT_EQ(TodayShortDate(), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    // The program's own date: the Russian short format whatever the process locale (the
+    // tests run under C.UTF-8, whose short format is "25 Dec 2026").
+    const QString today = TodayShortDate();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$")).match(today).hasMatch()) << today.toStdString();
+    EXPECT_EQ(QDate::fromString(today, QStringLiteral("dd.MM.yyyy")), QDate::currentDate());
 
     // A folder the code page cannot hold is refused, and nothing is added.
     ask.ChooseFolder(tmp.path() + QString::fromUtf8("/игра😀"));
