@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
+#include "app/Workspace.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/StructureWindow.h"
@@ -25,6 +26,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -89,6 +93,11 @@ std::string QuoteDecoded(const TXmlDNode* e, const char* name)
     return SwapQuotes(e->GetAttribute(name, ""), false);
 }
 
+std::string CaptionDecoded(const TXmlDNode* e, const char* name)
+{
+    return SwapCaptionQuotes(e->GetAttribute(name, ""));
+}
+
 // The caret as the file counts it: 1-based column in characters (virtual space past the
 // line end included) and 1-based line.
 void CaretOf(QsciScintilla* editor, int& column, int& line)
@@ -103,9 +112,13 @@ void CaretOf(QsciScintilla* editor, int& column, int& line)
     line = int(lineIndex) + 1;
 }
 
+// How far past its line's end a restored caret may stand: wider than any window shows,
+// and far below what the editor can hold at all (it aborts at 800,000).
+constexpr long MaxCaretVirtualSpace = 1000;
+
 // The column first keeping the line, then the line keeping the column: since the caret
 // may stand past a line's end, that is the caret at (column, line), the line kept within
-// the text and both at least 1.
+// the text, the column within MaxCaretVirtualSpace of the line's end and both at least 1.
 void SetCaret(QsciScintilla* editor, int column, int line)
 {
     const long count = editor->SendScintilla(Sci::SCI_GETLINECOUNT);
@@ -119,7 +132,7 @@ void SetCaret(QsciScintilla* editor, int column, int line)
     if (wanted <= lineChars)
         pos = editor->SendScintilla(Sci::SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), wanted);
     else
-        virt = wanted - lineChars;
+        virt = std::min(wanted - lineChars, MaxCaretVirtualSpace);
     // Only a line inside a collapsed block needs unfolding. Asking for it anyway is not
     // free: the editor then lays out every wrapped line of the text at once.
     if (!editor->SendScintilla(Sci::SCI_GETLINEVISIBLE, static_cast<unsigned long>(lineIndex)))
@@ -178,9 +191,13 @@ void PlaceWindow(QMdiSubWindow* window, const Geometry& g, QSize designSize)
     // made normal; the state follows.
     if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         window->showNormal();
-    const QSize size = g.Usable() ? QSize(g.Width, g.Height) : designSize;
+    // Within the largest size a widget can have, and places no farther off than that: the
+    // workspace adds places and sizes up, which must not overflow.
+    const QSize size = g.Usable() ? QSize(std::min(g.Width, QWIDGETSIZE_MAX), std::min(g.Height, QWIDGETSIZE_MAX))
+                                  : designSize;
     window->resize(size);
-    window->move(g.Left, g.Top);
+    window->move(std::clamp(g.Left, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                 std::clamp(g.Top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 // The workspace does not draw while its windows are re-created; drawing resumes also
@@ -206,14 +223,15 @@ private:
 };
 
 // The tree's width, with the splitter's real width: the main window's layout is
-// brought up to date first, so the workspace gets exactly the rest.
+// brought up to date first, so the workspace gets exactly the rest. A tree so wide that
+// the workspace would keep less than an editor's least width is narrowed to leave it that.
 void SetTreeWidth(TForm1& form, int width)
 {
     if (QLayout* layout = form.layout())
         layout->activate();
     QSplitter* splitter = form.Splitter1;
-    width = std::max(width, 0);
     const int total = splitter->width() - splitter->handleWidth();
+    width = std::clamp(width, 0, std::max(total - MinEditorWidth, 0));
     splitter->setSizes({width, std::max(total - width, 1)});
 }
 
@@ -231,14 +249,25 @@ public:
 
 private:
     void ReadProject(const TXmlDNode* e);
+    int TakeNumber(int given, int stored, size_t firstText);
     void ReadWindow(const TXmlDNode* e);
     void ReadMainWindow(const TXmlDNode* e);
+    int ProjectOf(int tag, const std::function<bool(int)>& fits) const;
+    bool HasText(int number, const std::string& name) const { return Reg.IndexOfText(name, number) >= 0; }
 
     TForm1& Form;
     Registry& Reg;
     bool Placed = false; // the main window has its geometry from the file
     std::vector<ProjectReadResult> Skipped;
     QStringList Notes; // see LeftOut
+    // The numbers of the file's project lines: a project that cannot have its own takes
+    // one that no other line claims, so that the others keep theirs.
+    std::vector<int> StoredNumbers;
+    // Each stored number with the numbers its projects were opened under, in file order:
+    // more than one only when lines repeat a number.
+    std::map<int, std::vector<int>> OpenedAs;
+    std::set<std::pair<int, std::string>> RestoredEditors; // (project, caption)
+    std::set<int> RestoredStructures;                       // projects
 };
 
 void StateRestore::Run(const QString& path)
@@ -253,6 +282,13 @@ void StateRestore::Run(const QString& path)
         Notes << QStringLiteral("файл обрывается до конца элемента %1").arg(Win1251ToQString(root->TagName()));
     TXmlDNodeList& children = *root->ChildNodes();
 
+    for (int i = 0; i < children.Count(); ++i) {
+        const TXmlDNode* e = children.Item(i);
+        int stored = 0;
+        if (e->NodeType() == ntElement && e->NodeName() == "project"
+            && TryStateNumber(e->GetAttribute("number", ""), stored))
+            StoredNumbers.push_back(stored);
+    }
     // Projects first, so that the windows find their projects open under their numbers.
     for (int i = 0; i < children.Count(); ++i) {
         const TXmlDNode* e = children.Item(i);
@@ -283,24 +319,9 @@ void StateRestore::ReadProject(const TXmlDNode* e)
     if (!read.NothingToReport())
         Skipped.push_back(read);
 
-    // The project takes its stored number back, and its texts with it. A number that
-    // another open project already has, or that is no project number (0 or less, which
-    // would match every project in the lookups), is not taken: the registry's numbers
-    // stay unique, and the project keeps the one the reader gave it.
     const int stored = NumberAttribute(e, "number", nullptr);
-    int number = read.Number;
-    if (stored > 0 && !Reg.HasProject(stored)) {
-        const int index = Reg.FindProject(read.Number);
-        if (index >= 0) {
-            Reg.Projects[size_t(index)].Number = stored;
-            for (size_t t = firstText; t < Reg.Texts.size(); ++t)
-                if (Reg.Texts[t].ProjectNumber == read.Number)
-                    Reg.Texts[t].ProjectNumber = stored;
-            if (Reg.CurrentProject == read.Number)
-                Reg.CurrentProject = stored;
-            number = stored;
-        }
-    }
+    const int number = TakeNumber(read.Number, stored, firstText);
+    OpenedAs[stored].push_back(number);
     Reg.SelectProject(number);
 
     TXmlDNodeList& items = *e->ChildNodes();
@@ -317,32 +338,87 @@ void StateRestore::ReadProject(const TXmlDNode* e)
     }
 }
 
+// The project takes its stored number back, and its texts with it. A number that another
+// open project already has, or that is no project number (0 or less, which would match
+// every project in the lookups), is not taken: the registry's numbers stay unique and
+// positive, and the project keeps the reader's number unless another line claims that
+// one. Its windows find it through OpenedAs.
+int StateRestore::TakeNumber(int given, int stored, size_t firstText)
+{
+    const int index = Reg.FindProject(given);
+    if (index < 0)
+        return given;
+    int number = stored;
+    if (stored <= 0 || (stored != given && Reg.HasProject(stored))) {
+        const bool claimed = std::find(StoredNumbers.begin(), StoredNumbers.end(), given) != StoredNumbers.end();
+        number = claimed ? Reg.NewProjectNumber(StoredNumbers) : given;
+    }
+    if (number == given)
+        return given;
+    Reg.Projects[size_t(index)].Number = number;
+    for (size_t t = firstText; t < Reg.Texts.size(); ++t)
+        if (Reg.Texts[t].ProjectNumber == given)
+            Reg.Texts[t].ProjectNumber = number;
+    if (Reg.CurrentProject == given)
+        Reg.CurrentProject = number;
+    return number;
+}
+
+// The open project a window's tag names: of the projects read from lines with that
+// stored number, the first that fits; with no such line, the project open under that
+// number; 0 when none fits (no project has 0).
+int StateRestore::ProjectOf(int tag, const std::function<bool(int)>& fits) const
+{
+    const auto it = OpenedAs.find(tag);
+    if (it == OpenedAs.end())
+        return Reg.HasProject(tag) && fits(tag) ? tag : 0;
+    for (int number : it->second)
+        if (Reg.HasProject(number) && fits(number))
+            return number;
+    return 0;
+}
+
 void StateRestore::ReadWindow(const TXmlDNode* e)
 {
     // active has no effect: the active window is named by the mainwindow line.
     const int tag = NumberAttribute(e, "tag", "0");
-    if (!Reg.HasProject(tag))
+    if (!ProjectOf(tag, [](int) { return true; }))
         return;
     const std::string windowClass = e->GetAttribute("class", "");
     if (windowClass == "TForm4") {
-        Reg.SelectProject(tag);
+        // Repeated numbers: each project's own structure window first.
+        int number = ProjectOf(tag, [&](int n) { return !RestoredStructures.count(n); });
+        if (!number)
+            number = ProjectOf(tag, [](int) { return true; });
+        if (!number)
+            return;
+        Reg.SelectProject(number);
         DrawingSuspended suspended(Form.Workspace());
         TForm4* window = ShowStructure(Form); // contents rebuilt from the project
         if (!window)
             return;
+        RestoredStructures.insert(number);
         PlaceWindow(window, GeometryAttributes(e), StructureDesignSize);
         ApplyState(window, NumberAttribute(e, "state", nullptr));
         return; // the current project stays at the window's
     }
     if (windowClass == "TForm2") {
+        const std::string caption = CaptionDecoded(e, "caption");
+        // Only a text of the project gets an editor: typing into one that no text stands
+        // behind would go nowhere. Repeated numbers: the first project with that text
+        // whose editor for it is not back yet.
+        int number = ProjectOf(tag, [&](int n) { return HasText(n, caption) && !RestoredEditors.count({n, caption}); });
+        if (!number)
+            number = ProjectOf(tag, [&](int n) { return HasText(n, caption); });
+        if (!number)
+            return;
         const int remembered = Reg.CurrentProject;
-        Reg.SelectProject(tag);
-        const std::string caption = QuoteDecoded(e, "caption");
+        Reg.SelectProject(number);
         {
             DrawingSuspended suspended(Form.Workspace());
             OpenText(Form, caption);
-            // A file no longer among the project's texts still gets its (empty) window.
-            TForm2* window = FindEditor(Form, caption, tag, true);
+            TForm2* window = FindEditor(Form, caption, number, true);
+            RestoredEditors.insert({number, caption});
             PlaceWindow(window, GeometryAttributes(e), EditorDesignSize);
             ApplyState(window, NumberAttribute(e, "state", nullptr));
             SetCaret(window->SynEdit1, NumberAttribute(e, "editorx", "0"), NumberAttribute(e, "editory", "0"));
@@ -382,23 +458,43 @@ void StateRestore::ReadMainWindow(const TXmlDNode* e)
     SetTreeWidth(Form, NumberAttribute(e, "leftside", "0"));
 
     const int awt = NumberAttribute(e, "awt", "0");
-    if (!Reg.HasProject(awt))
+    if (!ProjectOf(awt, [](int) { return true; }))
         return;
     const std::string activeClass = e->GetAttribute("awcl", "");
+    int number = 0;
     if (activeClass == "TForm2") {
-        TForm2* window = FindEditor(Form, QuoteDecoded(e, "awc"), awt, true); // brought to the front
-        ApplyState(window, NumberAttribute(e, "awws", nullptr));
-    } else if (activeClass == "TForm4") {
-        const int remembered = Reg.CurrentProject;
-        Reg.SelectProject(awt);
-        if (TForm4* window = ShowStructure(Form))
+        const std::string caption = CaptionDecoded(e, "awc");
+        number = ProjectOf(awt, [&](int n) { return RestoredEditors.count({n, caption}) > 0; });
+        if (!number)
+            number = ProjectOf(awt, [&](int n) { return HasText(n, caption); });
+        if (number) {
+            // Opened like any editor when no window line brought it back: filled from its text.
+            const int remembered = Reg.CurrentProject;
+            Reg.SelectProject(number);
+            OpenText(Form, caption);
+            Reg.SelectProject(remembered);
+            TForm2* window = FindEditor(Form, caption, number, true); // brought to the front
             ApplyState(window, NumberAttribute(e, "awws", nullptr));
-        Reg.SelectProject(remembered);
+        }
+    } else if (activeClass == "TForm4") {
+        number = ProjectOf(awt, [&](int n) { return RestoredStructures.count(n) > 0; });
+        if (!number)
+            number = ProjectOf(awt, [](int) { return true; });
+        if (number) {
+            const int remembered = Reg.CurrentProject;
+            Reg.SelectProject(number);
+            if (TForm4* window = ShowStructure(Form))
+                ApplyState(window, NumberAttribute(e, "awws", nullptr));
+            Reg.SelectProject(remembered);
+        }
     } else {
         Notes << QStringLiteral("активное окно класса \"%1\" не восстановлено").arg(Win1251ToQString(activeClass));
     }
-    if (awt != 0)
-        Reg.SelectProject(awt);
+    // The active window's project is current, also when its window did not come back.
+    if (!number)
+        number = ProjectOf(awt, [](int) { return true; });
+    if (number)
+        Reg.SelectProject(number);
 }
 
 QString StateRestore::LeftOut() const

@@ -14,6 +14,7 @@ std::string Num(int value) { return std::to_string(value); }
 // An attribute's text between its quotes.
 std::string Text(const std::string& value) { return XmlEscape(value); }
 std::string QuoteCoded(const std::string& value) { return XmlEscape(SwapQuotes(value, true)); }
+std::string CaptionCoded(const std::string& value) { return XmlEscape(SwapCaptionQuotes(value)); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -98,6 +99,23 @@ std::string SwapQuotes(const std::string& text, bool encode)
     return out;
 }
 
+std::string SwapCaptionQuotes(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            out += "%20";
+        } else if (text.compare(i, 3, "%20") == 0) {
+            out += '"';
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> StateFileLines(const StateRecord& state)
 {
     std::vector<std::string> lines;
@@ -111,14 +129,14 @@ std::vector<std::string> StateFileLines(const StateRecord& state)
     }
     for (const StateWindow& w : state.Windows)
         lines.push_back("<window class=\"" + Text(w.Class) + "\" state=\"" + Num(w.State) + "\" caption=\""
-                        + QuoteCoded(w.Caption) + "\" tag=\"" + Num(w.Tag) + "\" editorx=\"" + Num(w.EditorX)
+                        + CaptionCoded(w.Caption) + "\" tag=\"" + Num(w.Tag) + "\" editorx=\"" + Num(w.EditorX)
                         + "\" editory=\"" + Num(w.EditorY) + "\" width=\"" + Num(w.Width) + "\" height=\""
                         + Num(w.Height) + "\" top=\"" + Num(w.Top) + "\" left=\"" + Num(w.Left)
                         + "\" active=\"" + Bool(w.Active) + "\"/>");
     const StateMainWindow& m = state.Main;
     std::string main = "<mainwindow interpriter=\"" + QuoteCoded(m.Interpreter) + "\"";
     if (m.HasActive)
-        main += " awc=\"" + QuoteCoded(m.ActiveCaption) + "\" awt=\"" + Num(m.ActiveTag) + "\" awcl=\""
+        main += " awc=\"" + CaptionCoded(m.ActiveCaption) + "\" awt=\"" + Num(m.ActiveTag) + "\" awcl=\""
                 + Text(m.ActiveClass) + "\" awws=\"" + Num(m.ActiveState) + "\"";
     main += " leftside=\"" + Num(m.LeftSide) + "\" width=\"" + Num(m.Width) + "\" height=\"" + Num(m.Height)
             + "\" top=\"" + Num(m.Top) + "\" left=\"" + Num(m.Left) + "\" state=\"" + Num(m.State) + "\"/>";

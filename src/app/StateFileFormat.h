@@ -9,6 +9,12 @@
 // quote (decode), exactly and for all occurrences, left to right.
 std::string SwapQuotes(const std::string& text, bool encode);
 
+// A window caption as the file holds it: every double quote becomes %20 and every %20 a
+// double quote, both at once, left to right. A name holding no %20 is coded exactly as
+// SwapQuotes codes it, and one holding %20 still comes back as it was (a raw double
+// quote, which SwapQuotes never writes, stands for it). Its own inverse.
+std::string SwapCaptionQuotes(const std::string& text);
+
 // One tree node of a project: its text and whether it is expanded.
 struct StateItem {
     std::string Name;
@@ -62,8 +68,8 @@ struct StateRecord {
 };
 
 // The file's lines, without line ends: "<state>", the projects with their four items,
-// the windows, one mainwindow line, "</state>". Texts are entity-escaped; caption,
-// interpriter and awc are quote-coded first. Booleans are "-1" and "0".
+// the windows, one mainwindow line, "</state>". Texts are entity-escaped; interpriter is
+// quote-coded first, caption and awc caption-coded. Booleans are "-1" and "0".
 std::vector<std::string> StateFileLines(const StateRecord& state);
 
 // A number as the file holds it: optional leading blanks, an optional sign, decimal

@@ -6,6 +6,8 @@
 #include <QCollator>
 #include <QFont>
 #include <QTreeWidget>
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 const std::string RetiredName(1, '\x03');
@@ -65,13 +67,24 @@ bool Registry::HasProject(int number) const
     return FindProject(number) >= 0;
 }
 
-int Registry::NewProjectNumber() const
+int Registry::NewProjectNumber(const std::vector<int>& reserved) const
 {
-    int largest = 0;
+    std::vector<int> taken = reserved;
     for (const project& p : Projects)
-        if (p.Number > largest)
-            largest = p.Number;
-    return largest + 1;
+        taken.push_back(p.Number);
+    const int largest = std::max(0, taken.empty() ? 0 : *std::max_element(taken.begin(), taken.end()));
+    if (largest < INT_MAX)
+        return largest + 1;
+    // One more would overflow: the smallest positive number not taken. Of 1 to n + 1 for
+    // n numbers taken, one is always free.
+    std::vector<bool> used(taken.size() + 2, false);
+    for (int n : taken)
+        if (n > 0 && size_t(n) < used.size())
+            used[size_t(n)] = true;
+    int free = 1;
+    while (used[size_t(free)])
+        ++free;
+    return free;
 }
 
 int Registry::FindProject(int number) const

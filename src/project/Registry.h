@@ -69,7 +69,9 @@ public:
     QTreeWidget* Tree; // not owned; may be null in tests of the lookups
 
     bool HasProject(int number) const;
-    int NewProjectNumber() const;
+    // One more than the largest number open or reserved; always positive, never open and
+    // never reserved, also when one more would overflow.
+    int NewProjectNumber(const std::vector<int>& reserved = {}) const;
     int FindProject(int number) const;
     int FindProjectByTitle(const std::string& title) const;
     int AddProject();

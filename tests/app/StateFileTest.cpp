@@ -26,6 +26,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 // ---- the pure part ------------------------------------------------------------------
@@ -49,6 +51,29 @@ TEST(StateFileFormat, SwapQuotesReplacesEveryOccurrenceExactly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SwapQuotes(c.text, c.encode), c.expected) << c.text << (c.encode ? " encode" : " decode");
+}
+
+// Captions code a double quote as SwapQuotes does, and %20 as a raw double quote: every
+// name comes back, and one without %20 is written as it always was.
+TEST(StateFileFormat, CaptionCodingGivesEveryNameBackAndKeepsTheOldCodes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"main.pua", "main.pua"},
+        {"a\"b.pua", "a%20b.pua"},
+        {"100%.pua", "100%.pua"},
+        {"%2.pua", "%2.pua"},
+        {"my%20room.pua", "my\"room.pua"},
+        {"%%20\"", "%\"%20"},
+        {"%2%20", "%2\""},
+        {"\"%20\"", "%20\"%20"},
+    };
+    for (auto [name, coded] : cases) {
+        EXPECT_EQ(SwapCaptionQuotes(name), coded) << name;
+        EXPECT_EQ(SwapCaptionQuotes(coded), name) << coded;
+        if (std::string(name).find("%20") == std::string::npos) {
+            EXPECT_EQ(SwapCaptionQuotes(name), SwapQuotes(name, true)) << name;
+        }
+    }
 }
 
 TEST(StateFileFormat, BooleansAreAnyNumberOrTrueAndFalseInAnyCase)
@@ -427,6 +452,194 @@ TEST_F(StateFileTest, StoredNumbersComeBackAndAMissingProjectTakesItsWindowsWith
         EXPECT_LT(saved.find("number=\"2\""), saved.find("number=\"6\"")) << "registry order";
         EXPECT_EQ(saved.find("number=\"5\"") == std::string::npos, deleteMiddle);
     }
+}
+
+// A project stored with the largest number: the next project opened still gets a
+// number of its own, its file opens in its own editor and its save writes its own files.
+TEST_F(StateFileTest, AProjectNumberedAtTheTopLeavesTheNextOneANumberOfItsOwn)
+{
+    const int top = 2147483647;
+    const std::string a = MakeProject("a", "A", "a.xml", {"a main"});
+    const std::string b = MakeProject("b", "B", "b.xml", {"b main"});
+    StateRecord s;
+    s.Projects.push_back(ProjectRecord(top, a, "A"));
+    s.Windows.push_back(WindowRecord("TForm2", "main.pua", top, QRect(0, 0, 300, 200)));
+    s.Main = MainRecord();
+    WriteState(s);
+    Start();
+    ASSERT_EQ(Numbers(), std::vector<int>{top});
+    const std::string aMainBytes = FileBytes(Win1251ToQString(Project(top).Dir + "main.pua"));
+
+    ReadProjectFile(*form, b, true);
+    ASSERT_EQ(form->Reg().Projects.size(), 2u);
+    const int number = form->Reg().Projects[1].Number;
+    EXPECT_GT(number, 0);
+    EXPECT_NE(number, top);
+    TForm2* aMain = Editor("main.pua", top);
+    TForm2* bMain = Editor("main.pua", number);
+    ASSERT_TRUE(aMain && bMain);
+    EXPECT_NE(aMain, bMain);
+    EXPECT_EQ(aMain->Lines(), LineList{"a main"});
+    EXPECT_EQ(bMain->Lines(), LineList{"b main"});
+
+    bMain->SetLines({"b edited"});
+    form->Reg().SelectProject(number);
+    WriteProjectFile(*form, Project(number).FileName);
+    EXPECT_EQ(FileBytes(Win1251ToQString(Project(number).Dir + "main.pua")), "b edited\r\n");
+    EXPECT_EQ(FileBytes(Win1251ToQString(Project(top).Dir + "main.pua")), aMainBytes);
+}
+
+// Numbers no project can have (0, negative) and numbers two project lines share: every
+// project still comes back under a positive number of its own, and the windows tagged
+// with its stored number come back with it; a number that is good stays. Saved and
+// restored again, the session is the same.
+TEST_F(StateFileTest, BadProjectNumbersAreRenumberedWithTheirWindows)
+{
+    const int stored[] = {0, -5, 3, 3, 4};
+    StateRecord s;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        const std::string path = MakeProject(name.c_str(), name.c_str(), "p.xml", {name + " main"});
+        s.Projects.push_back(ProjectRecord(stored[i], path, name.c_str()));
+        s.Windows.push_back(WindowRecord("TForm2", "main.pua", stored[i], QRect(10 * i, 10 * i, 300, 200)));
+    }
+    s.Windows.push_back(WindowRecord("TForm4", QStringToWin1251(StructureCaption("p1")), -5, QRect(400, 0, 183, 300)));
+    s.Main = MainRecord();
+    s.Main.HasActive = true;
+    s.Main.ActiveClass = "TForm2";
+    s.Main.ActiveCaption = "main.pua";
+    s.Main.ActiveTag = -5;
+    WriteState(s);
+
+    for (const char* round : {"restored", "saved and restored again"}) {
+        SCOPED_TRACE(round);
+        if (std::string(round) == "restored")
+            Start();
+        else
+            Restart();
+        EXPECT_TRUE(Status().isEmpty()) << Status().toStdString();
+        const std::vector<int> numbers = Numbers();
+        ASSERT_EQ(numbers.size(), 5u);
+        EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 5u) << "unique";
+        EXPECT_EQ(numbers[2], 3);
+        EXPECT_EQ(numbers[4], 4);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_GT(numbers[size_t(i)], 0);
+            EXPECT_EQ(Project(numbers[size_t(i)]).Title, "p" + std::to_string(i));
+            TForm2* editor = Editor("main.pua", numbers[size_t(i)]);
+            ASSERT_TRUE(editor) << "p" << i;
+            EXPECT_EQ(editor->Lines(), LineList{"p" + std::to_string(i) + " main"});
+        }
+        EXPECT_EQ(form->WorkspaceWindows().size(), 6);
+        ASSERT_TRUE(Structure());
+        EXPECT_EQ(Structure()->Tag, numbers[1]);
+        EXPECT_EQ(form->WorkspaceWindows().front(), Editor("main.pua", numbers[1])) << "the active one";
+        EXPECT_EQ(form->Reg().CurrentProject, numbers[1]);
+        for (const memtext& t : form->Reg().Texts)
+            EXPECT_TRUE(form->Reg().HasProject(t.ProjectNumber)) << t.Name << " of " << t.ProjectNumber;
+    }
+}
+
+// An editor comes back only for a text of its project, and every name comes back as it
+// was: one holding "%20" is written with a double quote where the coding gives every
+// other name the same line as before. A window or active window naming no text opens
+// nothing: no editor without a text behind it.
+TEST_F(StateFileTest, EditorsComeBackForTextsOfTheirProjectsUnderTheirOwnNames)
+{
+    const std::string names[] = {"my%20room.pua", "a\"b.pua", "100%.pua", "%2.pua"};
+    std::vector<Entry> modules;
+    for (const std::string& name : names)
+        modules.push_back({"module", name, {name + " text"}});
+    const std::string path = MakeProject("c", "C", "c.xml", {"main"}, modules);
+    Start();
+    ReadProjectFile(*form, path, false);
+    for (const std::string& name : names)
+        OpenText(*form, name);
+    form->Workspace()->setActiveSubWindow(FindEditor(*form, names[0], 1, false));
+    form->SaveState(StatePath());
+    const std::string saved = FileBytes(StatePath());
+    for (const char* caption : {"caption=\"my&quot;room.pua\"", "awc=\"my&quot;room.pua\"", "caption=\"a%20b.pua\"",
+                                "caption=\"100%.pua\"", "caption=\"%2.pua\""})
+        EXPECT_TRUE(Contains(saved, caption)) << caption;
+
+    Start();
+    EXPECT_EQ(form->WorkspaceWindows().size(), 4);
+    for (const std::string& name : names) {
+        TForm2* editor = Editor(name.c_str(), 1);
+        ASSERT_TRUE(editor) << name;
+        EXPECT_EQ(editor->Lines(), LineList{name + " text"});
+    }
+    EXPECT_EQ(form->WorkspaceWindows().front(), Editor(names[0].c_str(), 1));
+
+    StateRecord s;
+    s.Projects.push_back(ProjectRecord(1, path, "C"));
+    s.Windows.push_back(WindowRecord("TForm2", "gone.pua", 1, QRect(0, 0, 300, 200)));
+    s.Windows.push_back(WindowRecord("TForm2", "main.pua", 1, QRect(10, 10, 300, 200)));
+    s.Main = MainRecord();
+    s.Main.HasActive = true;
+    s.Main.ActiveClass = "TForm2";
+    s.Main.ActiveCaption = "also-gone.pua";
+    s.Main.ActiveTag = 1;
+    WriteState(s);
+    Start();
+    ASSERT_EQ(form->WorkspaceWindows().size(), 1);
+    EXPECT_EQ(form->WorkspaceWindows().front(), Editor("main.pua", 1));
+    EXPECT_TRUE(Status().isEmpty()) << Status().toStdString();
+}
+
+// Numbers no window could have had are cut to what the windows can take: a caret far
+// past its line's end (which the editor cannot even hold), places at the ends of the
+// integers, a tree wider than the main window (which hid the workspace and was saved
+// back).
+TEST_F(StateFileTest, RestoredNumbersAreCutToWhatTheirWindowsCanTake)
+{
+    const int top = 2147483647, bottom = -2147483647 - 1;
+    const std::string path = MakeProject("x", "X", "x.xml", {"short", "a much longer line", "end"},
+                                         {{"module", "m.pua", {"m"}}, {"module", "n.pua", {"n"}}});
+    StateRecord s;
+    s.Projects.push_back(ProjectRecord(1, path, "X"));
+    s.Windows.push_back(WindowRecord("TForm2", "main.pua", 1, QRect(0, 0, 300, 200)));
+    s.Windows.back().EditorX = 1000000;
+    s.Windows.back().EditorY = 2;
+    s.Windows.push_back(WindowRecord("TForm2", "m.pua", 1, QRect(0, 0, 300, 200)));
+    s.Windows.back().Left = top;
+    s.Windows.back().Top = top;
+    s.Windows.back().EditorX = top;
+    s.Windows.back().EditorY = top;
+    s.Windows.push_back(WindowRecord("TForm2", "n.pua", 1, QRect(0, 0, 300, 200)));
+    s.Windows.back().Left = bottom;
+    s.Windows.back().Top = bottom;
+    s.Windows.back().Width = top;
+    s.Windows.back().Height = top;
+    s.Main = MainRecord();
+    s.Main.LeftSide = top;
+    WriteState(s);
+    Start();
+
+    TForm2* main = Editor("main.pua", 1);
+    TForm2* m = Editor("m.pua", 1);
+    TForm2* n = Editor("n.pua", 1);
+    ASSERT_TRUE(main && m && n);
+    const std::pair<int, int> caret = Caret(main);
+    EXPECT_EQ(caret.second, 2);
+    EXPECT_GT(caret.first, 19) << "still past the line's end";
+    EXPECT_LE(caret.first, 19 + 1000);
+    EXPECT_EQ(Caret(m).second, 1);
+    EXPECT_LE(Caret(m).first, 2 + 1000);
+    for (TForm2* w : {m, n}) {
+        const QRect g = Place(w);
+        EXPECT_GT(g.right(), g.left()) << RectText(g);
+        EXPECT_GT(g.bottom(), g.top()) << RectText(g);
+    }
+    EXPECT_EQ(Place(m).size(), QSize(300, 200));
+    const int tree = form->RzTreeView1->width();
+    EXPECT_LT(tree, form->width());
+    EXPECT_GE(form->Workspace()->width(), 200) << "the workspace is not squeezed out";
+
+    // What it was cut to is what the next session holds.
+    Restart();
+    EXPECT_EQ(form->RzTreeView1->width(), tree);
+    EXPECT_EQ(Caret(Editor("main.pua", 1)), caret);
 }
 
 TEST_F(StateFileTest, TheInterpreterSettingSurvivesAndACodedQuoteComesBackAsAQuote)

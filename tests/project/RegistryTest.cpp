@@ -68,6 +68,30 @@ TEST_F(RegistryTest, NumbersOfZeroAndBelowNeverRaiseTheNext)
     EXPECT_EQ(reg.NewProjectNumber(), 1);
 }
 
+// With the largest number open, one more would overflow: the next is the smallest
+// number no project has, always positive (lookups take a negative one as any project).
+TEST_F(RegistryTest, TheLargestNumberOpenGivesTheSmallestFreeOne)
+{
+    const int top = 2147483647;
+    const struct Case {
+        std::vector<int> open;
+        int expected;
+    } cases[] = {
+        {{top}, 1},
+        {{1, top}, 2},
+        {{top, 3, 1, 2}, 4},
+        {{2, top, 1, 4}, 3},
+        {{top - 1}, top},
+        {{top, top - 1}, 1},
+    };
+    for (const Case& c : cases) {
+        reg.Projects.clear();
+        for (int n : c.open)
+            reg.Projects.emplace_back().Number = n;
+        EXPECT_EQ(reg.NewProjectNumber(), c.expected) << ::testing::PrintToString(c.open);
+    }
+}
+
 TEST_F(RegistryTest, AddProjectAppendsAnEmptyRecord)
 {
     reg.Projects.resize(1);
