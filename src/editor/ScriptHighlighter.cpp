@@ -8,6 +8,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 
 #include <algorithm>
@@ -125,6 +126,17 @@ QFont ScriptHighlighter::EditorFont()
     const QFontInfo chosen(font);
     if (chosen.family().compare(font.family(), Qt::CaseInsensitive) != 0)
         font.setFamily(chosen.family());
+    // Some systems stand a font in for Courier New that Qt does not take for fixed pitch
+    // (it then measures its columns one by one): a known fixed family instead, when one is there.
+    if (!QFontInfo(font).fixedPitch()) {
+        for (const char* family : {"DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS", "FreeMono"}) {
+            const QString name = QString::fromLatin1(family);
+            if (QFontDatabase::hasFamily(name) && QFontDatabase::isFixedPitch(name)) {
+                font.setFamily(name);
+                break;
+            }
+        }
+    }
     return font;
 }
 
