@@ -1,5 +1,7 @@
 #include "app/ErrorHandler.h"
 
+#include "text/SystemError.h"
+
 #include <QtDebug>
 
 namespace {
@@ -35,7 +37,10 @@ void ReportError(const QString& message)
 
 void ReportError(const std::exception& error)
 {
-    ReportError(QString::fromUtf8(error.what()));
+    const std::string message = ErrorMessage(error);
+    if (message != error.what()) // the library's own words, for whoever reads the log
+        qWarning().noquote() << "Zudere IDE:" << QString::fromUtf8(error.what());
+    ReportError(QString::fromUtf8(message.c_str()));
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -16,6 +16,7 @@
 #include "project/PropertiesDialog.h"
 #include "project/TreeCommands.h"
 #include "text/CodePage.h"
+#include "text/SystemError.h"
 
 #include <Qsci/qsciscintilla.h> // the pop-up's header needs it complete
 
@@ -361,7 +362,7 @@ void TForm1::FormActivate()
         LoadState(StatePath);
     } catch (const std::exception& e) {
         PlaceAtDesignGeometry();
-        ShowStatus(QString::fromUtf8(e.what()));
+        ShowStatus(QString::fromUtf8(ErrorMessage(e).c_str()));
     }
     FirstActivation = false;
     Activating = false;

@@ -10,6 +10,7 @@
 #include "project/ProjectFile.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
+#include "text/SystemError.h"
 #include "text/TextFile.h"
 #include "xml/XXml.h"
 #include "xml/XXmlDom.h"
@@ -612,7 +613,7 @@ void SaveState(TForm1& form, const QString& path)
     } catch (const std::exception& e) {
         // The close goes on: the old file stays whole, and the user learns why the
         // next start will not find this session.
-        form.Ask().Warning(StateSaveMessage(QString::fromUtf8(e.what())));
+        form.Ask().Warning(StateSaveMessage(QString::fromUtf8(ErrorMessage(e).c_str())));
     }
 }
 
@@ -630,7 +631,7 @@ void LoadState(TForm1& form, const QString& path)
             form.ShowStatus(StateRestoreMessage(leftOut));
     } catch (const std::exception& e) {
         // What was restored before the error stays.
-        form.ShowStatus(StateRestoreMessage(QString::fromUtf8(e.what())));
+        form.ShowStatus(StateRestoreMessage(QString::fromUtf8(ErrorMessage(e).c_str())));
     }
     restore.Finish();
 }

@@ -9,6 +9,7 @@
 #include "project/Registry.h"
 #include "project/ScriptReader.h"
 #include "text/CodePage.h"
+#include "text/SystemError.h"
 #include "text/TextFile.h"
 #include "xml/XXml.h"
 #include "xml/XXmlDom.h"
@@ -52,7 +53,7 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
         throw std::runtime_error("Не удалось открыть проект \"" + Shown(path) + "\": " + e.what());
     } catch (const std::exception& e) {
         // The file's own error already names it.
-        throw std::runtime_error(std::string("Не удалось открыть проект: ") + e.what());
+        throw std::runtime_error("Не удалось открыть проект: " + ErrorMessage(e));
     }
     TXmlDElement* root = doc->DocumentElement();
     if (!root)
@@ -141,7 +142,7 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
                 try {
                     script = reader.Take(entry.Job);
                 } catch (const std::exception& e) {
-                    throw std::runtime_error("Проект \"" + Shown(p.Title) + "\" открыт не полностью: " + e.what());
+                    throw std::runtime_error("Проект \"" + Shown(p.Title) + "\" открыт не полностью: " + ErrorMessage(e));
                 }
             }
             if (!entry.Stays || script.Outside) {

@@ -284,7 +284,7 @@ void CopyFileKeepDate(const std::string& source, const std::string& target)
         return;
     QFile in(DiskPath(source));
     if (!in.open(QIODevice::ReadOnly))
-        throw std::runtime_error("Не удалось открыть файл \"" + Shown(source) + "\": " + in.errorString().toStdString());
+        throw std::runtime_error("Не удалось открыть файл \"" + Shown(source) + "\": " + FileErrorText(in).toStdString());
     const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
     // Written beside the target and renamed over it: the old file stays whole on failure,
     // and a target that is the source under another spelling is read before it is replaced.
@@ -292,20 +292,20 @@ void CopyFileKeepDate(const std::string& source, const std::string& target)
     // would put the cut copy in place all the same.
     QSaveFile out(DiskPath(target));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw std::runtime_error("Не удалось создать файл \"" + Shown(target) + "\": " + out.errorString().toStdString());
+        throw std::runtime_error("Не удалось создать файл \"" + Shown(target) + "\": " + FileErrorText(out).toStdString());
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty())
         if (out.write(chunk) != chunk.size())
             throw std::runtime_error("Не удалось записать файл \"" + Shown(target) + "\": "
-                                     + out.errorString().toStdString());
+                                     + FileErrorText(out).toStdString());
     if (in.error() != QFileDevice::NoError)
-        throw std::runtime_error("Не удалось прочитать файл \"" + Shown(source) + "\": " + in.errorString().toStdString());
+        throw std::runtime_error("Не удалось прочитать файл \"" + Shown(source) + "\": " + FileErrorText(in).toStdString());
     if (!out.commit())
-        throw std::runtime_error("Не удалось записать файл \"" + Shown(target) + "\": " + out.errorString().toStdString());
+        throw std::runtime_error("Не удалось записать файл \"" + Shown(target) + "\": " + FileErrorText(out).toStdString());
     QFile copy(DiskPath(target));
     if (!copy.open(QIODevice::Append) || !copy.setFileTime(modified, QFileDevice::FileModificationTime))
         throw std::runtime_error("Файл \"" + Shown(target) + "\" скопирован, но его дата не сохранена: "
-                                 + copy.errorString().toStdString());
+                                 + FileErrorText(copy).toStdString());
 }
 
 void WatchKeyRelease(QObject* widget, std::function<void(int key)> onRelease)

@@ -1,7 +1,9 @@
 #include "text/TextFile.h"
 
 #include "text/CodePage.h"
+#include "text/SystemError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -61,14 +63,54 @@ public:
 private:
     [[noreturn]] void Fail(const char* what, int error)
     {
-        throw std::runtime_error(std::string(what) + " \"" + Path.toStdString() + "\": "
-                                 + QString::fromLocal8Bit(std::strerror(error)).toStdString());
+        throw std::runtime_error(std::string(what) + " \"" + Path.toStdString() + "\": " + SystemErrorText(error));
     }
 
     QString Path;
     int Fd = -1;
 };
 } // namespace
+
+QString FileErrorText(const QFileDevice& file)
+{
+    // Qt words the system's error numbers as the C library does, a few through its
+    // translation: the number is found again.
+    const QString told = file.errorString();
+    for (int error = 1; error < 256; ++error) {
+        const char* english = std::strerror(error);
+        if (told == QString::fromLocal8Bit(english) || told == QCoreApplication::translate("QIODevice", english))
+            return QString::fromStdString(SystemErrorText(error));
+    }
+    // Qt's own texts for a save file's target.
+    const auto saveFileText = [](const char* english) { return QCoreApplication::translate("QSaveFile", english); };
+    if (told == saveFileText("Existing file %1 is not writable").arg(file.fileName())) {
+        // Not writable: the system says why (a read-only disk, no permission).
+        if (::access(QFile::encodeName(file.fileName()).constData(), W_OK) != 0)
+            return QString::fromStdString(SystemErrorText(errno));
+        return QStringLiteral("файл защищён от записи");
+    }
+    if (told == saveFileText("Filename refers to a directory"))
+        return QString::fromStdString(SystemErrorText(EISDIR));
+    switch (file.error()) {
+    case QFileDevice::NoError: // a short write sets none: the system's error says why
+        return errno != 0 ? QString::fromStdString(SystemErrorText(errno)) : QStringLiteral("неизвестная ошибка");
+    case QFileDevice::ReadError: return QStringLiteral("ошибка чтения");
+    case QFileDevice::WriteError: return QStringLiteral("ошибка записи");
+    case QFileDevice::FatalError: return QStringLiteral("неустранимая ошибка");
+    case QFileDevice::ResourceError: return QStringLiteral("не хватает места на диске или памяти");
+    case QFileDevice::OpenError: return QStringLiteral("файл не открывается");
+    case QFileDevice::AbortError: return QStringLiteral("операция прервана");
+    case QFileDevice::TimeOutError: return QStringLiteral("время ожидания истекло");
+    case QFileDevice::RemoveError: return QStringLiteral("файл не удаляется");
+    case QFileDevice::RenameError: return QStringLiteral("файл не переименовывается");
+    case QFileDevice::PositionError: return QStringLiteral("по файлу нельзя перемещаться");
+    case QFileDevice::ResizeError: return QStringLiteral("размер файла не меняется");
+    case QFileDevice::PermissionsError: return QStringLiteral("права доступа к файлу не меняются");
+    case QFileDevice::CopyError: return QStringLiteral("файл не копируется");
+    case QFileDevice::UnspecifiedError: break;
+    }
+    return QStringLiteral("неизвестная ошибка");
+}
 
 LineList SplitLines(const std::string& bytes)
 {
@@ -110,21 +152,26 @@ void ReplaceFile(const QString& path, const std::string& bytes)
     // the cut temporary file in the old one's place all the same.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(file.errorString());
+        fail(FileErrorText(file));
+    errno = 0;
     if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        QString why = file.errorString();
+        // A short write sets no error of the file's own; the system's says why (a full disk).
+        const int error = errno;
+        QString why = file.error() != QFileDevice::NoError ? FileErrorText(file)
+                      : error != 0 ? QString::fromStdString(SystemErrorText(error))
+                                   : QStringLiteral("записано не всё");
         file.cancelWriting();
         fail(why);
     }
     // The save file ignores a failed sync; a disk that could not keep the text must not
     // have it renamed over the old one.
     if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        const QString why = QString::fromStdString(SystemErrorText(errno));
         file.cancelWriting();
         fail(why);
     }
     if (!file.commit())
-        fail(file.errorString());
+        fail(FileErrorText(file));
 }
 
 std::string JoinLinesCrLf(const TextLines& lines)

@@ -4,6 +4,8 @@
 #include "text/TextLines.h"
 
 #include <QString>
+
+class QFileDevice;
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ TextLines ReadLines(const QString& path);
 // On failure the old file stays whole and the error names the file.
 void ReplaceFile(const QString& path, const std::string& bytes);
 void WriteLines(const QString& path, const TextLines& lines);
+
+// Why a file operation failed, in Russian words: Qt's own texts are English.
+QString FileErrorText(const QFileDevice& file);
 
 // A model path (Windows-1251 bytes, '\' or '/' between folders) as a path on this disk.
 QString DiskPath(const std::string& path);

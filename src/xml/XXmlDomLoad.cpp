@@ -2,6 +2,8 @@
 #include "xml/XXml.h"
 #include "xml/XXmlDom.h"
 
+#include "text/SystemError.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -45,7 +47,7 @@ void TXmlDDocument::LoadFromFile(const std::string& fileName)
     if (!isFolder && !isOther)
         file.open(fileName, std::ios::in | std::ios::binary);
     if (isFolder || isOther || !file.is_open()) {
-        std::string reason = isFolder ? std::strerror(EISDIR) : isOther ? "это не обычный файл" : std::strerror(errno);
+        std::string reason = isFolder ? SystemErrorText(EISDIR) : isOther ? "это не обычный файл" : SystemErrorText(errno);
         throw std::runtime_error("Не удаётся открыть файл \"" + fileName + "\": " + reason);
     }
     LoadFromStream(file); // the file closes with its object, also on an error

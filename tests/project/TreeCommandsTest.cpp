@@ -312,7 +312,8 @@ TEST_F(TreeCommandsTest, AFailedAddAddsNothing)
     const int number = Project("Альфа");
     const size_t texts = reg.Texts.size();
     ask.ChooseOpenFile(tmp.path() + "/vanished.pua");
-    EXPECT_TRUE(Contains(ErrorOf([&] { AddModule(host); }), "vanished.pua"));
+    std::string message = ErrorOf([&] { AddModule(host); });
+    EXPECT_TRUE(Contains(message, "vanished.pua") && Contains(message, "нет такого файла или папки")) << message;
     ask.ChooseOpenFile(tmp.path() + "/vanished.png");
     EXPECT_TRUE(Contains(ErrorOf([&] { AddContent(host); }), "vanished.png"));
 
@@ -320,7 +321,8 @@ TEST_F(TreeCommandsTest, AFailedAddAddsNothing)
     PutFile(source, "x\r\n");
     P(number).Dir = ModelPath(tmp.path()) + "/no-such-folder/";
     ask.ChooseOpenFile(source);
-    EXPECT_TRUE(Contains(ErrorOf([&] { AddModule(host); }), "ok.pua"));
+    message = ErrorOf([&] { AddModule(host); });
+    EXPECT_TRUE(Contains(message, "ok.pua") && Contains(message, "нет такого файла или папки")) << message;
 
     ask.ChooseOpenFile(tmp.path() + QString::fromUtf8("/😀.pua"));
     EXPECT_TRUE(Contains(ErrorOf([&] { AddModule(host); }), "Windows-1251"));
