@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "project/ProjectCommands.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -147,8 +148,9 @@ void ReceiveHandedProjects(SingleInstance& instance, TForm1& form)
 
 void OpenHandedProject(TForm1& form, const QString& project)
 {
-    // Before the session is restored the project would be opened under it: wait for it.
-    if (form.FirstActivation) {
+    // Before the session is restored the project would be opened under it, and under a
+    // question (a close asking about its projects) into the middle of what asks: wait.
+    if (form.FirstActivation || QApplication::activeModalWidget()) {
         QTimer::singleShot(100, &form, [&form, project] { OpenHandedProject(form, project); });
         return;
     }

@@ -7,7 +7,9 @@
 #include "project/Registry.h"
 #include "support/TestUtil.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -144,16 +146,56 @@ TEST_F(SingleInstanceTest, TheMainWindowOpensAHandedProjectOnceAndComesToTheFron
     EXPECT_EQ(form->Reg().Projects.size(), 1u);
     EXPECT_FALSE(form->windowState() & Qt::WindowMinimized);
 
+    // While a question is open (a close asking about its projects), the project waits for it.
+    {
+        QDialog question(form.get());
+        question.setModal(true);
+        question.show();
+        Settle();
+        ASSERT_EQ(QApplication::activeModalWidget(), &question);
+        const QString other = folder.filePath("other");
+        PutFile(other + "/main.pua", ":start\r\n");
+        PutFile(other + "/p.xml", "<project title=\"o\">\r\n<file flag=\"main\">main.pua</file>\r\n</project>\r\n");
+        ASSERT_EQ(LaterStart(Name(), other + "/p.xml"), SingleInstance::Outcome::HandedOver);
+        Settle(10);
+        EXPECT_EQ(form->Reg().Projects.size(), 1u) << "opened under the question";
+    }
+    ASSERT_TRUE(RunUntil([&] { return form->Reg().Projects.size() == 2; }));
+
     // A project that cannot be opened is reported, as at a start.
     ask.ExpectWarning();
     ASSERT_EQ(LaterStart(Name(), folder.filePath("нет/p.xml")), SingleInstance::Outcome::HandedOver);
     ASSERT_TRUE(RunUntil([&] { return ask.Pending() == 0; }));
     Settle();
-    EXPECT_EQ(form->Reg().Projects.size(), 1u);
+    EXPECT_EQ(form->Reg().Projects.size(), 2u);
 
     for (project& p : form->Reg().Projects)
         p.Modified = false;
     ask.AllowNotices = true;
+    form.reset();
+    Settle();
+}
+
+// A project handed before the session is restored waits for it, and then comes in as well.
+TEST_F(SingleInstanceTest, AProjectHandedBeforeTheSessionIsRestoredIsOpenedAfterIt)
+{
+    ASSERT_TRUE(folder.isValid());
+    auto form = std::make_unique<TForm1>(&ask, folder.filePath("last.xml")); // not shown yet
+    SingleInstance first(Name());
+    ASSERT_EQ(first.Start(QString()), SingleInstance::Outcome::First);
+    ReceiveHandedProjects(first, *form);
+    PutFile(folder.filePath("q/main.pua"), ":start\r\n");
+    PutFile(folder.filePath("q/p.xml"), "<project title=\"q\">\r\n<file flag=\"main\">main.pua</file>\r\n</project>\r\n");
+    ASSERT_EQ(LaterStart(Name(), folder.filePath("q/p.xml")), SingleInstance::Outcome::HandedOver);
+    Settle(10);
+    ASSERT_TRUE(form->FirstActivation);
+    EXPECT_TRUE(form->Reg().Projects.empty());
+
+    form->show();
+    ASSERT_TRUE(RunUntil([&] { return form->Reg().Projects.size() == 1; }));
+    EXPECT_FALSE(form->FirstActivation);
+    for (project& p : form->Reg().Projects)
+        p.Modified = false;
     form.reset();
     Settle();
 }
