@@ -7,6 +7,7 @@
 #include "editor/Outline.h"
 #include "project/ProjectFileFormat.h"
 #include "project/Registry.h"
+#include "project/SameFile.h"
 #include "project/ScriptReader.h"
 #include "text/CodePage.h"
 #include "text/SystemError.h"
@@ -17,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QTreeWidgetItem>
 #include <memory>
 #include <stdexcept>
@@ -37,11 +40,53 @@ project& ProjectOf(Registry& reg, int number)
     return reg.Projects[size_t(i)];
 }
 
+// Why a listed script could not be read, in the user's words.
+QString UnreadReason(const QString& diskPath, const std::exception& error)
+{
+    const QFileInfo info(diskPath);
+    if (!info.exists())
+        return info.isSymLink() ? QStringLiteral("ссылка ведёт к файлу, которого нет") : QStringLiteral("файла нет");
+    if (info.isDir())
+        return QStringLiteral("это папка");
+    if (!info.isFile())
+        return QStringLiteral("это не обычный файл");
+    if (!info.isReadable())
+        return QStringLiteral("нет прав на чтение");
+    const QString said = QString::fromStdString(ErrorMessage(error));
+    return said.isEmpty() ? QStringLiteral("не удалось прочитать") : said;
+}
+
+// A listed file that has no text: greyed, and its tooltip says why; its text stays as stored.
+void MarkNotRead(QTreeWidgetItem* node, const QString& why)
+{
+    node->setForeground(0, QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text));
+    node->setToolTip(0, why);
+}
+
+// The project file a path names: a link's target, whose folder holds the project's files.
+std::string RealProjectFile(const std::string& path)
+{
+    const QFileInfo info(DiskPath(path));
+    if (!info.isSymLink() || !info.exists())
+        return path;
+    const QString target = info.canonicalFilePath();
+    try {
+        return QStringToWin1251(target);
+    } catch (const ECodePage&) {
+        throw std::runtime_error("Не удалось открыть проект \"" + Shown(path) + "\": это ссылка на файл \""
+                                 + target.toStdString()
+                                 + "\", в пути к которому есть символы, которых нет в кодировке Windows-1251");
+    }
+}
+
 } // namespace
 
-ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, bool openMain)
+ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& linkOrPath, bool openMain)
 {
     Registry& reg = host.Reg();
+    // Reached through a link, the project is the linked file's: its names are relative to
+    // that file's folder, and a save writes there instead of replacing the link.
+    const std::string path = RealProjectFile(linkOrPath);
 
     // Everything that can go wrong with the file itself happens before the registry is touched.
     TRef<TXmlDDocument> doc = MakeRef<TXmlDDocument>();
@@ -132,17 +177,32 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
             }
     TForm2* mainOpened = nullptr;
     bool mainFilled = false;
+    // The scripts taken so far, to find a name that reaches one of them under another
+    // spelling or through a link; checked after the folder, so a name leading out is skipped.
+    ListedFiles taken;
+    // An entry that gets no text is still listed, so that a save writes it back.
+    auto listWithoutText = [&](project& p, const Entry& entry, const QString& why) {
+        MarkNotRead(reg.AddNode(entry.IsMain ? p.MainNode : p.ModulesNode, entry.Name, imgFile), why);
+    };
+    auto listSame = [&](project& p, const Entry& entry, const std::string& holder) {
+        listWithoutText(p, entry,
+                        QStringLiteral("Тот же файл, что \"%1\": его текст открыт под тем именем, "
+                                       "а под этим сохранение файл не трогает")
+                            .arg(Win1251ToQString(holder)));
+        result.DuplicateEntries.push_back({entry.Name, holder});
+    };
     try {
         for (const Entry& entry : entries) {
             const std::string& name = entry.Name;
             const bool isMain = entry.IsMain;
             project& p = ProjectOf(reg, number);
             ScriptReader::Script script;
+            QString unread; // why the file could not be read; empty: it was
             if (entry.Stays) {
                 try {
                     script = reader.Take(entry.Job);
                 } catch (const std::exception& e) {
-                    throw std::runtime_error("Проект \"" + Shown(p.Title) + "\" открыт не полностью: " + ErrorMessage(e));
+                    unread = UnreadReason(DiskPath(dir + name), e);
                 }
             }
             if (!entry.Stays || script.Outside) {
@@ -151,6 +211,16 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, boo
             }
             if (entry.Media) {
                 reg.AddNode(p.ContentNode, name, imgFile);
+                continue;
+            }
+            if (const std::string* holder = taken.Holder(name, script.Id)) {
+                listSame(p, entry, *holder);
+                continue;
+            }
+            taken.Take(name, script.Id);
+            if (!unread.isEmpty()) {
+                listWithoutText(p, entry, QStringLiteral("Файл не прочитан: %1. Сохранение его не трогает").arg(unread));
+                result.UnreadEntries.push_back({name, unread});
                 continue;
             }
             // Node and text entry go in together, so an outline error cannot part them.
@@ -196,6 +266,31 @@ QString SkippedEntriesMessage(const std::vector<std::string>& names)
     return text;
 }
 
+QString UnreadEntriesMessage(const std::vector<UnreadEntry>& entries)
+{
+    if (entries.empty())
+        return QString();
+    QString text = QString::fromUtf8(
+        "Эти файлы проекта не прочитаны. Они остаются в проекте (в дереве показаны серым) и в файле проекта, "
+        "а сохранение сами файлы не трогает.\n");
+    for (const UnreadEntry& e : entries)
+        text += QLatin1Char('\n') + Win1251ToQString(e.Name) + QStringLiteral(": ") + e.Reason;
+    return text;
+}
+
+QString DuplicateEntriesMessage(const std::vector<DuplicateEntry>& entries)
+{
+    if (entries.empty())
+        return QString();
+    QString text = QString::fromUtf8(
+        "Эти файлы проекта не открыты: это файлы, уже названные в проекте под другим именем. Их текст открыт "
+        "под первым именем; в файле проекта они остаются, а сохранение под вторым именем их не трогает.\n");
+    for (const DuplicateEntry& e : entries)
+        text += QLatin1Char('\n') + Win1251ToQString(e.Name) + QStringLiteral(" — то же, что ")
+                + Win1251ToQString(e.SameAs);
+    return text;
+}
+
 QString CutProjectFileMessage(const QString& file)
 {
     return QString::fromUtf8("Файл проекта \"%1\" обрывается, не дойдя до конца: открыты только файлы, "
@@ -209,6 +304,10 @@ void ReportSkippedEntries(Dialogs& dialogs, const ProjectReadResult& result)
         dialogs.Warning(CutProjectFileMessage(result.CutFile));
     if (!result.SkippedEntries.empty())
         dialogs.Warning(SkippedEntriesMessage(result.SkippedEntries));
+    if (!result.UnreadEntries.empty())
+        dialogs.Warning(UnreadEntriesMessage(result.UnreadEntries));
+    if (!result.DuplicateEntries.empty())
+        dialogs.Warning(DuplicateEntriesMessage(result.DuplicateEntries));
 }
 
 void WriteProjectFile(EditorHost& host, const std::string& path)
@@ -237,17 +336,16 @@ void WriteProjectFile(EditorHost& host, const std::string& path)
                 return;
             for (int k = 0; k < group->childCount(); ++k) {
                 const std::string name = NodeText(group->child(k));
-                if (script) {
+                // A node without its text (a file not read) is listed but leaves the disk alone.
+                const int i = script ? reg.IndexOfText(name, number) : -1;
+                if (i >= 0) {
                     if (!EntryStaysInFolder(name) || !StaysInFolderOnDisk(DiskPath(folder), DiskPath(folder + name)))
                         throw std::runtime_error("Файл \"" + Shown(name)
                                                  + "\" не записан: его имя указывает за пределы папки проекта");
                     const std::string target = folder + NameFolder(name);
                     if (!QFileInfo(DiskPath(target)).isDir())
                         EnsureFolderPath(target); // a failure here makes the write below fail
-                    // A node without its text is listed but leaves the file on disk alone.
-                    int i = reg.IndexOfText(name, number);
-                    if (i >= 0)
-                        WriteLines(DiskPath(folder + name), reg.Texts[size_t(i)].Lines);
+                    WriteLines(DiskPath(folder + name), reg.Texts[size_t(i)].Lines);
                 }
                 entries.push_back({flag, name});
             }

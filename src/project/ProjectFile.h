@@ -9,24 +9,48 @@
 class EditorHost;
 class Dialogs;
 
+// A listed script that could not be read: its name as stored, and why (Russian).
+struct UnreadEntry {
+    std::string Name;
+    QString Reason;
+};
+
+// A listed script that reaches the same file as an entry before it, which holds the text.
+struct DuplicateEntry {
+    std::string Name;
+    std::string SameAs;
+};
+
 struct ProjectReadResult {
     int Number = 0; // the new project's Number
     // Entries left out because their names point outside the project folder, as stored.
     std::vector<std::string> SkippedEntries;
+    // Entries listed without a text: a save writes them back as they stand and leaves
+    // their files alone.
+    std::vector<UnreadEntry> UnreadEntries;
+    std::vector<DuplicateEntry> DuplicateEntries;
     // The project file ended inside an element: only the entries before its end were read.
     // Empty when it was whole; otherwise the file as shown in the notice.
     QString CutFile;
-    bool NothingToReport() const { return SkippedEntries.empty() && CutFile.isEmpty(); }
+    bool NothingToReport() const
+    {
+        return SkippedEntries.empty() && UnreadEntries.empty() && DuplicateEntries.empty() && CutFile.isEmpty();
+    }
 };
 
 // Loads the project file at path, adds it to the registry as the current project with its
 // tree nodes, texts and outline. With openMain, its main file opens maximized.
-// A file that cannot be loaded as XML adds nothing. A main or module file that cannot be
-// read ends the reading there: the project stays open with what was read before it.
+// A file that cannot be loaded as XML adds nothing. A path that is a link opens the file
+// it points to: FileName and Dir are that file's. Every entry is listed; a main or module
+// file that cannot be read, or that reaches a file an entry before it already reached,
+// gets no text (its node is greyed, with a tooltip saying why) and is reported.
 ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, bool openMain);
 
 // The notice about left-out entries; empty when there are none.
 QString SkippedEntriesMessage(const std::vector<std::string>& names);
+// The notices about scripts not read, and about entries that name a file listed before.
+QString UnreadEntriesMessage(const std::vector<UnreadEntry>& entries);
+QString DuplicateEntriesMessage(const std::vector<DuplicateEntry>& entries);
 // The notice about a project file that ends before its end: a save writes the project
 // with only the files that were read, the others leave it.
 QString CutProjectFileMessage(const QString& file);

@@ -50,6 +50,27 @@ bool EntryStaysInFolder(const std::string& name)
     return true;
 }
 
+std::string NormalEntryName(const std::string& name)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = start;
+        while (end < name.size() && !IsSeparator(name[end]))
+            ++end;
+        std::string part = name.substr(start, end - start);
+        if (part == ".." && !parts.empty() && parts.back() != "..")
+            parts.pop_back();
+        else if (!part.empty() && part != ".")
+            parts.push_back(std::move(part));
+        start = end + 1;
+    }
+    std::string normal;
+    for (const std::string& part : parts)
+        normal += (normal.empty() ? "" : "/") + part;
+    return normal;
+}
+
 std::string FolderOf(const std::string& path)
 {
     size_t i = path.find_last_of("/\\");

@@ -21,6 +21,11 @@ std::vector<std::string> ProjectFileLines(const project& p, const std::vector<Pr
 // the folder. "a\..\b.pua" stays inside; "..\b.pua", "a/../../b.pua" do not.
 bool EntryStaysInFolder(const std::string& name);
 
+// A stored name as the file it names inside the project folder: separators as '/', no
+// empty or "." parts, each ".." taking away the part before it ("lib\\.\\x\\..\\m.pua" is
+// "lib/m.pua"). Letter case is kept: the file system tells those names apart.
+std::string NormalEntryName(const std::string& name);
+
 // The folder part of a path, up to and including its last '/' or '\', with a trailing '\'
 // turned into '/'; "./" for a bare file name.
 std::string FolderOf(const std::string& path);

@@ -63,6 +63,7 @@ bool ScriptReader::Prepare(size_t i)
             script.Outside = true;
         } else if (Jobs[i].Read) {
             script.Lines = ReadLines(Jobs[i].Path);
+            script.Id = IdentityOf(Jobs[i].Path);
             script.Steps = ScanLandmarks(script.Lines);
         }
     } catch (...) {

@@ -6,6 +6,7 @@
 // reading and the toolkit-free scan happen off the caller's thread; a file that cannot
 // be read gives its error when its turn comes, as reading it then would have.
 #include "editor/core/OutlineScan.h"
+#include "project/SameFile.h"
 #include "text/TextLines.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ public:
     };
     struct Script {
         bool Outside = false; // links lead outside the folder: not read
+        std::optional<FileIdentity> Id; // the file read, to tell two names of it apart
         TextLines Lines;
         std::vector<OutlineStep> Steps;
     };

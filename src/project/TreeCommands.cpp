@@ -8,11 +8,13 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectFileFormat.h"
 #include "project/Registry.h"
+#include "project/SameFile.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -60,6 +62,44 @@ bool ChooseFile(EditorHost& host, const char* what, Chosen& chosen)
         throw std::runtime_error(std::string(what) + ": \"" + Shown(chosen.Name)
                                  + "\" в папке проекта — ссылка за её пределы");
     return true;
+}
+
+// " под именем "holder"" when the listed name is spelled otherwise than the given one.
+std::string UnderName(const std::string& name, const std::string& holder)
+{
+    return holder == name ? std::string() : " под именем \"" + Shown(holder) + "\"";
+}
+
+// Whether the chosen file may be copied to its place in the project folder. This
+// project's project file, main file and listed modules are never replaced (under any
+// spelling or link); another file there is replaced only when the user says so.
+// False when the user keeps that file; true with copy false when the chosen file is
+// already that one.
+bool MayCopyThere(EditorHost& host, const Chosen& chosen, const char* what, bool& copy)
+{
+    const project& p = *host.Reg().Current();
+    const QString target = DiskPath(p.Dir + chosen.Name);
+    const std::optional<FileIdentity> there = IdentityOf(target);
+    if (const std::string* holder = ListedFiles::OfProject(p).Holder(chosen.Name, there))
+        throw std::runtime_error(std::string(what) + ": файл \"" + Shown(chosen.Name) + "\" уже есть в проекте"
+                                 + UnderName(chosen.Name, *holder) + ", копия заменила бы его");
+    if (!p.FileName.empty()) {
+        const std::optional<FileIdentity> own = IdentityOf(DiskPath(p.FileName));
+        if ((there && own && *there == *own)
+            || QDir::cleanPath(target) == QDir::cleanPath(QFileInfo(DiskPath(p.FileName)).absoluteFilePath()))
+            throw std::runtime_error(std::string(what) + ": \"" + Shown(chosen.Name)
+                                     + "\" — файл этого проекта, копия заменила бы его");
+    }
+    copy = true;
+    if (!there && !QFileInfo(target).isSymLink())
+        return true;
+    if (there && there == IdentityOf(DiskPath(chosen.Path))) {
+        copy = false; // the chosen file is already there
+        return true;
+    }
+    return host.Ask().AskYesNoCancel(QStringLiteral("В папке проекта уже есть файл \"%1\". Заменить его выбранным?")
+                                         .arg(Win1251ToQString(chosen.Name)))
+           == Dialogs::Answer::Yes;
 }
 
 class KeyReleaseWatcher : public QObject {
@@ -195,8 +235,12 @@ bool AddModule(EditorHost& host)
     Chosen chosen;
     if (!ChooseFile(host, "Модуль не добавлен", chosen))
         return false;
+    bool copy = true;
+    if (!MayCopyThere(host, chosen, "Модуль не добавлен", copy))
+        return false;
     const int number = reg.CurrentProject;
-    CopyFileKeepDate(chosen.Path, reg.Current()->Dir + chosen.Name);
+    if (copy)
+        CopyFileKeepDate(chosen.Path, reg.Current()->Dir + chosen.Name);
     reg.AddText(ReadLines(DiskPath(chosen.Path)), chosen.Name, number);
     OutlineText(host.Words(), reg.Texts.back().Lines, nullptr, nullptr, std::string());
     project* p = reg.Current();
@@ -213,7 +257,11 @@ bool AddContent(EditorHost& host)
     Chosen chosen;
     if (!ChooseFile(host, "Файл не добавлен", chosen))
         return false;
-    CopyFileKeepDate(chosen.Path, reg.Current()->Dir + chosen.Name);
+    bool copy = true;
+    if (!MayCopyThere(host, chosen, "Файл не добавлен", copy))
+        return false;
+    if (copy)
+        CopyFileKeepDate(chosen.Path, reg.Current()->Dir + chosen.Name);
     project* p = reg.Current();
     reg.AddNode(p->ContentNode, chosen.Name, imgFile);
     p->Modified = true;
@@ -247,6 +295,12 @@ bool CreateModule(EditorHost& host)
         throw std::runtime_error("Модуль \"" + Shown(name)
                                  + "\" не создан: название указывает за пределы папки проекта. "
                                    "Укажите имя файла внутри папки проекта, например lib\\util.pua.");
+    // One file, one text: a second text of a listed file would be saved over the first.
+    const project& current = *reg.Current();
+    if (const std::string* holder =
+            ListedFiles::OfProject(current).Holder(name, IdentityOf(DiskPath(current.Dir + name))))
+        throw std::runtime_error("Модуль \"" + Shown(name) + "\" не создан: этот файл уже есть в проекте"
+                                 + UnderName(name, *holder) + ".");
     const int number = reg.CurrentProject;
     reg.AddText({}, name, number);
     project* p = reg.Current();

@@ -44,14 +44,19 @@ void TreeDoubleClick(EditorHost& host, QTreeWidgetItem* node);
 bool PrepareTreePopup(EditorHost& host, const TreePopupItems& items, QTreeWidgetItem* node);
 
 // "Модуль" -> "Добавить": copies a chosen file into the project folder (keeping its
-// date) and adds it as a module, read and outlined. False when the choice was cancelled.
+// date) and adds it as a module, read and outlined. The copy never replaces the
+// project's project file, main file or a listed module (refused), and replaces another
+// file of that name only when the user says so. False when the choice was cancelled or
+// the user kept the file there.
 bool AddModule(EditorHost& host);
-// "Контент" -> "Добавить": copies a chosen file into the project folder as content.
+// "Контент" -> "Добавить": copies a chosen file into the project folder as content, with
+// the same care for the files there.
 bool AddContent(EditorHost& host);
 // "Модуль" -> "Создать": asks for a name and adds an empty module of that name (nothing
 // is written until the project is saved). The name is used as typed: no extension is
-// added, an empty or repeated name is accepted; a name that is absolute or climbs out of
-// the project folder is refused. False when the input was cancelled.
+// added, an empty name is accepted; a name that is absolute or climbs out of the project
+// folder is refused, and so is one that reaches a file the project already lists (under
+// any spelling or link). False when the input was cancelled.
 bool CreateModule(EditorHost& host);
 // The Delete key released in the tree (key: a Qt key code), or "Удалить": the selected
 // module or content file of the current project leaves it without a question; the file

@@ -266,7 +266,8 @@ TEST_F(BrokenSessionTest, WrongNumbersMissingAttributesAndUnknownClasses)
          "атрибут number элемента project — не число: \"x\""},
         {"a boolean that is none", "expanded=\"0\"", "expanded=\"maybe\"", 1, 0,
          "атрибут expanded элемента item — не логическое значение: \"maybe\""},
-        {"a project file that is a script", "filename=\"" + fileB, "filename=\"" + scriptB, 1, 0, ""},
+        // The project that does not open is left out, and the restore goes on without it.
+        {"a project file that is a script", "filename=\"" + fileB, "filename=\"" + scriptB, 1, 3, ""},
         {"a window without its state", " state=\"0\" caption=\"main.pua\"", " caption=\"main.pua\"", 2, 1,
          "у элемента window нет атрибута state"},
         {"a size beyond any number", "width=\"300\"", "width=\"99999999999\"", 2, 2,

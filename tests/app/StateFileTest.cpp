@@ -450,7 +450,7 @@ TEST_F(StateFileTest, StoredNumbersComeBackAndAMissingProjectTakesItsWindowsWith
         form->SaveState(StatePath());
         const std::string saved = FileBytes(StatePath());
         EXPECT_LT(saved.find("number=\"2\""), saved.find("number=\"6\"")) << "registry order";
-        EXPECT_EQ(saved.find("number=\"5\"") == std::string::npos, deleteMiddle);
+        EXPECT_NE(saved.find("number=\"5\""), std::string::npos) << "a project not found is kept";
     }
 }
 
@@ -640,6 +640,81 @@ TEST_F(StateFileTest, RestoredNumbersAreCutToWhatTheirWindowsCanTake)
     Restart();
     EXPECT_EQ(form->RzTreeView1->width(), tree);
     EXPECT_EQ(Caret(Editor("main.pua", 1)), caret);
+}
+
+// A project that cannot be reopened (its file gone, or no project file at all) does not
+// stop the restore: the projects after it come back, and its entry with its windows is
+// written back at close, so that a later start finds it again once its file is back.
+TEST_F(StateFileTest, AProjectThatCannotBeReopenedIsKeptAndTheRestoreGoesOn)
+{
+    for (bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "project file broken" : "project file gone");
+        const std::string dirs[] = {broken ? "c2" : "d2", broken ? "c5" : "d5", broken ? "c6" : "d6"};
+        const int numbers[] = {2, 5, 6};
+        StateRecord s;
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "p" + std::to_string(numbers[i]);
+            const std::string path = MakeProject(dirs[i].c_str(), name.c_str(), "project.xml", Numbered(name.c_str(), 2));
+            s.Projects.push_back(ProjectRecord(numbers[i], path, name.c_str()));
+            s.Windows.push_back(WindowRecord("TForm2", "main.pua", numbers[i], QRect(10 * i, 5, 300, 200)));
+        }
+        s.Projects[1].Items[0].Expanded = true;
+        s.Main = MainRecord();
+        WriteState(s);
+        const QString five = DiskPath(s.Projects[1].FileName);
+        const std::string fiveBytes = FileBytes(five);
+        if (broken)
+            ReplaceFile(five, "<project title=\"p5\"><file");
+        else
+            QFile::remove(five);
+
+        Start();
+        EXPECT_EQ(Numbers(), (std::vector<int>{2, 6}));
+        EXPECT_TRUE(Editor("main.pua", 6));
+        if (broken) {
+            EXPECT_TRUE(Status().contains(Win1251ToQString(s.Projects[1].FileName))) << Status().toStdString();
+        } else {
+            EXPECT_TRUE(Status().isEmpty()) << Status().toStdString();
+        }
+        form->SaveState(StatePath());
+        const std::string saved = FileBytes(StatePath());
+        const std::string kept = "<project number=\"5\" dir=\"\" node=\"\" filename=\""
+                                 + XmlEscape(s.Projects[1].FileName) + "\">\r\n<item name=\"p5\" expanded=\"-1\"/>";
+        EXPECT_NE(saved.find(kept), std::string::npos) << saved;
+        EXPECT_NE(saved.find("caption=\"main.pua\" tag=\"5\""), std::string::npos) << saved;
+
+        // The file back: the next start reopens the project with its number and window.
+        ReplaceFile(five, fiveBytes);
+        Start();
+        EXPECT_EQ(Numbers(), (std::vector<int>{2, 5, 6}));
+        ASSERT_TRUE(Editor("main.pua", 5));
+        EXPECT_EQ(Editor("main.pua", 5)->Lines(), Numbered("p5", 2));
+        EXPECT_TRUE(Project(5).RootNode->isExpanded());
+        form->SaveState(StatePath());
+        const std::string again = FileBytes(StatePath());
+        EXPECT_EQ(again.find("number=\"5\""), again.rfind("number=\"5\"")) << "listed once: " << again;
+    }
+}
+
+// A reopened project with a script that cannot be read comes back whole, says which
+// file was not read, and the projects after it come back too.
+TEST_F(StateFileTest, AReopenedProjectWithAnUnreadableScriptComesBackWhole)
+{
+    const std::string first = MakeProject("u1", "U1", "u.xml", {"u1"}, {{"module", "gone.pua", {}}, {"module", "b.pua", {"b"}}});
+    const std::string second = MakeProject("u2", "U2", "u.xml", {"u2"});
+    QFile::remove(folder.filePath("u1/gone.pua"));
+    StateRecord s;
+    s.Projects.push_back(ProjectRecord(1, first, "U1"));
+    s.Projects.push_back(ProjectRecord(2, second, "U2"));
+    s.Main = MainRecord();
+    WriteState(s);
+    ask.ExpectWarning();
+    Start();
+    ASSERT_EQ(ask.Texts(ScriptedDialogs::Kind::Warning).size(), 1);
+    EXPECT_TRUE(ask.Texts(ScriptedDialogs::Kind::Warning)[0].contains("gone.pua"));
+    EXPECT_EQ(Numbers(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(ChildTexts(Project(1).ModulesNode), (std::vector<std::string>{"gone.pua", "b.pua"}));
+    EXPECT_GE(form->Reg().IndexOfText("b.pua", 1), 0);
 }
 
 TEST_F(StateFileTest, TheInterpreterSettingSurvivesAndACodedQuoteComesBackAsAQuote)

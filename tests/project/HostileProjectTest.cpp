@@ -360,16 +360,18 @@ TEST_F(HostileProjectTest, FilesThatAreNoProjectAreRefusedWithTheirName)
 }
 
 // Script files of a project that cannot be read: a folder and a named pipe in a module's
-// place. The project opens up to that file, and the message names it.
-TEST_F(HostileProjectTest, AScriptThatIsNoFileEndsTheOpenThereWithItsName)
+// place. The project opens whole, the message names the file, and Ctrl+S writes the
+// project file back with every entry, leaving the folder and the pipe as they are.
+TEST_F(HostileProjectTest, AScriptThatIsNoFileStaysListedAndTheSaveKeepsEveryEntry)
 {
     for (const char* kind : {"folder", "pipe"}) {
         SCOPED_TRACE(kind);
         const QString dir = Path(QStringLiteral("odd-") + kind);
+        const std::string xml = "<project title=\"odd\" author=\"-\" created=\"\">\r\n"
+                                "<file flag=\"main\">main.pua</file>\r\n<file flag=\"module\">odd.pua</file>\r\n"
+                                "<file flag=\"module\">never.pua</file>\r\n</project>\r\n";
         Put(dir + "/main.pua", ":main\r\n");
-        Put(dir + "/p.xml", "<project title=\"odd\">\r\n<file flag=\"main\">main.pua</file>\r\n"
-                            "<file flag=\"module\">odd.pua</file>\r\n<file flag=\"module\">never.pua</file>\r\n"
-                            "</project>\r\n");
+        Put(dir + "/p.xml", xml);
         Put(dir + "/never.pua", ":never\r\n");
         if (std::string(kind) == "folder")
             ASSERT_TRUE(QDir().mkpath(dir + "/odd.pua"));
@@ -380,8 +382,19 @@ TEST_F(HostileProjectTest, AScriptThatIsNoFileEndsTheOpenThereWithItsName)
         ASSERT_EQ(Warnings().size(), 1);
         EXPECT_TRUE(Warnings()[0].contains("odd.pua")) << Warnings()[0].toStdString();
         const project& p = form->Reg().Projects.back();
-        EXPECT_EQ(p.MainNode->childCount(), 1);
-        EXPECT_EQ(p.ModulesNode->childCount(), 0);
+        EXPECT_EQ(ChildTexts(p.ModulesNode), (std::vector<std::string>{"odd.pua", "never.pua"}));
+        EXPECT_GE(form->Reg().IndexOfText("never.pua", p.Number), 0);
+        ASSERT_TRUE(Editor("main.pua"));
+
+        Editor("main.pua")->SynEdit1->append("\r\n:edited");
+        form->N3->trigger();
+        EXPECT_EQ(form->StatusText(), QString::fromUtf8("Сохранено"));
+        EXPECT_EQ(ReadFileBytes(dir + "/p.xml"), xml);
+        EXPECT_EQ(ReadFileBytes(dir + "/main.pua"), ":main\r\n:edited\r\n");
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(dir + "/odd.pua").constData(), &info), 0);
+        EXPECT_EQ(S_ISDIR(info.st_mode), std::string(kind) == "folder");
+        EXPECT_EQ(S_ISFIFO(info.st_mode), std::string(kind) == "pipe");
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -333,28 +334,130 @@ TEST(ProjectFile, FileThatIsNotAProjectAddsNothing)
     }
 }
 
-// Reading stops at a module that cannot be read; what came before stays open, the main
-// file is not opened, and the message names the module.
-TEST(ProjectFile, UnreadableModuleKeepsWhatWasRead)
+// Scripts that cannot be read (gone, a folder, the main file gone) stay listed and shown
+// as not read; everything after them is read; a save in place writes the project file
+// back byte for byte and neither creates nor replaces the files it could not read.
+TEST(ProjectFile, UnreadableScriptsStayListedAndASaveKeepsEveryEntry)
+{
+    const std::string xml = "<project title=\"P\" author=\"-\" created=\"01.02.2010\">\r\n"
+                            "<file flag=\"main\">a.pua</file>\r\n<file flag=\"module\">gone.pua</file>\r\n"
+                            "<file flag=\"module\">lib\\dir.pua</file>\r\n<file flag=\"module\">c.pua</file>\r\n"
+                            "<file flag=\"media\">t.png</file>\r\n</project>\r\n";
+    for (bool mainGone : {false, true}) {
+        SCOPED_TRACE(mainGone ? "main file gone too" : "modules only");
+        QTemporaryDir tmp;
+        PutFile(tmp.path() + "/p.xml", xml);
+        if (!mainGone)
+            PutFile(tmp.path() + "/a.pua", ":a\r\n");
+        PutFile(tmp.path() + "/c.pua", ":c\r\n");
+        QDir().mkpath(tmp.path() + "/lib/dir.pua");
+
+        TestHost host;
+        const ProjectReadResult read = ReadProjectFile(host, ModelPath(tmp.path() + "/p.xml"), true);
+        std::vector<std::string> unread;
+        for (const UnreadEntry& e : read.UnreadEntries)
+            unread.push_back(e.Name);
+        std::vector<std::string> expectedUnread = {"gone.pua", "lib\\dir.pua"};
+        if (mainGone)
+            expectedUnread.insert(expectedUnread.begin(), "a.pua");
+        EXPECT_EQ(unread, expectedUnread);
+        const project& p = host.Reg().Projects.at(0);
+        EXPECT_EQ(ChildTexts(p.MainNode), (std::vector<std::string>{"a.pua"}));
+        EXPECT_EQ(ChildTexts(p.ModulesNode), (std::vector<std::string>{"gone.pua", "lib\\dir.pua", "c.pua"}));
+        EXPECT_EQ(ChildTexts(p.ContentNode), (std::vector<std::string>{"t.png"}));
+        const std::vector<std::string> texts = mainGone ? std::vector<std::string>{"c.pua"}
+                                                        : std::vector<std::string>{"a.pua", "c.pua"};
+        EXPECT_EQ(TextNames(host.Reg()), texts);
+        EXPECT_EQ(host.Editors().size(), mainGone ? 0u : 1u);
+        // The files not read are told apart in the tree; the others look as always.
+        EXPECT_FALSE(p.ModulesNode->child(0)->toolTip(0).isEmpty());
+        EXPECT_FALSE(p.ModulesNode->child(1)->toolTip(0).isEmpty());
+        EXPECT_TRUE(p.ModulesNode->child(2)->toolTip(0).isEmpty());
+        EXPECT_EQ(p.MainNode->child(0)->toolTip(0).isEmpty(), !mainGone);
+
+        const QString message = UnreadEntriesMessage(read.UnreadEntries);
+        for (const std::string& name : expectedUnread)
+            EXPECT_TRUE(message.contains(QString::fromStdString(name))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8("файла нет"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8("это папка"))) << message.toStdString();
+        host.Questions.ExpectWarning(message);
+        ReportSkippedEntries(host.Questions, read);
+
+        WriteProjectFile(host, ModelPath(tmp.path() + "/p.xml"));
+        EXPECT_EQ(FileBytes(tmp.path() + "/p.xml"), xml);
+        EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/gone.pua"));
+        EXPECT_TRUE(QFileInfo(tmp.path() + "/lib/dir.pua").isDir());
+        EXPECT_EQ(QFileInfo::exists(tmp.path() + "/a.pua"), !mainGone);
+    }
+}
+
+// A project file reached through a link is the file it points to: its scripts are read
+// beside that file and a save writes there, leaving the link a link.
+TEST(ProjectFile, AProjectFileReachedThroughALinkIsTheFileItPointsTo)
 {
     QTemporaryDir tmp;
-    PutFile(tmp.path() + "/p.xml",
-        "<project title=\"P\">\r\n<file flag=\"main\">a.pua</file>\r\n<file flag=\"media\">t.png</file>\r\n"
-        "<file flag=\"module\">gone.pua</file>\r\n<file flag=\"module\">c.pua</file>\r\n</project>\r\n");
-    PutFile(tmp.path() + "/a.pua", ":a\r\n");
-    PutFile(tmp.path() + "/c.pua", ":c\r\n");
+    const std::string xml = "<project title=\"L\" author=\"-\" created=\"\">\r\n<file flag=\"main\">main.pua</file>\r\n"
+                            "<file flag=\"module\">lib.pua</file>\r\n</project>\r\n";
+    PutFile(tmp.path() + "/real/p.xml", xml);
+    PutFile(tmp.path() + "/real/main.pua", ":main\r\n");
+    PutFile(tmp.path() + "/real/lib.pua", ":lib\r\n");
+    QDir().mkpath(tmp.path() + "/desk");
+    ASSERT_TRUE(QFile::link("../real/p.xml", tmp.path() + "/desk/p.xml"));
 
     TestHost host;
-    std::string message = ErrorOf([&] { ReadProjectFile(host, ModelPath(tmp.path() + "/p.xml"), true); });
-    EXPECT_TRUE(Contains(message, "gone.pua")) << message;
-    ASSERT_EQ(host.Reg().Projects.size(), 1u);
-    const project& p = host.Reg().Projects[0];
-    EXPECT_EQ(host.Reg().CurrentProject, p.Number);
-    EXPECT_EQ(ChildTexts(p.MainNode), (std::vector<std::string>{"a.pua"}));
-    EXPECT_EQ(ChildTexts(p.ContentNode), (std::vector<std::string>{"t.png"}));
-    EXPECT_EQ(p.ModulesNode->childCount(), 0);
-    EXPECT_EQ(TextNames(host.Reg()), (std::vector<std::string>{"a.pua"}));
-    EXPECT_TRUE(host.Editors().empty());
+    const ProjectReadResult read = ReadProjectFile(host, ModelPath(tmp.path() + "/desk/p.xml"), false);
+    EXPECT_TRUE(read.NothingToReport());
+    const project& p = host.Reg().Projects.at(0);
+    EXPECT_EQ(p.FileName, ModelPath(tmp.path() + "/real/p.xml"));
+    EXPECT_EQ(p.Dir, ModelPath(tmp.path() + "/real/"));
+    EXPECT_EQ(TextNames(host.Reg()), (std::vector<std::string>{"main.pua", "lib.pua"}));
+
+    ASSERT_TRUE(SaveProject(host, p.FileName));
+    EXPECT_EQ(FileBytes(tmp.path() + "/real/p.xml"), xml);
+    EXPECT_EQ(FileBytes(tmp.path() + "/real/lib.pua"), ":lib\r\n");
+    EXPECT_TRUE(QFileInfo(tmp.path() + "/desk/p.xml").isSymLink());
+    EXPECT_EQ(QDir(tmp.path() + "/desk").entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"p.xml"});
+}
+
+// Two entries that reach one file: the later one is listed but not read, and the message
+// names both; an edit under the first name is what a save writes, never the stale copy.
+TEST(ProjectFile, EntriesThatNameOneFileAreReadOnce)
+{
+    const char* spellings[] = {"lib/./main.pua", "lib\\main.pua", "lib//main.pua", "lib/../lib/main.pua",
+                               "lib/main.pua", "lib/alias.pua", "hard.pua"};
+    for (const char* spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        QTemporaryDir tmp;
+        const std::string xml = std::string("<project title=\"D\" author=\"-\" created=\"\">\r\n"
+                                            "<file flag=\"main\">lib/main.pua</file>\r\n<file flag=\"module\">")
+                                + spelling + "</file>\r\n<file flag=\"module\">other.pua</file>\r\n</project>\r\n";
+        PutFile(tmp.path() + "/p.xml", xml);
+        PutFile(tmp.path() + "/lib/main.pua", ":old\r\n");
+        PutFile(tmp.path() + "/other.pua", ":other\r\n");
+        ASSERT_TRUE(QFile::link("main.pua", tmp.path() + "/lib/alias.pua"));
+        ASSERT_EQ(::link(QFile::encodeName(tmp.path() + "/lib/main.pua").constData(),
+                         QFile::encodeName(tmp.path() + "/hard.pua").constData()),
+                  0);
+
+        TestHost host;
+        const ProjectReadResult read = ReadProjectFile(host, ModelPath(tmp.path() + "/p.xml"), false);
+        ASSERT_EQ(read.DuplicateEntries.size(), 1u);
+        EXPECT_EQ(read.DuplicateEntries[0].Name, spelling);
+        EXPECT_EQ(read.DuplicateEntries[0].SameAs, "lib/main.pua");
+        const project& p = host.Reg().Projects.at(0);
+        EXPECT_EQ(ChildTexts(p.ModulesNode), (std::vector<std::string>{spelling, "other.pua"}));
+        EXPECT_FALSE(p.ModulesNode->child(0)->toolTip(0).isEmpty());
+        EXPECT_EQ(TextNames(host.Reg()), (std::vector<std::string>{"lib/main.pua", "other.pua"}));
+        const QString message = DuplicateEntriesMessage(read.DuplicateEntries);
+        EXPECT_TRUE(message.contains(QString::fromUtf8(spelling))) << message.toStdString();
+        EXPECT_TRUE(message.contains("lib/main.pua")) << message.toStdString();
+
+        host.Reg().Texts[0].Lines = {":edited"};
+        WriteProjectFile(host, ModelPath(tmp.path() + "/p.xml"));
+        EXPECT_EQ(FileBytes(tmp.path() + "/lib/main.pua"), ":edited\r\n");
+        EXPECT_EQ(FileBytes(tmp.path() + "/p.xml"), xml);
+    }
 }
 
 // A module's folder is taken by a file: the files before it are written, the old project

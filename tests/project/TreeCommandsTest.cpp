@@ -251,9 +251,9 @@ TEST_F(TreeCommandsTest, AddingAModuleCopiesItKeepingItsDateAndReadsIt)
     EXPECT_TRUE(host.Editors().empty());
 }
 
-// A module already in the project folder is added without a copy; a same-named file in
-// the folder is replaced by the chosen one; the same module added twice gives two nodes,
-// and deleting one leaves the other with the second text entry.
+// A module already in the project folder is added without a copy and without a
+// question; a same-named file of the folder is replaced only when the user says so; the
+// module once listed is not added again.
 TEST_F(TreeCommandsTest, AddingModulesThatMeetFilesOfTheFolder)
 {
     const int number = Project("Альфа");
@@ -264,28 +264,66 @@ TEST_F(TreeCommandsTest, AddingModulesThatMeetFilesOfTheFolder)
     ASSERT_TRUE(AddModule(host));
     EXPECT_EQ(Inode(inside), before); // not replaced by a copy of itself
     EXPECT_EQ(host.TextLines("here.pua", number), LineList{"-- here"});
+    EXPECT_EQ(ask.Asked.size(), 1u);
 
     const QString taken = Dir(number) + "/taken.pua";
     PutFile(taken, "-- old\r\n");
     const QString chosen = tmp.path() + "/src/taken.pua";
     PutOld(chosen, "-- new\r\n");
-    ask.ChooseOpenFile(chosen);
+    const QString question = QString::fromUtf8("В папке проекта уже есть файл \"taken.pua\". Заменить его выбранным?");
+    ask.ChooseOpenFile(chosen).No(question);
+    EXPECT_FALSE(AddModule(host));
+    EXPECT_EQ(FileBytes(taken), "-- old\r\n");
+    ask.ChooseOpenFile(chosen).Cancel(question);
+    EXPECT_FALSE(AddModule(host));
+    EXPECT_EQ(FileBytes(taken), "-- old\r\n");
+    EXPECT_EQ(ChildTexts(P(number).ModulesNode), std::vector<std::string>{"here.pua"});
+    ask.ChooseOpenFile(chosen).Yes(question);
     ASSERT_TRUE(AddModule(host));
     EXPECT_EQ(FileBytes(taken), "-- new\r\n");
     EXPECT_EQ(Modified(taken), Old);
 
+    PutOld(chosen, "-- newer\r\n");
     ask.ChooseOpenFile(chosen);
-    ASSERT_TRUE(AddModule(host));
+    EXPECT_TRUE(Contains(ErrorOf([&] { AddModule(host); }), "taken.pua"));
+    EXPECT_EQ(FileBytes(taken), "-- new\r\n");
+    EXPECT_EQ(ChildTexts(P(number).ModulesNode), (std::vector<std::string>{"here.pua", "taken.pua"}));
+    EXPECT_EQ(reg.Texts.size(), 3u);
+}
+
+// Adding never replaces the project's own project file, its main file or a listed
+// module, whatever name or link leads there, and never lists one file twice: refused
+// with the name, nothing copied, nothing asked.
+TEST_F(TreeCommandsTest, AddingNeverReplacesTheProjectsOwnFiles)
+{
+    const int number = Project("Альфа");
     project& p = P(number);
-    EXPECT_EQ(ChildTexts(p.ModulesNode), (std::vector<std::string>{"here.pua", "taken.pua", "taken.pua"}));
-    const int firstEntry = reg.IndexOfText("taken.pua", number);
-    reg.Texts[size_t(firstEntry)].Lines = {"-- first"};
-    EXPECT_TRUE(Delete(p.ModulesNode->child(1)));
-    EXPECT_EQ(reg.Texts[size_t(firstEntry)].Name, RetiredName);
-    EXPECT_EQ(ChildTexts(p.ModulesNode), (std::vector<std::string>{"here.pua", "taken.pua"}));
-    const int now = reg.IndexOfText("taken.pua", number);
-    EXPECT_GT(now, firstEntry);
-    EXPECT_EQ(reg.Texts[size_t(now)].Lines, LineList{"-- new"});
+    p.FileName = p.Dir + "p.xml";
+    PutFile(Dir(number) + "/p.xml", "<project title=\"Альфа\"/>\r\n");
+    PutFile(Dir(number) + "/main.pua", ":start\r\n");
+    PutFile(Dir(number) + "/util.pua", "-- util\r\n");
+    host.AddModule(number, "util.pua", {"-- util"});
+    ASSERT_TRUE(QFile::link("main.pua", Dir(number) + "/alias.pua"));
+    for (const char* name : {"p.xml", "main.pua", "util.pua", "alias.pua"})
+        PutFile(tmp.path() + "/other/" + name, "from another project\r\n");
+    const auto before = EntrySnapshot(Dir(number));
+
+    struct Case {
+        const char* name;
+        bool module;
+    } cases[] = {{"p.xml", false}, {"p.xml", true},       {"main.pua", true},  {"main.pua", false},
+                 {"util.pua", true}, {"util.pua", false}, {"alias.pua", true}, {"alias.pua", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.module ? " as a module" : " as content"));
+        ask.ChooseOpenFile(tmp.path() + "/other/" + c.name);
+        const std::string message = ErrorOf([&] { c.module ? AddModule(host) : AddContent(host); });
+        EXPECT_TRUE(Contains(message, c.name)) << message;
+    }
+    EXPECT_EQ(EntrySnapshot(Dir(number)), before);
+    EXPECT_EQ(ChildTexts(p.ModulesNode), std::vector<std::string>{"util.pua"});
+    EXPECT_EQ(p.ContentNode->childCount(), 0);
+    EXPECT_EQ(reg.Texts.size(), 2u);
+    EXPECT_EQ(ask.Asked.size(), std::size(cases)); // the file choices only
 }
 
 TEST_F(TreeCommandsTest, AddingContentCopiesItWithoutATextEntry)
@@ -344,7 +382,7 @@ TEST_F(TreeCommandsTest, CreatingAModuleTakesTheNameAsTyped)
     EXPECT_EQ(ask.Asked.back().folder, QString()); // empty initial text
     EXPECT_FALSE(P(number).Modified);
 
-    const char* names[] = {"rooms", "lib\\util.pua", "rooms", "main.pua", " пробел .pua"};
+    const char* names[] = {"rooms", "lib\\util.pua", " пробел .pua"};
     for (const char* name : names) {
         ask.Input(QString::fromUtf8(name));
         EXPECT_TRUE(CreateModule(host)) << name;
@@ -376,6 +414,28 @@ TEST_F(TreeCommandsTest, CreatingAModuleRefusesNamesOutsideTheFolderOrNamingNoFi
     EXPECT_EQ(P(number).ModulesNode->childCount(), 0);
     EXPECT_EQ(reg.Texts.size(), texts);
     EXPECT_FALSE(P(number).Modified);
+}
+
+// A name that reaches a file already listed (the main file, a module, under another
+// spelling or through a link) is refused: one file, one text.
+TEST_F(TreeCommandsTest, CreatingAModuleRefusesAFileTheProjectAlreadyLists)
+{
+    const int number = Project("Альфа");
+    host.AddModule(number, "lib\\util.pua", {"-- util"});
+    PutFile(Dir(number) + "/main.pua", ":start\r\n");
+    ASSERT_TRUE(QFile::link("main.pua", Dir(number) + "/alias.pua"));
+    const size_t texts = reg.Texts.size();
+    for (const char* name : {"main.pua", "./main.pua", "lib\\util.pua", "lib/util.pua", "lib\\.\\util.pua",
+                             "x/../lib//util.pua", "alias.pua"}) {
+        ask.Input(QString::fromUtf8(name));
+        const std::string message = ErrorOf([&] { CreateModule(host); });
+        EXPECT_TRUE(Contains(message, "уже есть в проекте")) << name << ": " << message;
+    }
+    EXPECT_EQ(ChildTexts(P(number).ModulesNode), std::vector<std::string>{"lib\\util.pua"});
+    EXPECT_EQ(reg.Texts.size(), texts);
+    EXPECT_FALSE(P(number).Modified);
+    ask.Input("lib/other.pua");
+    EXPECT_TRUE(CreateModule(host));
 }
 
 // A created module opens on a double click as an empty editor of the current project,
