@@ -1,6 +1,7 @@
 #pragma once
 // The main window: menu, toolbar, project tree, workspace, status bar; start-up and
 // shut-down; the lasting state of the program.
+#include "app/StateFileFormat.h"
 #include "editor/EditorHost.h"
 #include "editor/FindReplace.h"
 #include "editor/core/WordLists.h"
@@ -116,6 +117,10 @@ public:
     int TileHeight = 0;
     bool FirstActivation = false;
     QString StatePath;    // last.xml
+    // The projects of last.xml that the restore could not open (a file gone, broken), with
+    // their windows, as read: written back at close so that a later start finds them
+    // again. Its Main is not used.
+    StateRecord Unopened;
     QString StartProject; // a project file named on the command line, opened at start
 
     // Where the word list files are looked for, first match wins (FormCreate reads them).

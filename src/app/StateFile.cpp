@@ -255,6 +255,9 @@ private:
     void ReadMainWindow(const TXmlDNode* e);
     int ProjectOf(int tag, const std::function<bool(int)>& fits) const;
     bool HasText(int number, const std::string& name) const { return Reg.IndexOfText(name, number) >= 0; }
+    // A project element, and a window of it, kept for the next start as they were read.
+    void KeepProject(const TXmlDNode* e);
+    void KeepWindow(const TXmlDNode* e, int tag);
 
     TForm1& Form;
     Registry& Reg;
@@ -282,6 +285,7 @@ void StateRestore::Run(const QString& path)
     if (doc->EndedInsideElement())
         Notes << QStringLiteral("файл обрывается до конца элемента %1").arg(Win1251ToQString(root->TagName()));
     TXmlDNodeList& children = *root->ChildNodes();
+    Form.Unopened = {};
 
     for (int i = 0; i < children.Count(); ++i) {
         const TXmlDNode* e = children.Item(i);
@@ -313,10 +317,23 @@ void StateRestore::ReadProject(const TXmlDNode* e)
 {
     // dir and node are written for the reader's information only.
     const std::string fileName = e->GetAttribute("filename", "");
-    if (fileName.empty() || !QFileInfo(DiskPath(fileName)).isFile())
-        return; // the project is gone: its windows find no project with its number
+    if (fileName.empty())
+        return;
+    // A project that does not open is kept for the next start, and its windows with it;
+    // they find no project with its number now. The restore goes on with the next one.
+    if (!QFileInfo(DiskPath(fileName)).isFile()) {
+        KeepProject(e); // its file may come back (a disk not mounted yet)
+        return;
+    }
     const size_t firstText = Reg.Texts.size();
-    const ProjectReadResult read = ReadProjectFile(Form, fileName, false);
+    ProjectReadResult read;
+    try {
+        read = ReadProjectFile(Form, fileName, false);
+    } catch (const std::exception& error) {
+        KeepProject(e);
+        Notes << QString::fromUtf8(error.what());
+        return;
+    }
     if (!read.NothingToReport())
         Skipped.push_back(read);
 
@@ -383,8 +400,10 @@ void StateRestore::ReadWindow(const TXmlDNode* e)
 {
     // active has no effect: the active window is named by the mainwindow line.
     const int tag = NumberAttribute(e, "tag", "0");
-    if (!ProjectOf(tag, [](int) { return true; }))
+    if (!ProjectOf(tag, [](int) { return true; })) {
+        KeepWindow(e, tag);
         return;
+    }
     const std::string windowClass = e->GetAttribute("class", "");
     if (windowClass == "TForm4") {
         // Repeated numbers: each project's own structure window first.
@@ -498,6 +517,52 @@ void StateRestore::ReadMainWindow(const TXmlDNode* e)
         Reg.SelectProject(number);
 }
 
+void StateRestore::KeepProject(const TXmlDNode* e)
+{
+    // Read leniently: it is only written back.
+    StateProject kept;
+    if (!TryStateNumber(e->GetAttribute("number", ""), kept.Number))
+        kept.Number = 0; // given a free number when written
+    kept.Dir = e->GetAttribute("dir", "");
+    kept.Node = e->GetAttribute("node", "");
+    kept.FileName = e->GetAttribute("filename", "");
+    TXmlDNodeList& items = *e->ChildNodes();
+    size_t next = 0;
+    for (int i = 0; i < items.Count() && next < kept.Items.size(); ++i) {
+        const TXmlDNode* item = items.Item(i);
+        if (item->NodeType() != ntElement)
+            continue;
+        kept.Items[next].Name = item->GetAttribute("name", "");
+        if (!TryStateBoolean(item->GetAttribute("expanded", ""), kept.Items[next].Expanded))
+            kept.Items[next].Expanded = false;
+        ++next;
+    }
+    Form.Unopened.Projects.push_back(std::move(kept));
+}
+
+void StateRestore::KeepWindow(const TXmlDNode* e, int tag)
+{
+    const auto& kept = Form.Unopened.Projects;
+    if (tag <= 0 || std::none_of(kept.begin(), kept.end(), [tag](const StateProject& p) { return p.Number == tag; }))
+        return;
+    auto number = [e](const char* name, int fallback) {
+        int value = fallback;
+        return TryStateNumber(e->GetAttribute(name, ""), value) ? value : fallback;
+    };
+    StateWindow w;
+    w.Class = e->GetAttribute("class", "");
+    w.State = number("state", 0);
+    w.Caption = CaptionDecoded(e, "caption");
+    w.Tag = tag;
+    w.EditorX = number("editorx", 0);
+    w.EditorY = number("editory", 0);
+    w.Width = number("width", 256);
+    w.Height = number("height", 256);
+    w.Top = number("top", 0);
+    w.Left = number("left", 0);
+    Form.Unopened.Windows.push_back(std::move(w));
+}
+
 QString StateRestore::LeftOut() const
 {
     return Notes.join(QStringLiteral("; "));
@@ -518,6 +583,47 @@ void StateRestore::Finish()
         Form5->hide();
     for (const ProjectReadResult& read : Skipped)
         ReportSkippedEntries(Form.Ask(), read);
+}
+
+// The projects the restore could not open, after the open ones, and their windows behind
+// every open window. One opened meanwhile is not listed twice; a number that an open
+// project took meanwhile is given up for a free one, its windows following it.
+void AddUnopened(TForm1& form, StateRecord& state)
+{
+    auto sameFile = [](const std::string& a, const std::string& b) {
+        if (a == b)
+            return true;
+        const QString canonical = QFileInfo(DiskPath(a)).canonicalFilePath();
+        return !canonical.isEmpty() && canonical == QFileInfo(DiskPath(b)).canonicalFilePath();
+    };
+    std::set<int> used;
+    for (const StateProject& p : state.Projects)
+        used.insert(p.Number);
+    std::set<int> wanted; // the kept projects' own numbers, kept where they are free
+    std::set<int> given;  // numbers whose windows are written
+    for (const StateProject& p : form.Unopened.Projects)
+        wanted.insert(p.Number);
+    for (const StateProject& kept : form.Unopened.Projects) {
+        const auto& open = form.Reg().Projects;
+        if (std::any_of(open.begin(), open.end(), [&](const project& p) { return sameFile(p.FileName, kept.FileName); }))
+            continue;
+        StateProject p = kept;
+        if (p.Number <= 0 || used.count(p.Number)) {
+            int free = 1;
+            while (used.count(free) || wanted.count(free))
+                ++free;
+            p.Number = free;
+        }
+        used.insert(p.Number);
+        state.Projects.push_back(p);
+        if (kept.Number <= 0 || !given.insert(kept.Number).second)
+            continue; // no window names it, or they went with the first of that number
+        for (StateWindow w : form.Unopened.Windows)
+            if (w.Tag == kept.Number) {
+                w.Tag = p.Number;
+                state.Windows.push_back(w);
+            }
+    }
 }
 
 } // namespace
@@ -593,6 +699,7 @@ StateRecord CollectState(TForm1& form)
         }
         state.Windows.push_back(record);
     }
+    AddUnopened(form, state);
 
     StateMainWindow& m = state.Main;
     m.Interpreter = form.InterpreterPath;

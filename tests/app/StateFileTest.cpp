@@ -7,6 +7,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/StructureWindow.h"
+#include "project/ProjectCommands.h"
 #include "project/ProjectFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestHost.h"
@@ -683,10 +684,21 @@ TEST_F(StateFileTest, AProjectThatCannotBeReopenedIsKeptAndTheRestoreGoesOn)
         EXPECT_NE(saved.find(kept), std::string::npos) << saved;
         EXPECT_NE(saved.find("caption=\"main.pua\" tag=\"5\""), std::string::npos) << saved;
 
-        // The file back: the next start reopens the project with its number and window.
+        // Opened by hand meanwhile, it is listed once: as the open project.
+        ReplaceFile(five, fiveBytes);
+        OpenProjectFile(*form, five);
+        form->SaveState(folder.filePath("meanwhile.xml"));
+        const std::string meanwhile = FileBytes(folder.filePath("meanwhile.xml"));
+        const std::string listed = "filename=\"" + XmlEscape(s.Projects[1].FileName) + "\"";
+        EXPECT_NE(meanwhile.find(listed), std::string::npos);
+        EXPECT_EQ(meanwhile.find(listed), meanwhile.rfind(listed)) << meanwhile;
+        EXPECT_EQ(meanwhile.find("number=\"5\""), std::string::npos) << meanwhile;
+
+        // The file back: the next start reopens the project with its number and window
+        // (listed after the projects that were open).
         ReplaceFile(five, fiveBytes);
         Start();
-        EXPECT_EQ(Numbers(), (std::vector<int>{2, 5, 6}));
+        EXPECT_EQ(Numbers(), (std::vector<int>{2, 6, 5}));
         ASSERT_TRUE(Editor("main.pua", 5));
         EXPECT_EQ(Editor("main.pua", 5)->Lines(), Numbered("p5", 2));
         EXPECT_TRUE(Project(5).RootNode->isExpanded());
