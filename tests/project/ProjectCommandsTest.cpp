@@ -216,19 +216,24 @@ TEST_F(ProjectCommandsTest, AFileThatIsNoProjectAddsNothingAndShowsNoStatus)
     EXPECT_TRUE(host.Editors().empty());
 }
 
-// Read half-way: the project stays with what was read, the error says so, the commands
-// follow the tree; entries outside the folder are reported before the status.
+// A script that cannot be read and entries outside the folder are reported before the
+// status; the project opens with every other file, and the commands follow the tree.
 TEST_F(ProjectCommandsTest, OpenReportsWhatItCouldNotRead)
 {
     const QString folder = Folder("half");
     const QString path = WriteProject(folder, "Полпроекта");
     QFile::remove(folder + "/rooms.pua");
-    ask.ChooseOpenFile(path);
-    EXPECT_TRUE(Contains(ErrorOf([&] { OpenProject(host); }), "rooms.pua"));
+    ask.ChooseOpenFile(path).ExpectWarning();
+    EXPECT_TRUE(OpenProject(host));
+    EXPECT_TRUE(ask.Texts(Kind::Warning).value(0).contains("rooms.pua"));
     ASSERT_EQ(reg.Projects.size(), 1u);
     EXPECT_EQ(ChildTexts(reg.Projects[0].MainNode), std::vector<std::string>{"main.pua"});
-    EXPECT_TRUE(host.Statuses.isEmpty());
+    EXPECT_EQ(ChildTexts(reg.Projects[0].ModulesNode), std::vector<std::string>{"rooms.pua"});
+    EXPECT_EQ(host.Statuses.value(0), QString::fromUtf8("Проект [") + QFileInfo(path).fileName()
+                                          + QString::fromUtf8("] открыт"));
     EXPECT_GT(host.UpdateCommandsCalls, 0);
+    host.Statuses.clear();
+    ask.Asked.clear();
 
     const QString outside = Folder("outside");
     PutFile(outside + "/o.xml", "<project title=\"o\"><file flag=\"module\">..\\evil.pua</file></project>");
