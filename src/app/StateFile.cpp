@@ -331,7 +331,7 @@ void StateRestore::ReadProject(const TXmlDNode* e)
         read = ReadProjectFile(Form, fileName, false);
     } catch (const std::exception& error) {
         KeepProject(e);
-        Notes << QString::fromUtf8(error.what());
+        Notes << QString::fromUtf8(ErrorMessage(error).c_str());
         return;
     }
     if (!read.NothingToReport())
