@@ -1,8 +1,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
-EXAMPLE ?= examples/treasure/treasure.xml
+EXAMPLE ?= examples/treasure
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz install package clean
 
 all: build
 
@@ -15,12 +16,21 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
-	  echo "No display: starting under xvfb-run"; \
-	  xvfb-run -a $(BUILD)/zide $(EXAMPLE); \
+# Builds only the program, and opens a copy of the example project in a temporary folder,
+# so that the checkout is never written.
+run: configure
+	cmake --build $(BUILD) --target zide -j $(JOBS)
+	@copy=$$(mktemp -d /tmp/zide-run.XXXXXX); cp -r $(EXAMPLE) "$$copy/"; \
+	project="$$copy/$$(basename $(EXAMPLE))/$$(basename $(EXAMPLE)).xml"; \
+	echo "The example project is copied to $$copy"; \
+	if [ -z "$$XDG_RUNTIME_DIR" ]; then export XDG_RUNTIME_DIR="$$copy/runtime"; mkdir -m 700 "$$XDG_RUNTIME_DIR"; fi; \
+	if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "No display: starting under xvfb-run."; \
+	  xvfb-run -a -s "-screen 0 1280x900x24" sh -c 'echo "The window is on display $$DISPLAY: take a picture of it with"; \
+	    echo "  DISPLAY=$$DISPLAY import -window root shot.png   (ImageMagick), or watch it with x11vnc -display $$DISPLAY"; \
+	    exec "$$0" "$$1"' $(BUILD)/zide "$$project"; \
 	else \
-	  $(BUILD)/zide $(EXAMPLE); \
+	  $(BUILD)/zide "$$project"; \
 	fi
 
 test: build
@@ -34,6 +44,14 @@ bench: deps
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIDE_FUZZ=ON -DZIDE_TESTS=OFF
 	cmake --build $(BUILD)-fuzz --target fuzz_all -j $(JOBS)
+
+# PREFIX and DESTDIR as usual: make install PREFIX=/usr DESTDIR=/tmp/stage
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A .deb of what make install puts in place (installed under /usr).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz

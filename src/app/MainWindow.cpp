@@ -75,7 +75,9 @@ QString FindWordListFile(const QString& name, const QStringList& folders)
 
 QStringList TForm1::WordListFolders()
 {
-    return {QDir::currentPath(), QCoreApplication::applicationDirPath()};
+    // Installed, the program is in bin/ and its lists in share/zudere-ide/ beside it.
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    return {QDir::currentPath(), exeDir, QDir::cleanPath(exeDir + QStringLiteral("/../share/zudere-ide"))};
 }
 
 TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)

@@ -123,7 +123,8 @@ public:
     StateRecord Unopened;
     QString StartProject; // a project file named on the command line, opened at start
 
-    // Where the word list files are looked for, first match wins (FormCreate reads them).
+    // Where the word list files are looked for, first match wins (FormCreate reads them):
+    // the current folder, the program's folder, then share/zudere-ide beside an installed one.
     static QStringList WordListFolders();
 
     // Start-up and shut-down steps.

@@ -1,5 +1,6 @@
 // Zudere IDE: the splash, the main window, the event loop.
 #include "app/AppStyle.h"
+#include "app/CommandLine.h"
 #include "app/ErrorHandler.h"
 #include "app/MainWindow.h"
 #include "app/QtDialogs.h"
@@ -14,6 +15,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const int code = AnswerInfoOptions(argc, argv, ZIDE_VERSION); code >= 0)
+        return code;
     Application app(argc, argv);
     RussianTranslations russian;
     InstallAppStyle();

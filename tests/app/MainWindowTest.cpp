@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -431,6 +432,8 @@ TEST_F(MainWindowTest, WordListFilesAreLookedForInOrder)
     EXPECT_EQ(FindWordListFile("insertlist.txt", folders), QString());
     EXPECT_EQ(TForm1::WordListFolders().value(0), QDir::currentPath());
     EXPECT_EQ(TForm1::WordListFolders().value(1), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(TForm1::WordListFolders().value(2),
+              QFileInfo(QCoreApplication::applicationDirPath() + "/../share/zudere-ide").absoluteFilePath());
 }
 
 TEST_F(MainWindowTest, TheFirstActivationPlacesTheWindowAndRemovesTheSplash)
