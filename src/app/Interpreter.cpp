@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
+#include "project/ProjectCommands.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
@@ -128,8 +129,10 @@ void RunCurrentProject(TForm1& form)
     Registry& reg = form.Reg();
     if (!reg.Current())
         return;
-    // The save command itself, with its questions and its status message.
-    form.N3Click();
+    // The save command itself, with its questions and its status message. What the
+    // interpreter would read is not what the editors show when the save did not end.
+    if (!SaveCurrentProject(form))
+        return;
     const project* p = reg.Current();
     if (!p)
         return;

@@ -5,6 +5,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/Outline.h"
+#include "project/OverwriteCheck.h"
 #include "project/ProjectFileFormat.h"
 #include "project/Registry.h"
 #include "project/SameFile.h"
@@ -22,6 +23,9 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QTreeWidgetItem>
+#include <QStringList>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -89,6 +93,8 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& linkOrPat
     const std::string path = RealProjectFile(linkOrPath);
 
     // Everything that can go wrong with the file itself happens before the registry is touched.
+    // Taken before the read: a write during it leaves the file unlike its stamp.
+    const FileStamp stamp = StampOf(DiskPath(path));
     TRef<TXmlDDocument> doc = MakeRef<TXmlDDocument>();
     try {
         doc->LoadFromFile(QFile::encodeName(DiskPath(path)).toStdString());
@@ -118,6 +124,7 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& linkOrPat
         p.Created = root->GetAttribute("created", "");
         p.FileName = path;
         p.Dir = FolderOf(path);
+        p.Stamp = stamp;
         reg.BuildProjectNodes(p);
         result.Number = p.Number;
     }
@@ -226,6 +233,7 @@ ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& linkOrPat
             // Node and text entry go in together, so an outline error cannot part them.
             reg.AddNode(isMain ? p.MainNode : p.ModulesNode, name, imgFile);
             reg.AddText(std::move(script.Lines), name, number);
+            reg.Texts.back().Stamp = std::move(script.Stamp);
             ApplyOutlineSteps(host.Words(), script.Steps, nullptr, nullptr, std::string());
             if (isMain) {
                 mainName = name;
@@ -310,68 +318,140 @@ void ReportSkippedEntries(Dialogs& dialogs, const ProjectReadResult& result)
         dialogs.Warning(DuplicateEntriesMessage(result.DuplicateEntries));
 }
 
-void WriteProjectFile(EditorHost& host, const std::string& path)
+bool WriteProjectFile(EditorHost& host, const std::string& path, bool fileChosen)
 {
     Registry& reg = host.Reg();
     if (reg.FindProject(reg.CurrentProject) < 0)
         throw std::runtime_error("Нет открытого проекта");
     const int number = reg.CurrentProject;
 
-    // The editors' texts become the texts that are written.
+    // The editors' texts are what is written; the one further back wins a shared caption.
+    std::map<std::string, TForm2*> editors;
     for (QMdiSubWindow* window : host.WorkspaceWindows()) {
         auto* editor = qobject_cast<TForm2*>(window);
-        if (!editor || editor->Tag != number)
-            continue;
-        int i = reg.IndexOfText(QStringToWin1251(editor->windowTitle()), number);
-        if (i >= 0)
-            reg.Texts[size_t(i)].Lines = editor->Lines();
-        editor->Modified = false;
+        if (editor && editor->Tag == number)
+            editors[QStringToWin1251(editor->windowTitle())] = editor;
     }
 
+    struct Script {
+        std::string Name;
+        int Text = -1;
+        QString Disk;
+        TForm2* Editor = nullptr;
+        TextLines EditorLines;
+        bool Write = false;
+        const TextLines& Lines(const Registry& reg) const
+        {
+            return Editor ? EditorLines : reg.Texts[size_t(Text)].Lines;
+        }
+    };
     const std::string folder = FolderOf(path);
     std::vector<ProjectFileEntry> entries;
+    std::vector<Script> scripts;
+    std::vector<QString> kept; // files left as they are on disk at the user's word
+    bool writeProjectFile = true;
     try {
-        auto writeGroup = [&](QTreeWidgetItem* group, const char* flag, bool script) {
+        auto listGroup = [&](QTreeWidgetItem* group, const char* flag, bool script) {
             if (!group)
                 return;
             for (int k = 0; k < group->childCount(); ++k) {
                 const std::string name = NodeText(group->child(k));
-                // A node without its text (a file not read) is listed but leaves the disk alone.
-                const int i = script ? reg.IndexOfText(name, number) : -1;
-                if (i >= 0) {
-                    if (!EntryStaysInFolder(name) || !StaysInFolderOnDisk(DiskPath(folder), DiskPath(folder + name)))
-                        throw std::runtime_error("Файл \"" + Shown(name)
-                                                 + "\" не записан: его имя указывает за пределы папки проекта");
-                    const std::string target = folder + NameFolder(name);
-                    if (!QFileInfo(DiskPath(target)).isDir())
-                        EnsureFolderPath(target); // a failure here makes the write below fail
-                    WriteLines(DiskPath(folder + name), reg.Texts[size_t(i)].Lines);
-                }
                 entries.push_back({flag, name});
+                if (!script)
+                    continue;
+                // A node without its text (a file not read) is listed but leaves the disk alone.
+                Script s;
+                s.Name = name;
+                s.Text = reg.IndexOfText(name, number);
+                if (s.Text < 0)
+                    continue;
+                if (!EntryStaysInFolder(name) || !StaysInFolderOnDisk(DiskPath(folder), DiskPath(folder + name)))
+                    throw std::runtime_error("Файл \"" + Shown(name)
+                                             + "\" не записан: его имя указывает за пределы папки проекта");
+                s.Disk = DiskPath(folder + name);
+                if (auto e = editors.find(name); e != editors.end()) {
+                    s.Editor = e->second;
+                    s.EditorLines = s.Editor->Lines();
+                }
+                scripts.push_back(std::move(s));
             }
         };
         project& p = ProjectOf(reg, number);
-        writeGroup(p.MainNode, "main", true);
-        writeGroup(p.ModulesNode, "module", true);
-        writeGroup(p.ContentNode, "media", false);
-        WriteLines(DiskPath(path), ProjectFileLines(p, entries));
+        listGroup(p.MainNode, "main", true);
+        listGroup(p.ModulesNode, "module", true);
+        listGroup(p.ContentNode, "media", false);
+        const TextLines projectLines = ProjectFileLines(p, entries);
+
+        // Every question before anything is written: Cancel leaves all as it was.
+        bool stopped = false;
+        auto decide = [&](const FileStamp& stamp, const QString& disk, const TextLines& lines) {
+            if (stopped)
+                return false;
+            switch (CheckOverwrite(host.Ask(), reg, number, stamp, disk, lines)) {
+            case Overwrite::Write: return true;
+            case Overwrite::Keep: kept.push_back(disk); break;
+            case Overwrite::Stop: stopped = true; break;
+            }
+            return false;
+        };
+        for (Script& s : scripts)
+            s.Write = decide(reg.Texts[size_t(s.Text)].Stamp, s.Disk, s.Lines(reg));
+        // The save dialog has already asked about replacing the file chosen there.
+        if (!fileChosen)
+            writeProjectFile = decide(p.Stamp, DiskPath(path), projectLines);
+        if (stopped)
+            return false;
+
+        for (Script& s : scripts) {
+            if (!s.Write)
+                continue;
+            const std::string target = folder + NameFolder(s.Name);
+            if (!QFileInfo(DiskPath(target)).isDir())
+                EnsureFolderPath(target); // a failure here makes the write below fail
+            memtext& text = reg.Texts[size_t(s.Text)];
+            if (s.Editor)
+                text.Lines = std::move(s.EditorLines);
+            text.Stamp = WriteLines(s.Disk, text.Lines);
+            NoteWrittenText(reg, number, text.Stamp, text.Lines);
+            if (s.Editor)
+                s.Editor->Modified = false;
+        }
+        if (writeProjectFile)
+            ProjectOf(reg, number).Stamp = WriteLines(DiskPath(path), projectLines);
     } catch (...) {
         // What is on disk is not what is in memory: the exit sequence must still ask.
         if (int i = reg.FindProject(number); i >= 0)
             reg.Projects[size_t(i)].Modified = true;
         throw;
     }
+
+    // Editors of no listed script: their texts taken over, as every save does.
+    for (const auto& [name, editor] : editors) {
+        const bool listed = std::any_of(scripts.begin(), scripts.end(),
+                                        [&name = name](const Script& s) { return s.Name == name; });
+        if (listed)
+            continue;
+        if (int i = reg.IndexOfText(name, number); i >= 0)
+            reg.Texts[size_t(i)].Lines = editor->Lines();
+        editor->Modified = false;
+    }
     project& p = ProjectOf(reg, number);
-    p.Modified = false;
-    p.FileName = path;
+    p.Modified = !kept.empty();
+    if (writeProjectFile)
+        p.FileName = path;
+    if (kept.empty())
+        return true;
+    QStringList names;
+    for (const QString& file : kept)
+        names << QStringLiteral("\"%1\"").arg(file);
+    host.ShowStatus(QStringLiteral("Сохранено не полностью: оставлены как есть на диске %1").arg(names.join(QStringLiteral(", "))));
+    return false;
 }
 
 bool SaveProject(EditorHost& host, const std::string& fileName)
 {
-    if (!fileName.empty()) {
-        WriteProjectFile(host, fileName);
-        return true;
-    }
+    if (!fileName.empty())
+        return WriteProjectFile(host, fileName);
     const project* p = host.Reg().Current();
     const QString folder = p ? DiskPath(p->Dir) : QString();
     const QString chosen = host.Ask().SaveFile(QString::fromUtf8("Сохранить как"), folder,
@@ -384,10 +464,12 @@ bool SaveProject(EditorHost& host, const std::string& fileName)
     } catch (const ECodePage& e) {
         throw std::runtime_error("Проект нельзя сохранить в файл \"" + chosen.toStdString() + "\": " + e.what());
     }
-    if (!HasExtension(name))
+    // The dialog asked before the chosen file is replaced; a name it gave without the
+    // extension is another file.
+    const bool asked = HasExtension(name);
+    if (!asked)
         name += ".xml";
-    WriteProjectFile(host, name);
-    return true;
+    return WriteProjectFile(host, name, asked);
 }
 
 namespace {

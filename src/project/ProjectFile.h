@@ -58,11 +58,16 @@ QString CutProjectFileMessage(const QString& file);
 void ReportSkippedEntries(Dialogs& dialogs, const ProjectReadResult& result);
 
 // Writes the current project: its main file and modules beside path, then the project file
-// at path. Stops at the first file that cannot be written, before the project file.
-void WriteProjectFile(EditorHost& host, const std::string& path);
+// at path. A file that changed on disk since the project read or wrote it, or one that it
+// never had, is replaced only when the user says so, all asked before anything is written:
+// No leaves that file as it is, Cancel writes nothing. fileChosen: the save dialog has
+// already asked about replacing path. True when every file was written; false when one was
+// left or the save stopped, and the project then stays modified. Stops at the first file
+// that cannot be written, before the project file.
+bool WriteProjectFile(EditorHost& host, const std::string& path, bool fileChosen = false);
 
 // Writes the current project to fileName, or asks for a name first when it is empty.
-// False when the user cancelled the question.
+// True when it was all written; false when the user cancelled a question or left a file.
 bool SaveProject(EditorHost& host, const std::string& fileName);
 
 // Creates every missing folder along path; false when one cannot be created.

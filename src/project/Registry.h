@@ -1,5 +1,6 @@
 #pragma once
 // The registry of open projects and in-memory texts, and the project tree's layout.
+#include "text/FileStamp.h"
 #include "text/TextLines.h"
 
 #include <string>
@@ -24,12 +25,14 @@ struct project {
     std::string Title;
     std::string Author;
     std::string Created;
+    FileStamp Stamp; // the project file as read or last written
 };
 
 struct memtext {
     TextLines Lines;
     std::string Name;
     int ProjectNumber = 0;
+    FileStamp Stamp; // its file as read or last written; none for a text never on disk
 };
 
 struct room {

@@ -62,7 +62,7 @@ bool ScriptReader::Prepare(size_t i)
         if (Folder && !Folder->Holds(Jobs[i].Path)) {
             script.Outside = true;
         } else if (Jobs[i].Read) {
-            script.Lines = ReadLines(Jobs[i].Path);
+            script.Lines = ReadLines(Jobs[i].Path, &script.Stamp);
             script.Id = IdentityOf(Jobs[i].Path);
             script.Steps = ScanLandmarks(script.Lines);
         }

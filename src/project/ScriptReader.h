@@ -7,6 +7,7 @@
 // be read gives its error when its turn comes, as reading it then would have.
 #include "editor/core/OutlineScan.h"
 #include "project/SameFile.h"
+#include "text/FileStamp.h"
 #include "text/TextLines.h"
 
 #include <QString>
@@ -27,6 +28,7 @@ public:
         bool Outside = false; // links lead outside the folder: not read
         std::optional<FileIdentity> Id; // the file read, to tell two names of it apart
         TextLines Lines;
+        FileStamp Stamp; // the file as it was read
         std::vector<OutlineStep> Steps;
     };
 

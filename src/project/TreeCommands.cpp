@@ -242,6 +242,8 @@ bool AddModule(EditorHost& host)
     if (copy)
         CopyFileKeepDate(chosen.Path, reg.Current()->Dir + chosen.Name);
     reg.AddText(ReadLines(DiskPath(chosen.Path)), chosen.Name, number);
+    // The copy in the folder is the file a save replaces: as it is now, it is this project's.
+    reg.Texts.back().Stamp = StampOf(DiskPath(reg.Current()->Dir + chosen.Name));
     OutlineText(host.Words(), reg.Texts.back().Lines, nullptr, nullptr, std::string());
     project* p = reg.Current();
     reg.AddNode(p->ModulesNode, chosen.Name, imgFile);

@@ -28,15 +28,14 @@ public:
         while (Fd < 0 && errno == EINTR);
         if (Fd < 0)
             Fail("Не удалось открыть файл", errno);
-        struct stat info {};
-        if (::fstat(Fd, &info) != 0)
+        if (::fstat(Fd, &Info) != 0)
             Fail("Не удалось открыть файл", errno);
-        if (S_ISDIR(info.st_mode))
+        if (S_ISDIR(Info.st_mode))
             Fail("Не удалось открыть файл", EISDIR);
-        if (!S_ISREG(info.st_mode))
+        if (!S_ISREG(Info.st_mode))
             throw std::runtime_error("Не удалось открыть файл \"" + path.toStdString() + "\": это не обычный файл");
         // The size the file has now: a first guess, a file may grow or shrink while it is read.
-        Expected = size_t(std::max<off_t>(info.st_size, 0));
+        Expected = size_t(std::max<off_t>(Info.st_size, 0));
     }
     ~ReadHandle()
     {
@@ -47,6 +46,7 @@ public:
     ReadHandle& operator=(const ReadHandle&) = delete;
 
     size_t Expected = 0;
+    struct stat Info {};
 
     // Reads on into the room given; 0 at the end of the file.
     size_t ReadSome(char* at, size_t room)
@@ -134,14 +134,16 @@ std::string ReadFileBytes(const QString& path)
     return data;
 }
 
-TextLines ReadLines(const QString& path)
+TextLines ReadLines(const QString& path, FileStamp* stamp)
 {
     // The lines are indexed inside the block that was read: no copy of the file on the way.
     ReadHandle file(path);
+    if (stamp)
+        *stamp = StampOf(path, file.Info);
     return TextLines::Read([&](char* at, size_t room) { return file.ReadSome(at, room); }, file.Expected);
 }
 
-void ReplaceFile(const QString& path, const std::string& bytes)
+FileStamp ReplaceFile(const QString& path, const std::string& bytes)
 {
     auto fail = [&](const QString& why) {
         throw std::runtime_error("Не удалось записать файл \"" + path.toStdString() + "\": "
@@ -170,8 +172,16 @@ void ReplaceFile(const QString& path, const std::string& bytes)
         file.cancelWriting();
         fail(why);
     }
+    // The renaming keeps the file and its time.
+    struct stat info {};
+    if (::fstat(file.handle(), &info) != 0) {
+        const QString why = QString::fromStdString(SystemErrorText(errno));
+        file.cancelWriting();
+        fail(why);
+    }
     if (!file.commit())
         fail(FileErrorText(file));
+    return StampOf(path, info);
 }
 
 std::string JoinLinesCrLf(const TextLines& lines)
@@ -185,9 +195,9 @@ std::string JoinLinesCrLf(const TextLines& lines)
     return out;
 }
 
-void WriteLines(const QString& path, const TextLines& lines)
+FileStamp WriteLines(const QString& path, const TextLines& lines)
 {
-    ReplaceFile(path, JoinLinesCrLf(lines));
+    return ReplaceFile(path, JoinLinesCrLf(lines));
 }
 
 QString DiskPath(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1251 text files: lines read with CR, LF or CR LF, written with CR LF,
 // every write replacing the old file atomically.
+#include "text/FileStamp.h"
 #include "text/TextLines.h"
 
 #include <QString>
@@ -17,12 +18,15 @@ std::string JoinLinesCrLf(const TextLines& lines);
 
 // Whole file as bytes; raises std::runtime_error naming the file.
 std::string ReadFileBytes(const QString& path);
-TextLines ReadLines(const QString& path);
+// With stamp, also the file as it was opened: a write by someone else during the read
+// or after it leaves the file different from the stamp.
+TextLines ReadLines(const QString& path, FileStamp* stamp = nullptr);
 
 // Writes into a temporary file in the target's folder and renames it over the target.
-// On failure the old file stays whole and the error names the file.
-void ReplaceFile(const QString& path, const std::string& bytes);
-void WriteLines(const QString& path, const TextLines& lines);
+// On failure the old file stays whole and the error names the file. Returns the stamp of
+// the file written, taken before it is put in place, so that nobody else's write is taken for ours.
+FileStamp ReplaceFile(const QString& path, const std::string& bytes);
+FileStamp WriteLines(const QString& path, const TextLines& lines);
 
 // Why a file operation failed, in Russian words: Qt's own texts are English.
 QString FileErrorText(const QFileDevice& file);

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
+#include "project/ProjectCommands.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestHost.h"
 #include "support/TestUtil.h"
@@ -130,7 +131,7 @@ protected:
         reg.SelectProject(p.Number);
         launcher.MainFile = DiskPath(p.Dir + W1251(mainName));
         EXPECT_TRUE(QDir().mkpath(QFileInfo(launcher.MainFile).path()));
-        WriteLines(launcher.MainFile, {":start", "print(1)"});
+        reg.Texts.back().Stamp = WriteLines(launcher.MainFile, {":start", "print(1)"});
         OpenText(*form, W1251(mainName));
         form->UpdateCommands();
         return p;
@@ -228,6 +229,61 @@ TEST_F(InterpreterTest, ABadTemplateOrAMissingMainFileStartsNothingAfterTheSaveA
     form->N22->trigger();
     EXPECT_EQ(ask.Pending(), 0u);
     EXPECT_TRUE(launcher.Starts.empty());
+}
+
+// Two projects of one folder list one module. The first saves an edit of it; the run of the
+// second, which saves first, does not write its old text over that edit without a question,
+// and starts nothing when its save did not end. Yes at a save writes it, and the first
+// project is then asked about at the exit.
+TEST_F(InterpreterTest, TheRunOfASecondProjectInTheFolderDoesNotWriteOverTheFirstsSavedEdit)
+{
+    const QString dir = folder.filePath("shared");
+    for (const char* name : {"a", "b"})
+        PutFile(dir + "/" + name + ".xml",
+                W1251((std::string("<project title=\"") + (*name == 'a' ? "Первый" : "Второй") + "\">\r\n<file flag=\"main\">"
+                       + name + ".pua</file>\r\n<file flag=\"module\">util.pua</file>\r\n</project>\r\n")
+                          .c_str()));
+    PutFile(dir + "/a.pua", ":a\r\n");
+    PutFile(dir + "/b.pua", ":b\r\n");
+    PutFile(dir + "/util.pua", "function util()\r\nend\r\n");
+    ask.ChooseOpenFile(dir + "/a.xml").ChooseOpenFile(dir + "/b.xml");
+    form->N2->trigger();
+    const int first = form->Reg().CurrentProject;
+    form->N2->trigger();
+    const int second = form->Reg().CurrentProject;
+    ASSERT_NE(first, second);
+
+    form->Reg().SelectProject(first);
+    OpenText(*form, "util.pua");
+    TForm2* edited = FindEditor(*form, "util.pua", first, false);
+    ASSERT_TRUE(edited);
+    edited->SynEdit1->setText("function util()\r\n  return 1\r\nend");
+    form->N3->trigger();
+    EXPECT_EQ(form->StatusText(), QString::fromUtf8("Сохранено"));
+    const std::string edit = "function util()\r\n  return 1\r\nend\r\n";
+    EXPECT_EQ(FileBytes(dir + "/util.pua"), edit);
+
+    form->Reg().SelectProject(second);
+    form->InterpreterPath = "zudere %s";
+    launcher.MainFile = dir + "/b.pua";
+    const QString question =
+        QString::fromUtf8("Файл \"%1\" изменён в проекте \"Первый\". Записать поверх?").arg(dir + "/util.pua");
+    ask.Cancel(question);
+    form->N22->trigger();
+    ask.No(question);
+    form->N22->trigger();
+    EXPECT_EQ(ask.Pending(), 0u);
+    EXPECT_TRUE(launcher.Starts.empty());
+    EXPECT_EQ(FileBytes(dir + "/util.pua"), edit);
+    EXPECT_FALSE(edited->Modified);
+    EXPECT_TRUE(form->StatusText().startsWith(QString::fromUtf8("Сохранено не полностью")));
+
+    ask.Yes(question);
+    form->N22->trigger();
+    ASSERT_EQ(launcher.Starts.size(), 1u);
+    EXPECT_EQ(FileBytes(dir + "/util.pua"), "function util()\r\nend\r\n");
+    ask.No(QString::fromUtf8("Сохранить проект \"Первый\"?"));
+    EXPECT_TRUE(form->FormClose());
 }
 
 TEST_F(InterpreterTest, WithNoProjectTheRunDoesNothing)

@@ -2,6 +2,7 @@
 // through a test host or the real main window, with scripted questions and temporary folders.
 #include "app/MainWindow.h"
 #include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectFile.h"
 #include "project/PropertiesDialog.h"
@@ -27,7 +28,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,6 +50,38 @@ QString WriteProject(const QString& folder, const char* title)
     PutFile(folder + "/main.pua", W1251(":начало\r\nprint(1)\r\n"));
     PutFile(folder + "/rooms.pua", W1251(":кухня\r\n"));
     return folder + "/game.xml";
+}
+
+// A file's modification time to the nanosecond, and setting it.
+timespec TimeOf(const QString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info.st_mtim;
+}
+void SetTime(const QString& path, timespec time)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, time};
+    EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+}
+
+// Another program writes the file: in place, or as a new file renamed over the old one
+// (an atomic save); then its time is set to the old one plus laterNs.
+void WriteElsewhere(const QString& path, const std::string& bytes, bool replace, long laterNs)
+{
+    timespec time = TimeOf(path);
+    time.tv_sec += (time.tv_nsec + laterNs) / 1000000000;
+    time.tv_nsec = (time.tv_nsec + laterNs) % 1000000000;
+    const QString written = replace ? path + ".new" : path;
+    PutFile(written, bytes);
+    SetTime(written, time);
+    if (replace)
+        ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+QString ChangedQuestion(const QString& path)
+{
+    return QString::fromUtf8("Файл \"%1\" изменён другой программой. Записать поверх?").arg(path);
 }
 
 class ProjectCommandsTest : public ::testing::Test {
@@ -287,6 +322,214 @@ TEST_F(ProjectCommandsTest, AFailedSaveRaisesAndShowsNoStatus)
     EXPECT_FALSE(ErrorOf([&] { SaveCurrentProject(host); }).empty());
     EXPECT_TRUE(host.Statuses.isEmpty());
     EXPECT_TRUE(P(number).Modified); // still to be saved
+}
+
+// --- saving over what is on disk -------------------------------------------------------
+
+// Another program changed a file since the project read it: the save asks before it
+// writes over it, also when only the time (to the nanosecond) or only the file itself
+// (an atomic save keeping size and time) tells; Yes writes the project's text.
+TEST_F(ProjectCommandsTest, ASaveAsksBeforeWritingOverAFileChangedOnDisk)
+{
+    struct Case {
+        const char* file;
+        const char* bytes;
+        bool replace;
+        long laterNs;
+    } cases[] = {
+        {"rooms.pua", ":кухня\r\n:сад\r\n", false, 1000000000},
+        {"rooms.pua", ":кухни\r\n", false, 1},               // same size, a nanosecond later
+        {"main.pua", ":начало\r\nprint(2)\r\n", true, 0},   // a new file of the old size and time
+        {"game.xml", "<project title=\"Чужой\"/>\r\n", false, 1000000000},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString folder = Folder(QString::number(++n));
+        Open(WriteProject(folder, "Клад"));
+        const auto before = FileSnapshot(folder);
+        const QString changed = folder + "/" + c.file;
+        WriteElsewhere(changed, W1251(c.bytes), c.replace, c.laterNs);
+
+        ask.Yes(ChangedQuestion(changed));
+        EXPECT_TRUE(SaveCurrentProject(host)) << c.file;
+        EXPECT_EQ(ask.Pending(), 0u) << c.file;
+        EXPECT_EQ(FileSnapshot(folder), before) << c.file;
+        EXPECT_TRUE(SaveCurrentProject(host)) << "written by the project now: " << c.file;
+    }
+}
+
+// No leaves that file as the other program wrote it, writes the rest and does not say
+// "Сохранено"; the edit stays unsaved and the next save asks again. Cancel writes nothing.
+TEST_F(ProjectCommandsTest, NoKeepsTheOtherProgramsFileAndCancelStopsTheSave)
+{
+    const QString folder = Folder("q");
+    const int number = Open(WriteProject(folder, "Клад"));
+    OpenText(host, "rooms.pua");
+    TForm2* rooms = EditorOf("rooms.pua", number);
+    TForm2* main = EditorOf("main.pua", number);
+    ASSERT_TRUE(rooms && main);
+    rooms->SetLines(W1251Lines({":кухня", ":погреб"}));
+    rooms->Modified = true;
+    main->SetLines(W1251Lines({":начало", "print(3)"}));
+    main->Modified = true;
+    WriteElsewhere(folder + "/rooms.pua", W1251(":чердак\r\n"), false, 1000000000);
+    const auto before = FileSnapshot(folder);
+    host.Statuses.clear();
+
+    ask.Cancel(ChangedQuestion(folder + "/rooms.pua"));
+    EXPECT_FALSE(SaveCurrentProject(host));
+    EXPECT_EQ(FileSnapshot(folder), before);
+    EXPECT_TRUE(rooms->Modified);
+    EXPECT_TRUE(main->Modified);
+    EXPECT_TRUE(host.Statuses.isEmpty());
+
+    ask.No(ChangedQuestion(folder + "/rooms.pua"));
+    EXPECT_FALSE(SaveCurrentProject(host));
+    EXPECT_EQ(FileBytes(folder + "/rooms.pua"), W1251(":чердак\r\n"));
+    EXPECT_EQ(FileBytes(folder + "/main.pua"), W1251(":начало\r\nprint(3)\r\n"));
+    EXPECT_EQ(FileBytes(folder + "/game.xml"), before.at(folder + "/game.xml"));
+    EXPECT_TRUE(rooms->Modified);
+    EXPECT_FALSE(main->Modified);
+    EXPECT_TRUE(P(number).Modified);
+    ASSERT_EQ(host.Statuses.size(), 1);
+    EXPECT_TRUE(host.Statuses[0].startsWith(QString::fromUtf8("Сохранено не полностью"))) << host.Statuses[0].toStdString();
+    EXPECT_TRUE(host.Statuses[0].contains(folder + "/rooms.pua"));
+
+    ask.Yes(ChangedQuestion(folder + "/rooms.pua"));
+    EXPECT_TRUE(SaveCurrentProject(host));
+    EXPECT_EQ(FileBytes(folder + "/rooms.pua"), W1251(":кухня\r\n:погреб\r\n"));
+    EXPECT_FALSE(rooms->Modified);
+    EXPECT_FALSE(P(number).Modified);
+    EXPECT_EQ(host.Statuses.back(), QString::fromUtf8("Сохранено"));
+}
+
+// A file the save would write unchanged, or one that is gone, is no reason to ask.
+TEST_F(ProjectCommandsTest, NothingIsAskedWhenNoOtherTextIsOnDisk)
+{
+    const QString folder = Folder("same");
+    Open(WriteProject(folder, "Клад"));
+    const auto before = FileSnapshot(folder);
+    WriteElsewhere(folder + "/rooms.pua", before.at(folder + "/rooms.pua"), true, 1000000000);
+    ASSERT_TRUE(QFile::remove(folder + "/main.pua"));
+    EXPECT_TRUE(SaveCurrentProject(host));
+    EXPECT_EQ(FileSnapshot(folder), before);
+}
+
+// A new project in a folder that holds another one: its empty main file does not replace
+// the other's main file of the same name without a question, whether the other project is
+// open or not. The project file chosen in the save dialog is not asked about again.
+TEST_F(ProjectCommandsTest, ANewProjectAsksBeforeReplacingFilesItDidNotWrite)
+{
+    const char* theirs = ":их начало\r\nprint(1)\r\n";
+    for (bool otherOpen : {false, true}) {
+        const QString folder = Folder(otherOpen ? "open" : "closed");
+        PutFile(folder + "/game.xml", W1251("<project title=\"Их\">\r\n<file flag=\"main\">новый.pua</file>\r\n</project>\r\n"));
+        PutFile(folder + QString::fromUtf8("/новый.pua"), W1251(theirs));
+        if (otherOpen)
+            Open(folder + "/game.xml");
+        const int number = New(folder);
+        const QString mainFile = folder + QString::fromUtf8("/новый.pua");
+        const QString question =
+            otherOpen ? QString::fromUtf8("Файл \"%1\" уже существует: это файл проекта \"Их\". Записать поверх?").arg(mainFile)
+                      : QString::fromUtf8("Файл \"%1\" уже существует, и этот проект его не записывал. Записать поверх?")
+                            .arg(mainFile);
+
+        ask.ChooseSaveFile(folder + "/mine.xml").No(question);
+        EXPECT_FALSE(SaveCurrentProject(host));
+        EXPECT_EQ(FileBytes(mainFile), W1251(theirs));
+        EXPECT_TRUE(QFile::exists(folder + "/mine.xml"));
+        EXPECT_TRUE(P(number).Modified);
+        EXPECT_TRUE(EditorOf("новый.pua", number)->Lines().empty());
+
+        ask.Yes(question);
+        EXPECT_TRUE(SaveCurrentProject(host));
+        EXPECT_EQ(FileBytes(mainFile), "");
+        EXPECT_EQ(ask.Pending(), 0u);
+    }
+}
+
+// Save as into a folder with files of those names: each is asked about; what was written
+// there is the project's own from then on.
+TEST_F(ProjectCommandsTest, SaveAsAsksAboutEveryFileOfThatNameInTheOtherFolder)
+{
+    const QString other = Folder("other");
+    PutFile(other + "/main.pua", "their main\r\n");
+    PutFile(other + "/rooms.pua", "their rooms\r\n");
+    PutFile(other + "/copy.xml", "their project\r\n");
+    const QString folder = Folder("mine");
+    Open(WriteProject(folder, "Клад"));
+    const auto mine = FileSnapshot(folder);
+
+    ask.ChooseSaveFile(other + "/copy.xml")
+        .Yes(QString::fromUtf8("Файл \"%1\" уже существует, и этот проект его не записывал. Записать поверх?")
+                 .arg(other + "/main.pua"))
+        .No(QString::fromUtf8("Файл \"%1\" уже существует, и этот проект его не записывал. Записать поверх?")
+                .arg(other + "/rooms.pua"));
+    EXPECT_FALSE(SaveCurrentProjectAs(host));
+    EXPECT_EQ(FileBytes(other + "/main.pua"), mine.at(folder + "/main.pua"));
+    EXPECT_EQ(FileBytes(other + "/rooms.pua"), "their rooms\r\n");
+    EXPECT_EQ(FileBytes(other + "/copy.xml"), mine.at(folder + "/game.xml"));
+    EXPECT_EQ(FileSnapshot(folder), mine);
+
+    // Saved again there: only the file it left is asked about.
+    ask.Yes(QString::fromUtf8("Файл \"%1\" уже существует, и этот проект его не записывал. Записать поверх?")
+                .arg(other + "/rooms.pua"));
+    EXPECT_TRUE(SaveCurrentProject(host));
+    EXPECT_EQ(FileBytes(other + "/rooms.pua"), mine.at(folder + "/rooms.pua"));
+    EXPECT_TRUE(SaveCurrentProject(host));
+}
+
+// Two open projects listing one file: the one saved second does not write its stale text
+// over the other's saved edit without a question. Yes writes it, and the first project,
+// whose text is no longer on disk, is to be saved again; a text that is what was written
+// stays as it is.
+TEST_F(ProjectCommandsTest, TwoProjectsOfOneFolderDoNotWriteOverEachOthersEdits)
+{
+    const QString folder = Folder("shared");
+    const int a = Open(WriteProject(folder, "Первый"));
+    PutFile(folder + "/b.xml", W1251("<project title=\"Второй\">\r\n<file flag=\"main\">b.pua</file>\r\n"
+                                     "<file flag=\"module\">rooms.pua</file>\r\n</project>\r\n"));
+    PutFile(folder + "/b.pua", ":б\r\n");
+    const int b = Open(folder + "/b.xml");
+    const QString shared = folder + "/rooms.pua";
+    const QString question = QString::fromUtf8("Файл \"%1\" изменён в проекте \"Первый\". Записать поверх?").arg(shared);
+
+    reg.SelectProject(a);
+    OpenText(host, "rooms.pua");
+    TForm2* edited = EditorOf("rooms.pua", a);
+    ASSERT_TRUE(edited);
+    edited->SetLines(W1251Lines({":кухня", ":сад"}));
+    edited->Modified = true;
+    EXPECT_TRUE(SaveCurrentProject(host));
+    const std::string edit = W1251(":кухня\r\n:сад\r\n");
+    EXPECT_EQ(FileBytes(shared), edit);
+
+    reg.SelectProject(b);
+    ask.No(question);
+    EXPECT_FALSE(SaveCurrentProject(host));
+    EXPECT_EQ(FileBytes(shared), edit);
+    ask.Cancel(question);
+    EXPECT_FALSE(SaveCurrentProject(host));
+    EXPECT_EQ(FileBytes(shared), edit);
+    EXPECT_FALSE(P(a).Modified);
+
+    ask.Yes(question);
+    EXPECT_TRUE(SaveCurrentProject(host));
+    EXPECT_EQ(FileBytes(shared), W1251(":кухня\r\n"));
+    EXPECT_TRUE(P(a).Modified) << "the first project's edit is no longer on disk";
+    reg.SelectProject(a);
+    ask.Yes(QString::fromUtf8("Файл \"%1\" изменён в проекте \"Второй\". Записать поверх?").arg(shared));
+    EXPECT_TRUE(SaveCurrentProject(host));
+    EXPECT_EQ(FileBytes(shared), edit);
+
+    // The second project takes the same text: one text again, saved by either without a question.
+    reg.SelectProject(b);
+    OpenText(host, "rooms.pua");
+    EditorOf("rooms.pua", b)->SetLines(W1251Lines({":кухня", ":сад"}));
+    EXPECT_TRUE(SaveCurrentProject(host));
+    reg.SelectProject(a);
+    EXPECT_TRUE(SaveCurrentProject(host));
+    EXPECT_EQ(FileBytes(shared), edit);
 }
 
 // --- close ------------------------------------------------------------------------------

@@ -472,6 +472,7 @@ TEST(ProjectFile, FailedWriteStopsBeforeTheProjectFile)
 
     TestHost host;
     ReadProjectFile(host, ModelPath(src + "/example.xml"), false);
+    host.Questions.Yes(); // the old project file there is none of this project's
     std::string message = ErrorOf([&] { WriteProjectFile(host, ModelPath(dst + "/example.xml")); });
     EXPECT_TRUE(Contains(message, "lib/util.pua")) << message;
     EXPECT_EQ(FileBytes(dst + QString::fromUtf8("/новый.pua")), FileBytes(Fixture("expected/новый.pua")));

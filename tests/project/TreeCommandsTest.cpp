@@ -460,6 +460,20 @@ TEST_F(TreeCommandsTest, ACreatedModuleOpensEmptyAndIsWrittenAtSave)
     EXPECT_FALSE(P(number).Modified);
 }
 
+// An added module's file in the folder is the project's own: saving an edit of it asks nothing.
+TEST_F(TreeCommandsTest, AnAddedModuleIsSavedWithoutAQuestion)
+{
+    const int number = Project("Альфа");
+    PutOld(tmp.path() + "/src/lib.pua", "-- lib\r\n");
+    ask.ChooseOpenFile(tmp.path() + "/src/lib.pua");
+    ASSERT_TRUE(AddModule(host));
+    reg.Texts[size_t(reg.IndexOfText("lib.pua", number))].Lines = {"-- edited"};
+    ask.ChooseSaveFile(Dir(number) + "/game.xml");
+    ASSERT_TRUE(SaveCurrentProject(host));
+    EXPECT_EQ(ask.Pending(), 0u);
+    EXPECT_EQ(FileBytes(Dir(number) + "/lib.pua"), "-- edited\r\n");
+}
+
 // --- delete ---------------------------------------------------------------------------------
 
 TEST_F(TreeCommandsTest, DeleteRemovesModulesAndContentOnly)
