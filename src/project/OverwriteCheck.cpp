@@ -1,6 +1,5 @@
 #include "project/OverwriteCheck.h"
 
-#include "app/Dialogs.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
 #include "text/FileStamp.h"
@@ -37,34 +36,25 @@ bool Holds(const QString& path, const FileStamp& now, const TextLines& lines)
 
 } // namespace
 
-QString OverwriteQuestion(const QString& path, bool changed, const QString& byProject)
-{
-    QString text;
-    if (changed && byProject.isEmpty())
-        text = QStringLiteral("Файл \"%1\" изменён другой программой.").arg(path);
-    else if (changed)
-        text = QStringLiteral("Файл \"%1\" изменён в проекте \"%2\".").arg(path, byProject);
-    else if (byProject.isEmpty())
-        text = QStringLiteral("Файл \"%1\" уже существует, и этот проект его не записывал.").arg(path);
-    else
-        text = QStringLiteral("Файл \"%1\" уже существует: это файл проекта \"%2\".").arg(path, byProject);
-    return text + QStringLiteral(" Записать поверх?");
-}
-
-Overwrite CheckOverwrite(Dialogs& dialogs, const Registry& reg, int number, const FileStamp& stamp,
-                         const QString& path, const TextLines& lines)
+QString OverwriteQuestion(const Registry& reg, int number, const FileStamp& stamp, const QString& path,
+                          const TextLines& lines)
 {
     const FileStamp now = StampOf(path);
     // What is no plain file holds no text to lose: the write itself says why it cannot go there.
     if (!now.Exists || !now.Regular || now == stamp || Holds(path, now, lines))
-        return Overwrite::Write;
+        return QString();
     const bool changed = stamp.Known() && stamp.Path == now.Path;
-    switch (dialogs.AskYesNoCancel(OverwriteQuestion(path, changed, HolderOf(reg, number, now)))) {
-    case Dialogs::Answer::Yes: return Overwrite::Write;
-    case Dialogs::Answer::No: return Overwrite::Keep;
-    case Dialogs::Answer::Cancel: break;
-    }
-    return Overwrite::Stop;
+    const QString holder = HolderOf(reg, number, now);
+    QString text;
+    if (changed && holder.isEmpty())
+        text = QStringLiteral("Файл \"%1\" изменён другой программой.").arg(path);
+    else if (changed)
+        text = QStringLiteral("Файл \"%1\" изменён в проекте \"%2\".").arg(path, holder);
+    else if (holder.isEmpty())
+        text = QStringLiteral("Файл \"%1\" уже существует, и этот проект его не записывал.").arg(path);
+    else
+        text = QStringLiteral("Файл \"%1\" уже существует: это файл проекта \"%2\".").arg(path, holder);
+    return text + QStringLiteral(" Записать поверх?");
 }
 
 void NoteWrittenText(Registry& reg, int number, const FileStamp& written, const TextLines& lines)

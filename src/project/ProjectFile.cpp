@@ -22,11 +22,12 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QPalette>
-#include <QTreeWidgetItem>
 #include <QStringList>
+#include <QTreeWidgetItem>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 const char* const ProjectFileFilter = "ZOZEZUV Проект (*.xml)";
@@ -348,6 +349,7 @@ bool WriteProjectFile(EditorHost& host, const std::string& path, bool fileChosen
     const std::string folder = FolderOf(path);
     std::vector<ProjectFileEntry> entries;
     std::vector<Script> scripts;
+    std::set<int> planned; // their texts
     std::vector<QString> kept; // files left as they are on disk at the user's word
     bool writeProjectFile = true;
     try {
@@ -363,7 +365,7 @@ bool WriteProjectFile(EditorHost& host, const std::string& path, bool fileChosen
                 Script s;
                 s.Name = name;
                 s.Text = reg.IndexOfText(name, number);
-                if (s.Text < 0)
+                if (s.Text < 0 || !planned.insert(s.Text).second) // a name listed twice is written once
                     continue;
                 if (!EntryStaysInFolder(name) || !StaysInFolderOnDisk(DiskPath(folder), DiskPath(folder + name)))
                     throw std::runtime_error("Файл \"" + Shown(name)
@@ -387,10 +389,13 @@ bool WriteProjectFile(EditorHost& host, const std::string& path, bool fileChosen
         auto decide = [&](const FileStamp& stamp, const QString& disk, const TextLines& lines) {
             if (stopped)
                 return false;
-            switch (CheckOverwrite(host.Ask(), reg, number, stamp, disk, lines)) {
-            case Overwrite::Write: return true;
-            case Overwrite::Keep: kept.push_back(disk); break;
-            case Overwrite::Stop: stopped = true; break;
+            const QString question = OverwriteQuestion(reg, number, stamp, disk, lines);
+            if (question.isEmpty())
+                return true;
+            switch (host.Ask().AskYesNoCancel(question)) {
+            case Dialogs::Answer::Yes: return true;
+            case Dialogs::Answer::No: kept.push_back(disk); break; // that file stays, the rest is written
+            case Dialogs::Answer::Cancel: stopped = true; break;
             }
             return false;
         };
@@ -444,7 +449,8 @@ bool WriteProjectFile(EditorHost& host, const std::string& path, bool fileChosen
     QStringList names;
     for (const QString& file : kept)
         names << QStringLiteral("\"%1\"").arg(file);
-    host.ShowStatus(QStringLiteral("Сохранено не полностью: оставлены как есть на диске %1").arg(names.join(QStringLiteral(", "))));
+    host.ShowStatus(QStringLiteral("Сохранено не полностью: на диске оставлены как есть %1")
+                        .arg(names.join(QStringLiteral(", "))));
     return false;
 }
 

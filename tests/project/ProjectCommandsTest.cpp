@@ -75,8 +75,9 @@ void WriteElsewhere(const QString& path, const std::string& bytes, bool replace,
     const QString written = replace ? path + ".new" : path;
     PutFile(written, bytes);
     SetTime(written, time);
-    if (replace)
+    if (replace) {
         ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
+    }
 }
 
 QString ChangedQuestion(const QString& path)

@@ -1,6 +1,7 @@
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +68,35 @@ TEST(TextFile, ReplaceWritesAndReadsBack)
     EXPECT_EQ(ReadLines(path), LineList{"new"});
     // no temporary file is left behind
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.pua"});
+}
+
+// The stamps that a write and a read give are the file as it then stands on disk, and any
+// later write, even of the same bytes in place, leaves a file unlike them.
+TEST(TextFile, WritesAndReadsStampTheFileAsItIsOnDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.pua");
+    EXPECT_FALSE(StampOf(path).Exists);
+    const FileStamp written = WriteLines(path, {"a"});
+    EXPECT_TRUE(written.Exists && written.Known());
+    EXPECT_EQ(written, StampOf(path));
+    EXPECT_EQ(written, StampOf(dir.path() + "/.//x.pua")) << "one key for two spellings of a path";
+    FileStamp read;
+    ReadLines(path, &read);
+    EXPECT_EQ(read, written);
+
+    const FileStamp again = WriteLines(path, {"a"});
+    EXPECT_NE(again, written) << "an atomic write puts another file there";
+    EXPECT_EQ(again, StampOf(path));
+    {
+        // The same bytes again, in place, at a time of their own.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a\r\n");
+        ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(1), QFileDevice::FileModificationTime));
+    }
+    EXPECT_NE(StampOf(path), again);
+    EXPECT_EQ(StampOf(path).Inode, again.Inode);
 }
 
 TEST(TextFile, FailedReplaceKeepsTheOldFileAndNamesIt)
