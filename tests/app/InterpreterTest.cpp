@@ -203,11 +203,12 @@ TEST_F(InterpreterTest, TheInterpreterGetsAnAbsolutePathForAProjectNamedRelative
     ASSERT_EQ(launcher.Starts.size(), 1u);
     EXPECT_EQ(launcher.Starts[0].Arguments, QStringList{folder.filePath("-x/main.pua")});
 
-    p.FileName.clear(); // never saved, and the save's file choice cancelled: a bare name
+    // Never saved, and the save's file choice cancelled: the run stops there, and no bare
+    // name of a file that is not on disk reaches the interpreter.
+    p.FileName.clear();
     ask.ChooseSaveFile("");
     form->N22->trigger();
-    ASSERT_EQ(launcher.Starts.size(), 2u);
-    EXPECT_EQ(launcher.Starts[1].Arguments, QStringList{folder.filePath("main.pua")});
+    EXPECT_EQ(launcher.Starts.size(), 1u);
 }
 
 TEST_F(InterpreterTest, ABadTemplateOrAMissingMainFileStartsNothingAfterTheSaveAndShowsTheError)
