@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <chrono>
 
 BenchHost::BenchHost()
 {
@@ -79,6 +80,31 @@ void DrainEvents()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void LetBackgroundWorkFinish()
+{
+    constexpr double kQuiet = 0.0002; // a turn that did nothing measurable
+    int quiet = 0;
+    for (int pass = 0; pass < 100000 && quiet < 3; ++pass) {
+        const auto start = std::chrono::steady_clock::now();
+        QApplication::processEvents(QEventLoop::AllEvents);
+        const double turn = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        quiet = turn < kQuiet ? quiet + 1 : 0;
+    }
+}
+
+double TimeToPaint(QsciScintilla* editor)
+{
+    bool painted = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(editor, &QsciScintillaBase::SCN_PAINTED, [&painted] { painted = true; });
+    const auto start = std::chrono::steady_clock::now();
+    for (int pass = 0; pass < 1000 && !painted; ++pass)
+        QApplication::processEvents(QEventLoop::AllEvents);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    QObject::disconnect(watch);
+    return seconds;
 }
 
 void PressKey(QWidget* target, int key, const QString& text, Qt::KeyboardModifiers modifiers)

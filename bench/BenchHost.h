@@ -61,6 +61,11 @@ public:
 
 // Lets the event loop run until nothing is pending (posted events, timers due now).
 void DrainEvents();
+// A text just set is wrapped in the background, a slice at a time from the event loop
+// (some 1 to 3 seconds for 100,000 lines), and styled as the wrapping goes: set-up for
+// what a user does in a text open for a while. Runs the event loop until three turns in
+// a row do nothing measurable.
+void LetBackgroundWorkFinish();
 
 // A key pressed and released on the widget, as the window system delivers it: the
 // widget's event filters see it first. text: what the key types (empty for none).
@@ -69,6 +74,9 @@ void PressKey(QWidget* target, int key, const QString& text, Qt::KeyboardModifie
 void TypeChar(QWidget* target, QChar character);
 
 class QsciScintilla;
+// Seconds of turns of the event loop until the editor has painted itself: what the user
+// waits for after a command changed the editor.
+double TimeToPaint(QsciScintilla* editor);
 // Styles what the next paint of the editor needs: from where styling stopped to the
 // end of the last line on screen (a paint asks for exactly that before it draws).
 void StyleForPaint(QsciScintilla* editor);

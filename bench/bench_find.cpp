@@ -140,6 +140,11 @@ void Find_FirstFindAfterOpening(benchmark::State& state)
     state.counters["lines"] = double(lines.size());
 }
 
+// Replace-all in a text open for a while (styled and wrapped to its end), then back: each
+// iteration replaces the occurrences one way, the next one back again. The paint that
+// follows (the turns of the event loop until the editor has painted) is timed beside; the
+// wrapping of the changed lines that goes on in the background after it is left to finish
+// outside the timing.
 void ReplaceAll(benchmark::State& state)
 {
     const size_t occurrences = size_t(state.range(0));
@@ -150,27 +155,27 @@ void ReplaceAll(benchmark::State& state)
     host.Reset();
     host.Lists = EngineWordLists();
     TForm2* window = host.OpenSingleText("replace.pua", lines);
+    LetBackgroundWorkFinish();
     FindState& find = host.Find();
-    find.FoundPos = 0;
-    find.LSReplaceDialogW1->SetFindTextW(Win1251ToQString(from));
-    find.LSReplaceDialogW1->SetReplaceTextW(Win1251ToQString(to));
     find.LSReplaceDialogW1->SetOptions(frDown | frReplaceAll);
+    bool back = false;
     size_t replaced = 0;
     double painting = 0;
     long iterations = 0;
     for (auto _ : state) {
-        window->SetLines(lines);
-        DrainEvents();
+        find.FoundPos = 0;
+        find.LSReplaceDialogW1->SetFindTextW(Win1251ToQString(back ? to : from));
+        find.LSReplaceDialogW1->SetReplaceTextW(Win1251ToQString(back ? from : to));
         state.SetIterationTime(TimeOf([&] { LSReplaceDialogW1Replace(find); }));
-        // The window's next paint (the caret is at the last replacement, near the end)
-        // is timed on its own.
-        painting += TimeOf([] { DrainEvents(); });
+        painting += TimeToPaint(window->SynEdit1);
         ++iterations;
         if (replaced == 0) {
             const std::string text = gen::JoinCrLfBetween(window->Lines());
             for (size_t at = text.find(to); at != std::string::npos; at = text.find(to, at + 1))
                 ++replaced;
         }
+        LetBackgroundWorkFinish();
+        back = !back;
     }
     if (replaced != occurrences)
         state.SkipWithError("not every occurrence was replaced");
@@ -184,4 +189,4 @@ void ReplaceAll(benchmark::State& state)
 BENCHMARK(Find_StdSearch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Find_FindNext)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Find_FirstFindAfterOpening)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ReplaceAll)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(ReplaceAll)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6)->Repetitions(3);

@@ -44,18 +44,6 @@ QsciScintilla* KeptEditor(bool withSettings)
     return editor;
 }
 
-// A text just set is wrapped in the background, a slice at a time from the event loop
-// (some 1 to 3 seconds for 100,000 lines), and typing while that goes on keeps it going:
-// every paint after a key would time slices of it. That is set-up, not typing: the event
-// loop is run until it has nothing left to do.
-void LetBackgroundWorkFinish()
-{
-    constexpr double kQuiet = 0.0002; // a pass that did nothing measurable
-    int quiet = 0;
-    for (int pass = 0; pass < 100000 && quiet < 3; ++pass)
-        quiet = TimeOf([] { QApplication::processEvents(QEventLoop::AllEvents); }) < kQuiet ? quiet + 1 : 0;
-}
-
 void TypeInTheMiddle(benchmark::State& state, QsciScintilla* editor)
 {
     const long lines = editor->SendScintilla(Sci::SCI_GETLINECOUNT);

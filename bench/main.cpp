@@ -180,10 +180,11 @@ void PrintTable(const CollectingReporter& results)
     {
         auto small = t.Get("ReplaceAll/1000"), large = t.Get("ReplaceAll/10000");
         if (small && large)
-            t.Report("8 The paint after replace-all: 1k / 10k occurrences",
-                     FormatSeconds(small->Counters["paint_s"]) + " / " + FormatSeconds(large->Counters["paint_s"]));
+            t.Check("8 The paint after replace-all: 1k / 10k occurrences",
+                    FormatSeconds(small->Counters["paint_s"]) + " / " + FormatSeconds(large->Counters["paint_s"]),
+                    "10k <= 50 ms", large->Counters["paint_s"] <= 50e-3);
         else
-            t.NotRun("8 The paint after replace-all: 1k / 10k occurrences", "report");
+            t.NotRun("8 The paint after replace-all: 1k / 10k occurrences", "10k <= 50 ms");
     }
     t.Ratio("9 Open scale project / read its bytes", "ScaleProject_ReadProjectFile", "ScaleProject_ReadBytes", 3.0, "3");
     if (auto open = t.Get("ScaleProject_ReadProjectFile"), save = t.Get("ScaleProject_Save");

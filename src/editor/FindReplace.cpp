@@ -273,9 +273,68 @@ std::optional<size_t> FindIn(FindState& state, TForm2& window, const JoinedText&
     return q;
 }
 
+// Replace-all as one change from the first occurrence to the end of the last, built from
+// the editor's own bytes between them, so its line ends stay as they are. Used when the
+// search or the replacement text holds a line end.
+void ReplaceAsOneChange(QsciScintilla* editor, const std::vector<std::pair<long, long>>& ranges,
+                        const QByteArray& with)
+{
+    const long first = ranges.front().first;
+    const long last = ranges.back().second;
+    const char* bytes = reinterpret_cast<const char*>(
+        Send(editor, Sci::SCI_GETRANGEPOINTER, (unsigned long)first, last - first));
+    QByteArray middle;
+    middle.reserve(qsizetype(last - first) + qsizetype(ranges.size()) * with.size());
+    long copied = first;
+    for (const auto& [from, to] : ranges) {
+        middle.append(bytes + (copied - first), qsizetype(from - copied));
+        middle.append(with);
+        copied = to;
+    }
+    editor->beginUndoAction();
+    Send(editor, Sci::SCI_SETTARGETRANGE, (unsigned long)first, last);
+    editor->SendScintilla(Sci::SCI_REPLACETARGET, (unsigned long)middle.size(), middle.constData());
+    editor->endUndoAction();
+    Send(editor, Sci::SCI_GOTOPOS, (unsigned long)(first + middle.size()));
+}
+
+// Replace-all with one change per occurrence, in one undo step: the lines between them
+// stay as they were, so their styles and fold levels hold and only the changed lines are
+// styled again (one change over the whole range had every line of it styled anew, and
+// took the folded state of the blocks in it apart). The text, the undo step, and the
+// caret after the replacement and after its undo and redo come out as with one change
+// over the whole range.
+void ReplaceOneByOne(QsciScintilla* editor, const std::vector<std::pair<long, long>>& ranges,
+                     const QByteArray& with)
+{
+    const long last = ranges.back().second;
+    editor->beginUndoAction();
+    // Undo leaves the caret after the change it undoes last, the first one made: this one
+    // (the last occurrence's last character put back as it is) leaves it where the last
+    // occurrence ended.
+    const long lastCharacter = Send(editor, Sci::SCI_POSITIONBEFORE, (unsigned long)last);
+    const QByteArray same(reinterpret_cast<const char*>(Send(editor, Sci::SCI_GETRANGEPOINTER,
+                                                              (unsigned long)lastCharacter, last - lastCharacter)),
+                          qsizetype(last - lastCharacter));
+    Send(editor, Sci::SCI_SETTARGETRANGE, (unsigned long)lastCharacter, last);
+    editor->SendScintilla(Sci::SCI_REPLACETARGET, (unsigned long)same.size(), same.constData());
+    long shift = 0;
+    for (const auto& [from, to] : ranges) {
+        Send(editor, Sci::SCI_SETTARGETRANGE, (unsigned long)(from + shift), to + shift);
+        editor->SendScintilla(Sci::SCI_REPLACETARGET, (unsigned long)with.size(), with.constData());
+        shift += long(with.size()) - (to - from);
+    }
+    editor->endUndoAction();
+    Send(editor, Sci::SCI_GOTOPOS, (unsigned long)(last + shift));
+}
+
+bool HoldsLineEnd(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
 // Replace-all: every occurrence from the top, each search going on after the previous
-// replacement. The editor gets one edit from the first occurrence to the end of the last,
-// built from its own bytes between them, so its line ends stay as they are.
+// replacement.
 void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
                   const std::string& replacement)
 {
@@ -292,24 +351,13 @@ void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
             const long from = positions.At(q);
             ranges.emplace_back(from, positions.At(q + pattern.size()));
         }
-        const long first = ranges.front().first;
-        const long last = ranges.back().second;
         const QByteArray with = Win1251ToQString(replacement).toUtf8();
-        const char* bytes = reinterpret_cast<const char*>(
-            Send(editor, Sci::SCI_GETRANGEPOINTER, (unsigned long)first, last - first));
-        QByteArray middle;
-        middle.reserve(qsizetype(last - first) + qsizetype(ranges.size()) * with.size());
-        long copied = first;
-        for (const auto& [from, to] : ranges) {
-            middle.append(bytes + (copied - first), qsizetype(from - copied));
-            middle.append(with);
-            copied = to;
-        }
-        editor->beginUndoAction();
-        Send(editor, Sci::SCI_SETTARGETRANGE, (unsigned long)first, last);
-        editor->SendScintilla(Sci::SCI_REPLACETARGET, (unsigned long)middle.size(), middle.constData());
-        editor->endUndoAction();
-        Send(editor, Sci::SCI_GOTOPOS, (unsigned long)(first + middle.size()));
+        // Occurrences and replacements without line ends change no line count, and each
+        // lies within one line.
+        if (HoldsLineEnd(pattern) || HoldsLineEnd(replacement))
+            ReplaceAsOneChange(editor, ranges, with);
+        else
+            ReplaceOneByOne(editor, ranges, with);
         editor->setFocus();
     }
     // The search after the last replacement finds nothing.

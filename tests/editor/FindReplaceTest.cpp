@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 using Sci = QsciScintillaBase;
@@ -374,4 +375,117 @@ TEST_F(FindReplaceTest, SearchesInTurnInTwoEditors)
     State.FoundPos = 0;
     FindNext("кот");
     EXPECT_EQ(State.FoundPos, 1);
+}
+
+namespace {
+// Replace-all as it was first built: one change from the first occurrence to the end of the
+// last, made of the editor's bytes between them, in one undo step, the caret after it.
+// Occurrences are found in the editor's UTF-8 text, which for texts with LF line ends and
+// search texts without line ends finds what the joined Windows-1251 text finds.
+void ReplaceAllAsOneChange(QsciScintilla* e, const QByteArray& pattern, const QByteArray& with)
+{
+    const QByteArray text = e->text().toUtf8();
+    std::vector<std::pair<long, long>> ranges;
+    for (qsizetype at = text.indexOf(pattern); at >= 0; at = text.indexOf(pattern, at + pattern.size()))
+        ranges.emplace_back(long(at), long(at + pattern.size()));
+    if (ranges.empty())
+        return;
+    const long first = ranges.front().first, last = ranges.back().second;
+    QByteArray middle;
+    long copied = first;
+    for (const auto& [from, to] : ranges) {
+        middle += text.mid(copied, from - copied) + with;
+        copied = to;
+    }
+    e->beginUndoAction();
+    Send(e, Sci::SCI_SETTARGETRANGE, (unsigned long)first, last);
+    e->SendScintilla(Sci::SCI_REPLACETARGET, (unsigned long)middle.size(), middle.constData());
+    e->endUndoAction();
+    Send(e, Sci::SCI_GOTOPOS, (unsigned long)(first + middle.size()));
+}
+
+// What the user sees of an editor's text once styled: the text, caret and selection, the
+// styles and the fold levels.
+std::string Seen(QsciScintilla* e)
+{
+    Send(e, Sci::SCI_COLOURISE, 0, -1);
+    std::string seen = e->text().toStdString() + "|caret " + std::to_string(Send(e, Sci::SCI_GETCURRENTPOS))
+        + " anchor " + std::to_string(Send(e, Sci::SCI_GETANCHOR)) + "|";
+    for (long pos = 0; pos < Send(e, Sci::SCI_GETLENGTH); ++pos)
+        seen += char('a' + Send(e, Sci::SCI_GETSTYLEAT, (unsigned long)pos));
+    for (long line = 0; line < Send(e, Sci::SCI_GETLINECOUNT); ++line)
+        seen += "|" + std::to_string(Send(e, Sci::SCI_GETFOLDLEVEL, (unsigned long)line));
+    return seen;
+}
+
+// Which lines are shown and which fold headers are open.
+std::string Folds(QsciScintilla* e)
+{
+    std::string folds;
+    for (long line = 0; line < Send(e, Sci::SCI_GETLINECOUNT); ++line)
+        folds += std::string(Send(e, Sci::SCI_GETLINEVISIBLE, (unsigned long)line) ? "v" : "h")
+            + (Send(e, Sci::SCI_GETFOLDEXPANDED, (unsigned long)line) ? "+" : "-");
+    return folds;
+}
+} // namespace
+
+// Replace-all changes each occurrence on its own; on many small generated texts, with
+// blocks folded here and there, it leaves the text, its styles and fold levels, the caret,
+// and the undo and redo of its one step as the one change over the whole range left them.
+// The folded blocks stay as they were (the one change took them apart: the lines it
+// covered came back shown under a header still marked folded).
+TEST_F(FindReplaceTest, ReplaceAllLeavesWhatOneChangeOverTheWholeRangeLeft)
+{
+    TForm2* w = Open({""});
+    const std::string twinName = W1251("двойник.pua");
+    Host.AddModule(Number, twinName, W1251Lines({""}));
+    OpenText(Host, twinName);
+    TForm2* twin = FindEditor(Host, twinName, Number, false);
+    ASSERT_NE(twin, nullptr);
+    QsciScintilla* ours = w->SynEdit1;
+    QsciScintilla* theirs = twin->SynEdit1;
+
+    const char* pool[] = {"кот и кот", "<lua>", "function f()", "  x = кот", "end", "</lua>", "if a then",
+                          "", "пёс", "котокот", "--[[ кот", "]]", "  кот", "for i = 1, 2 do"};
+    const std::pair<const char*, const char*> replacements[] = {
+        {"кот", "пёс"}, {"кот", ""}, {"кот", "котёнок"}, {"о", "оо"}, {"end", "кот"}};
+    std::mt19937 random(15);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray text;
+        const int lineCount = 1 + int(random() % 14);
+        for (int i = 0; i < lineCount; ++i)
+            text += QByteArray(i > 0 ? "\n" : "") + pool[random() % std::size(pool)];
+        const auto& [pattern, with] = replacements[random() % std::size(replacements)];
+        for (QsciScintilla* e : {ours, theirs}) {
+            Send(e, Sci::SCI_SETTEXT, 0, reinterpret_cast<long>(text.constData()));
+            Send(e, Sci::SCI_EMPTYUNDOBUFFER);
+            Send(e, Sci::SCI_COLOURISE, 0, -1);
+        }
+        std::mt19937 folding{unsigned(round)};
+        for (long line = 0; line < lineCount; ++line)
+            if ((Send(ours, Sci::SCI_GETFOLDLEVEL, (unsigned long)line) & Sci::SC_FOLDLEVELHEADERFLAG)
+                && folding() % 2) {
+                ours->foldLine(int(line));
+                theirs->foldLine(int(line));
+            }
+        Caret(w, long(folding() % (text.size() + 1)));
+        Send(theirs, Sci::SCI_GOTOPOS, (unsigned long)Send(ours, Sci::SCI_GETCURRENTPOS));
+        ASSERT_EQ(Seen(ours), Seen(theirs));
+
+        Host.Model.Current()->ActiveFile = kFile;
+        const std::string folded = Folds(ours);
+        SetReplace(pattern, with);
+        Replace().ReplaceAllButton->click();
+        ReplaceAllAsOneChange(theirs, QByteArray(pattern), QByteArray(with));
+        const std::string what = "text \"" + text.toStdString() + "\", \"" + pattern + "\" by \"" + with + "\"";
+        EXPECT_EQ(Seen(ours), Seen(theirs)) << what;
+        EXPECT_EQ(Folds(ours), folded) << what;
+        ours->undo();
+        theirs->undo();
+        EXPECT_EQ(Seen(ours), Seen(theirs)) << "undone: " << what;
+        EXPECT_EQ(ours->text().toUtf8(), text) << what;
+        ours->redo();
+        theirs->redo();
+        EXPECT_EQ(Seen(ours), Seen(theirs)) << "redone: " << what;
+    }
 }
