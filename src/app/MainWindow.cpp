@@ -9,9 +9,11 @@
 #include "app/Workspace.h"
 #include "editor/Completion.h"
 #include "editor/EditorWindows.h"
+#include "editor/LineJump.h"
 #include "editor/StructureWindow.h"
 #include "editor/core/WordListFile.h"
 #include "project/ProjectCommands.h"
+#include "project/IdeSettings.h"
 #include "project/ProjectFile.h"
 #include "project/PropertiesDialog.h"
 #include "project/TreeCommands.h"
@@ -24,6 +26,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -91,6 +96,7 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
     AskUser = dialogs;
     setWindowTitle(QStringLiteral("Zudere IDE"));
     setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));
+    setAcceptDrops(true);
 
     BuildTree();
     MDIClient = new QMdiArea;
@@ -219,6 +225,9 @@ void TForm1::BuildMenu()
     ProjectMenu = bar->addMenu(QStringLiteral("Проект"));
     N10 = AddItem(ProjectMenu, QStringLiteral("Н&овый"), QKeySequence(Qt::CTRL | Qt::Key_N), 0, &TForm1::N10Click);
     N2 = AddItem(ProjectMenu, QStringLiteral("&Открыть"), QKeySequence(Qt::CTRL | Qt::Key_O), 1, &TForm1::N2Click);
+    RecentMenu = ProjectMenu->addMenu(QStringLiteral("Недавние проекты"));
+    RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+    connect(RecentMenu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
     ProjectMenu->addSeparator(); // N35
     N3 = AddItem(ProjectMenu, QStringLiteral("С&охранить"), QKeySequence(Qt::CTRL | Qt::Key_S), 3, &TForm1::N3Click);
     N13 = AddItem(ProjectMenu, QStringLiteral("С&охранить как"), none, 4, &TForm1::N13Click);
@@ -237,6 +246,9 @@ void TForm1::BuildMenu()
     N20 = AddItem(N16, QStringLiteral("Найти"), QKeySequence(Qt::Key_F3), 7, &TForm1::N20Click);
     N23 = AddItem(N16, QStringLiteral("Найти далее"), QKeySequence(Qt::CTRL | Qt::Key_L), 8, &TForm1::N23Click);
     N21 = AddItem(N16, QStringLiteral("Заменить"), QKeySequence(Qt::CTRL | Qt::Key_F3), 9, &TForm1::N21Click);
+    N16->addSeparator();
+    GoToLineItem = AddItem(N16, QStringLiteral("Перейти к строке"), QKeySequence(Qt::CTRL | Qt::Key_G), -1,
+                           &TForm1::GoToLineClick);
     N16->menuAction()->setEnabled(false);
 
     N18 = bar->addMenu(QStringLiteral("Настройки"));
@@ -545,6 +557,58 @@ void TForm1::N39Click()
 void TForm1::N40Click()
 {
     Ask().Warning(QStringLiteral("Справка временно недоступна."));
+}
+
+void TForm1::GoToLineClick()
+{
+    GoToLine(*this);
+}
+
+void TForm1::FillRecentMenu()
+{
+    RecentMenu->clear();
+    const QStringList recent = RecentProjects();
+    if (recent.isEmpty()) {
+        RecentMenu->addAction(QStringLiteral("Список пуст"))->setEnabled(false);
+        return;
+    }
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        // The first nine get a number to press.
+        const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1);
+        QAction* item = RecentMenu->addAction(number + QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        connect(item, &QAction::triggered, this, [this, path] { Guarded([this, path] { OpenRecentProject(*this, path); }); });
+    }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* e)
+{
+    for (const QUrl& url : e->mimeData()->urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) {
+            e->acceptProposedAction();
+            return;
+        }
+    }
+    QMainWindow::dragEnterEvent(e);
+}
+
+void TForm1::dropEvent(QDropEvent* e)
+{
+    bool taken = false;
+    for (const QUrl& url : e->mimeData()->urls()) {
+        const QString path = url.toLocalFile();
+        if (!url.isLocalFile() || !path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
+            continue;
+        taken = true;
+        Guarded([this, &path] {
+            OpenStartProject(*this, QFileInfo(path).absoluteFilePath());
+            RememberRecentProject(path);
+        });
+    }
+    if (taken)
+        e->acceptProposedAction();
+    else
+        QMainWindow::dropEvent(e);
 }
 
 void TForm1::N26Click()

@@ -103,6 +103,8 @@ public:
             *N110 = nullptr, *N210 = nullptr;
     QAction *N39 = nullptr, *N40 = nullptr;
     WindowListMenu* WindowList = nullptr;
+    QMenu* RecentMenu = nullptr;        // "Недавние проекты", filled when it opens
+    QAction* GoToLineItem = nullptr;    // "Перейти к строке", Ctrl+G
 
     // Lasting state.
     Registry ProjectRegistry;
@@ -170,6 +172,9 @@ public slots:
     virtual void N210Click(); // working layout 2
     virtual void N39Click();  // about
     virtual void N40Click();  // help
+    void GoToLineClick();
+    // Fills "Недавние проекты" from the settings file.
+    void FillRecentMenu();
     void RzTreeView1Click();
     void RzTreeView1DblClick();
     void RzTreeView1KeyUp(int key); // key: a Qt key code
@@ -187,6 +192,9 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A project file (.xml) dropped on the window opens.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

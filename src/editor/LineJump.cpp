@@ -1,8 +1,14 @@
 #include "editor/LineJump.h"
 
+#include "app/Dialogs.h"
+#include "editor/EditorHost.h"
+#include "editor/EditorWindow.h"
+
 #include <Qsci/qsciscintilla.h>
+#include <QMdiSubWindow>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -46,4 +52,30 @@ void ShowLineAtTop(QsciScintilla* editor, int line)
     const int column = CaretColumn(editor);
     MoveCaret(editor, std::max(count - 2, 0), column);
     MoveCaret(editor, std::clamp(line, 0, std::max(count - 1, 0)), column);
+}
+
+bool GoToLine(EditorHost& host)
+{
+    auto* window = qobject_cast<TForm2*>(host.WorkspaceWindows().value(0));
+    if (!window)
+        return false;
+    QsciScintilla* editor = window->SynEdit1;
+    int line = 0, index = 0;
+    editor->getCursorPosition(&line, &index);
+    const int last = std::max(0, editor->lines() - 1);
+    QString value = QString::number(line);
+    if (!host.Ask().InputBox(QStringLiteral("Перейти к строке"),
+                             QStringLiteral("Номер строки (от 0 до %1):").arg(last), value))
+        return false;
+    bool number = false;
+    const int wanted = value.trimmed().toInt(&number);
+    if (!number || wanted < 0 || wanted > last)
+        throw std::runtime_error(QStringLiteral("Нет строки \"%1\": введите номер от 0 до %2.")
+                                     .arg(value.trimmed())
+                                     .arg(last)
+                                     .toStdString());
+    ShowLineAtTop(editor, wanted);
+    editor->setCursorPosition(wanted, 0);
+    editor->setFocus();
+    return true;
 }

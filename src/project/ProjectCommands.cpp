@@ -5,6 +5,7 @@
 #include "editor/EditorHost.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
+#include "project/IdeSettings.h"
 #include "project/ProjectFile.h"
 #include "project/PropertiesDialog.h"
 #include "project/Registry.h"
@@ -81,6 +82,7 @@ bool NewProject(EditorHost& host, const DateSource& today)
     const int number = p.Number;
     reg.AddText({}, mainName, number);
     reg.SelectProject(number);
+    reg.RevealNode(p.RootNode);
 
     if (TForm2* window = FindEditor(host, mainName, number, true))
         window->showMaximized();
@@ -109,9 +111,23 @@ void OpenProjectFile(EditorHost& host, const QString& path)
         host.UpdateCommands();
         throw;
     }
+    RememberRecentProject(path);
     ReportSkippedEntries(host.Ask(), result);
     host.ShowStatus(QStringLiteral("Проект [") + QFileInfo(path).fileName() + QStringLiteral("] открыт"));
     host.UpdateCommands();
+}
+
+bool OpenRecentProject(EditorHost& host, const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        ForgetRecentProject(path);
+        host.Ask().Warning(QStringLiteral("Файл проекта \"%1\" не найден. Он убран из списка недавних проектов.")
+                               .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    OpenStartProject(host, path);
+    RememberRecentProject(path); // also when it was open already
+    return true;
 }
 
 void OpenStartProject(EditorHost& host, const QString& path)
@@ -129,6 +145,16 @@ void OpenStartProject(EditorHost& host, const QString& path)
     OpenProjectFile(host, path);
 }
 
+namespace {
+// A saved project is one of the recent ones, under the file it now has.
+void SavedStatus(EditorHost& host)
+{
+    if (const project* p = host.Reg().Current())
+        RememberRecentProject(DiskPath(p->FileName));
+    host.ShowStatus(QStringLiteral("Сохранено"));
+}
+} // namespace
+
 bool SaveCurrentProject(EditorHost& host)
 {
     const project* p = host.Reg().Current();
@@ -136,7 +162,7 @@ bool SaveCurrentProject(EditorHost& host)
         return false;
     const bool written = SaveProject(host, p->FileName);
     if (written)
-        host.ShowStatus(QStringLiteral("Сохранено"));
+        SavedStatus(host);
     host.UpdateCommands();
     return written;
 }
@@ -147,7 +173,7 @@ bool SaveCurrentProjectAs(EditorHost& host)
         return false;
     const bool written = SaveProject(host, std::string());
     if (written)
-        host.ShowStatus(QStringLiteral("Сохранено"));
+        SavedStatus(host);
     host.UpdateCommands();
     return written;
 }

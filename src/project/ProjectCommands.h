@@ -36,6 +36,10 @@ bool OpenProject(EditorHost& host);
 // project file named on the command line.
 void OpenProjectFile(EditorHost& host, const QString& path);
 
+// An item of "Недавние проекты": opened as a start project (made current when it is open
+// already); a file no longer there is taken off the list with a notice. False then.
+bool OpenRecentProject(EditorHost& host, const QString& path);
+
 // A project file named on the command line: opened like OpenProjectFile, unless the
 // restored state already holds a project from that file, which then becomes current.
 void OpenStartProject(EditorHost& host, const QString& path);

@@ -208,3 +208,13 @@ void Registry::BuildProjectNodes(project& p)
     p.ModulesNode = AddNode(p.RootNode, QStringToWin1251(QStringLiteral("Модули")), imgGroup);
     p.ContentNode = AddNode(p.RootNode, QStringToWin1251(QStringLiteral("Контент")), imgGroup);
 }
+
+void Registry::RevealNode(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    for (QTreeWidgetItem* n = node; n; n = n->parent())
+        n->setExpanded(true);
+    if (Tree && node->treeWidget() == Tree)
+        Tree->setCurrentItem(node);
+}

@@ -95,6 +95,8 @@ public:
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& text, int image);
     // Changes a node's text and re-sorts its siblings (locale-aware, case-sensitive).
     void SetNodeText(QTreeWidgetItem* node, const std::string& text);
+    // Makes a node the tree's current one, with it and every node above it expanded.
+    void RevealNode(QTreeWidgetItem* node);
     // Builds a project's four nodes (the project node from its Title) and stores them in the record.
     void BuildProjectNodes(project& p);
     // Re-sorts the siblings of a node by text: a node's parent's children, or all

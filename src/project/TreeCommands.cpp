@@ -48,9 +48,15 @@ struct Chosen {
     std::string Name;
 };
 
-bool ChooseFile(EditorHost& host, const char* what, Chosen& chosen)
+// Content is any kind of file (pictures, sounds): its choice shows every file and starts
+// in the project folder. Modules share the open dialog's filter and last folder.
+const char* const ContentFilter = "Все файлы|*";
+
+bool ChooseFile(EditorHost& host, const char* what, Chosen& chosen, bool content = false)
 {
-    const QString path = host.Ask().OpenFile(OpenCaption, QString(), QString::fromUtf8(OpenDialogFilter));
+    const QString path = content ? host.Ask().OpenFile(OpenCaption, DiskPath(host.Reg().Current()->Dir),
+                                                       QString::fromUtf8(ContentFilter))
+                                 : host.Ask().OpenFile(OpenCaption, QString(), QString::fromUtf8(OpenDialogFilter));
     if (path.isEmpty())
         return false;
     chosen.Path = ChosenPath(path, what);
@@ -257,7 +263,7 @@ bool AddContent(EditorHost& host)
     if (!reg.Current())
         return false;
     Chosen chosen;
-    if (!ChooseFile(host, "Файл не добавлен", chosen))
+    if (!ChooseFile(host, "Файл не добавлен", chosen, true))
         return false;
     bool copy = true;
     if (!MayCopyThere(host, chosen, "Файл не добавлен", copy))
@@ -306,7 +312,7 @@ bool CreateModule(EditorHost& host)
     const int number = reg.CurrentProject;
     reg.AddText({}, name, number);
     project* p = reg.Current();
-    reg.AddNode(p->ModulesNode, name, imgFile);
+    reg.RevealNode(reg.AddNode(p->ModulesNode, name, imgFile));
     p->Modified = true;
     return true;
 }

@@ -1,0 +1,65 @@
+#include "project/IdeSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+QString& GivenPath()
+{
+    static QString path;
+    return path;
+}
+
+const QString RecentKey = QStringLiteral("projects/recent");
+
+void StoreRecent(const QStringList& list)
+{
+    QSettings settings(IdeSettingsPath(), QSettings::IniFormat);
+    settings.setValue(RecentKey, list);
+}
+} // namespace
+
+QString IdeSettingsPath()
+{
+    if (!GivenPath().isEmpty())
+        return GivenPath();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("settings.ini"));
+}
+
+void SetIdeSettingsPath(const QString& path)
+{
+    GivenPath() = path;
+}
+
+QStringList RecentProjects()
+{
+    QSettings settings(IdeSettingsPath(), QSettings::IniFormat);
+    QStringList list = settings.value(RecentKey).toStringList();
+    list.removeAll(QString());
+    if (list.size() > RecentProjectsKept)
+        list.erase(list.begin() + RecentProjectsKept, list.end());
+    return list;
+}
+
+void RememberRecentProject(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList list = RecentProjects();
+    list.removeAll(absolute);
+    list.prepend(absolute);
+    while (list.size() > RecentProjectsKept)
+        list.removeLast();
+    StoreRecent(list);
+}
+
+void ForgetRecentProject(const QString& path)
+{
+    QStringList list = RecentProjects();
+    if (list.removeAll(QFileInfo(path).absoluteFilePath()) > 0)
+        StoreRecent(list);
+}

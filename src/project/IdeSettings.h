@@ -1,0 +1,18 @@
+#pragma once
+// The IDE's own settings file (INI, in the user's configuration folder): what the IDE keeps
+// for itself and never writes into a project file or last.xml, such as the recent projects.
+#include <QString>
+#include <QStringList>
+
+// settings.ini in the configuration folder, unless another file was given.
+QString IdeSettingsPath();
+// Tests keep their settings in a folder of their own; an empty path goes back to the default.
+void SetIdeSettingsPath(const QString& path);
+
+// How many recent projects are kept.
+constexpr int RecentProjectsKept = 10;
+// The project files opened or saved last, newest first, as absolute paths.
+QStringList RecentProjects();
+// Puts path first (once), keeping at most RecentProjectsKept.
+void RememberRecentProject(const QString& path);
+void ForgetRecentProject(const QString& path);
