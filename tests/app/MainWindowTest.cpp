@@ -183,8 +183,12 @@ TEST_F(MainWindowTest, MenuAndToolbarAreAsDesigned)
     QStringList project;
     for (QAction* a : f.ProjectMenu->actions())
         project << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(project, QStringList({"Н&овый", "&Открыть", "-", "С&охранить", "С&охранить как", "Структура проекта",
-                                    "Запустить", "-", "Модуль", "Контент", "-", "Свойства"}));
+    EXPECT_EQ(project, QStringList({"Н&овый", "&Открыть", "Недавние проекты", "-", "С&охранить", "С&охранить как",
+                                    "Структура проекта", "Запустить", "-", "Модуль", "Контент", "-", "Свойства"}));
+    QStringList edit;
+    for (QAction* a : f.N16->actions())
+        edit << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(edit, QStringList({"Найти", "Найти далее", "Заменить", "-", "Перейти к строке"}));
     for (QAction* a : {f.N10, f.N2, f.N3, f.N13, f.N24, f.N22, f.N14, f.N20, f.N23, f.N21})
         EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
 
