@@ -292,8 +292,8 @@ QString DuplicateEntriesMessage(const std::vector<DuplicateEntry>& entries)
     if (entries.empty())
         return QString();
     QString text = QString::fromUtf8(
-        "Эти файлы проекта не открыты: это файлы, уже названные в проекте под другим именем. Их текст открыт "
-        "под первым именем; в файле проекта они остаются, а сохранение под вторым именем их не трогает.\n");
+        "Эти файлы проекта не открыты: это файлы, уже названные в проекте выше (так же или под другим именем). "
+        "Их текст открыт под первым именем; в файле проекта они остаются, а сохранение под вторым именем их не трогает.\n");
     for (const DuplicateEntry& e : entries)
         text += QLatin1Char('\n') + Win1251ToQString(e.Name) + QStringLiteral(" — то же, что ")
                 + Win1251ToQString(e.SameAs);

@@ -27,7 +27,7 @@ std::optional<FileIdentity> IdentityOf(const QString& diskPath);
 class ListedFiles {
 public:
     // The name already taken that reaches the same file as name (id: the file it reaches
-    // on disk, when it is there); null when none does.
+    // on disk, when it is there); null when none does. It points into this object.
     const std::string* Holder(const std::string& name, const std::optional<FileIdentity>& id) const;
     void Take(const std::string& name, const std::optional<FileIdentity>& id);
 

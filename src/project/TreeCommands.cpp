@@ -86,7 +86,8 @@ bool MayCopyThere(EditorHost& host, const Chosen& chosen, const char* what, bool
     const project& p = *host.Reg().Current();
     const QString target = DiskPath(p.Dir + chosen.Name);
     const std::optional<FileIdentity> there = IdentityOf(target);
-    if (const std::string* holder = ListedFiles::OfProject(p).Holder(chosen.Name, there))
+    const ListedFiles listed = ListedFiles::OfProject(p);
+    if (const std::string* holder = listed.Holder(chosen.Name, there))
         throw std::runtime_error(std::string(what) + ": файл \"" + Shown(chosen.Name) + "\" уже есть в проекте"
                                  + UnderName(chosen.Name, *holder) + ", копия заменила бы его");
     if (!p.FileName.empty()) {
@@ -305,8 +306,8 @@ bool CreateModule(EditorHost& host)
                                    "Укажите имя файла внутри папки проекта, например lib\\util.pua.");
     // One file, one text: a second text of a listed file would be saved over the first.
     const project& current = *reg.Current();
-    if (const std::string* holder =
-            ListedFiles::OfProject(current).Holder(name, IdentityOf(DiskPath(current.Dir + name))))
+    const ListedFiles listed = ListedFiles::OfProject(current);
+    if (const std::string* holder = listed.Holder(name, IdentityOf(DiskPath(current.Dir + name))))
         throw std::runtime_error("Модуль \"" + Shown(name) + "\" не создан: этот файл уже есть в проекте"
                                  + UnderName(name, *holder) + ".");
     const int number = reg.CurrentProject;
