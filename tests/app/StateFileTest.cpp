@@ -708,6 +708,38 @@ TEST_F(StateFileTest, AProjectThatCannotBeReopenedIsKeptAndTheRestoreGoesOn)
     }
 }
 
+// A number that a project opened meanwhile took is given up by the kept project for a
+// free one, and its windows follow it: the next start gives each project its own windows.
+TEST_F(StateFileTest, AKeptProjectWhoseNumberWasTakenMeanwhileMovesWithItsWindows)
+{
+    const std::string one = MakeProject("n1", "N1", "n.xml", {"one"});
+    const std::string kept = MakeProject("n2", "N2", "n.xml", {"kept"});
+    const std::string later = MakeProject("n3", "N3", "n.xml", {"later"});
+    StateRecord s;
+    s.Projects = {ProjectRecord(1, one, "N1"), ProjectRecord(2, kept, "N2")};
+    s.Windows = {WindowRecord("TForm2", "main.pua", 2, QRect(0, 0, 300, 200))};
+    s.Main = MainRecord();
+    WriteState(s);
+    const std::string keptBytes = FileBytes(DiskPath(kept));
+    QFile::remove(DiskPath(kept));
+
+    Start();
+    OpenProjectFile(*form, DiskPath(later));
+    ASSERT_EQ(Numbers(), (std::vector<int>{1, 2})) << "the project opened meanwhile took 2";
+    form->SaveState(StatePath());
+    ReplaceFile(DiskPath(kept), keptBytes);
+    Start();
+    ASSERT_EQ(Numbers().size(), 3u);
+    const int keptNumber = form->Reg().Projects.back().Number;
+    EXPECT_EQ(form->Reg().Projects.back().FileName, kept);
+    EXPECT_NE(keptNumber, 1);
+    EXPECT_NE(keptNumber, 2);
+    ASSERT_TRUE(Editor("main.pua", keptNumber));
+    EXPECT_EQ(Editor("main.pua", keptNumber)->Lines(), LineList{"kept"});
+    ASSERT_TRUE(Editor("main.pua", 2));
+    EXPECT_EQ(Editor("main.pua", 2)->Lines(), LineList{"later"});
+}
+
 // A reopened project with a script that cannot be read comes back whole, says which
 // file was not read, and the projects after it come back too.
 TEST_F(StateFileTest, AReopenedProjectWithAnUnreadableScriptComesBackWhole)
