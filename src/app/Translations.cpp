@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <cstring>
 
 namespace {
@@ -20,6 +21,10 @@ constexpr OwnText OwnTexts[] = {
     {"QsciScintilla", "&Paste", "В&ставить"},
     {"QsciScintilla", "Delete", "Удалить"},
     {"QsciScintilla", "Select All", "Выделить всё"},
+    // The file dialog's type column, which Qt's translation leaves as it is.
+    {"QAbstractFileIconProvider", "Folder", "Папка"},
+    {"QAbstractFileIconProvider", "Drive", "Диск"},
+    {"QAbstractFileIconProvider", "File", "Файл"},
 };
 } // namespace
 
@@ -50,4 +55,13 @@ RussianTranslations::~RussianTranslations()
 {
     for (auto& t : Installed)
         QCoreApplication::removeTranslator(t.get());
+}
+
+bool UseRussianWhereNoLocaleIsChosen()
+{
+    const QLocale system = QLocale::system();
+    if (system.language() != QLocale::C)
+        return false;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    return true;
 }

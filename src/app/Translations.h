@@ -30,3 +30,9 @@ private:
     std::vector<std::unique_ptr<QTranslator>> Installed;
     bool Loaded = false;
 };
+
+// Under the C locale, which chooses no language, the program's formats and the names of
+// file types are Russian, like its texts; a locale the user chose is left as it is (the
+// file dialogs' sizes and times follow the system's locale either way). True when the
+// default locale was set.
+bool UseRussianWhereNoLocaleIsChosen();

@@ -19,6 +19,7 @@ int main(int argc, char** argv)
         return code;
     Application app(argc, argv);
     RussianTranslations russian;
+    UseRussianWhereNoLocaleIsChosen();
     InstallAppStyle();
     InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));

@@ -2,13 +2,22 @@
 // editor, then beside the structure window in the first working layout. The picture is saved (ZIDE_SCREENSHOT_DIR, or the test's working folder) so
 // anyone can look at it again; the checks read pixels a broken set-up would change.
 #include "app/MainWindow.h"
+#include "app/QtDialogs.h"
+#include "app/Translations.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
+#include "project/ProjectCommands.h"
 #include "project/ProjectFile.h"
 #include "support/ScriptedDialogs.h"
 #include "text/CodePage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QTimer>
 #include <QDir>
 #include <QImage>
 #include <QMdiArea>
@@ -17,7 +26,9 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 bool Near(QColor a, QColor b, int slack = 40)
@@ -92,4 +103,85 @@ TEST(Screenshot, MainWindowWithTheSampleProjectsMainFile)
         if (workspace.pixel(x, bottom) == tile.pixel(x % tile.width(), bottom % tile.height()))
             ++matching;
     EXPECT_EQ(matching, workspace.width()) << "tiles anchored at the workspace's top-left";
+}
+
+namespace {
+// Takes a picture of the modal dialog that the action opens, then closes it with Escape.
+// The dialog's button and label texts are returned.
+QStringList ShootDialog(const QString& file, const std::function<void()>& action)
+{
+    QStringList texts;
+    bool shot = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || shot)
+            return;
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        shot = dialog->grab().save(file);
+        for (auto* b : dialog->findChildren<QAbstractButton*>())
+            texts << b->text();
+        for (auto* l : dialog->findChildren<QLabel*>())
+            texts << l->text();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    timer.start();
+    action();
+    EXPECT_TRUE(shot) << file.toStdString();
+    return texts;
+}
+} // namespace
+
+TEST(Screenshot, StandardDialogsAndTheEditorsMenuInRussian)
+{
+    RussianTranslations russian;
+    // As the program runs under the tests' C locale.
+    ASSERT_TRUE(UseRussianWhereNoLocaleIsChosen());
+    struct Restore {
+        ~Restore() { QLocale::setDefault(QLocale::system()); }
+    } restore;
+    QTemporaryDir dir;
+    ScriptedDialogs scripted;
+    scripted.AllowNotices = true;
+    TForm1 frame(&scripted, dir.filePath("last.xml"));
+    frame.show();
+    frame.resize(1000, 700);
+    const QDir folder(qEnvironmentVariable("ZIDE_SCREENSHOT_DIR", QDir::currentPath()));
+    QtDialogs real(&frame);
+
+    const QStringList question = ShootDialog(folder.filePath("zide-save-question.png"), [&] {
+        EXPECT_EQ(real.AskYesNoCancel(SaveQuestion(QStringLiteral("main.pua"))), Dialogs::Answer::Cancel);
+    });
+    EXPECT_TRUE(question.contains(QStringLiteral("&Да")) && question.contains(QStringLiteral("&Нет"))
+                && question.contains(QStringLiteral("Отмена")))
+        << question.join(QLatin1Char('|')).toStdString();
+
+    const QStringList open = ShootDialog(folder.filePath("zide-open-dialog.png"), [&] {
+        EXPECT_EQ(real.OpenFile(QStringLiteral("Открыть"), QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"),
+                                QString::fromUtf8(OpenDialogFilter)),
+                  QString());
+    });
+    EXPECT_TRUE(open.contains(QStringLiteral("&Открыть")) && open.contains(QStringLiteral("Отмена")))
+        << open.join(QLatin1Char('|')).toStdString();
+    QFileSystemModel model;
+    EXPECT_EQ(model.type(model.setRootPath(QStringLiteral(ZIDE_SOURCE_DIR "/examples"))), QStringLiteral("Папка"));
+
+    // The editor's own context menu, over the sample project's main file.
+    ReadProjectFile(frame, QStringToWin1251(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure/treasure.xml")), true);
+    TForm2* editor = FindEditor(frame, "main.pua", frame.Reg().CurrentProject, false);
+    ASSERT_NE(editor, nullptr);
+    std::unique_ptr<QMenu> menu(editor->SynEdit1->createStandardContextMenu());
+    menu->popup(editor->SynEdit1->mapToGlobal(QPoint(40, 40)));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(menu->grab().save(folder.filePath("zide-editor-menu.png")));
+    QStringList items;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            items << a->text();
+    EXPECT_EQ(items, QStringList({"&Отменить действие", "&Повторить действие", "&Вырезать", "&Копировать",
+                                  "В&ставить", "Удалить", "Выделить всё"}));
+    menu->close();
 }
