@@ -312,7 +312,7 @@ CompletionEntries CompletionLists(size_t n, uint64_t seed)
     return e;
 }
 
-ScaleProject::ScaleProject(int modules, size_t linesPerModule, uint64_t seed)
+ScaleProject::ScaleProject(int modules, size_t linesPerModule, uint64_t seed, bool distinctRooms)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "zide_bench_XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
@@ -334,13 +334,21 @@ ScaleProject::ScaleProject(int modules, size_t linesPerModule, uint64_t seed)
     };
     ProjectPath = Folder + "scale.xml";
     Files.push_back(DiskPath(ProjectPath).toStdString());
-    write("main.pua", Script(linesPerModule, seed));
+    auto script = [&](uint64_t scriptSeed, const std::string& suffix) {
+        LineList lines = Script(linesPerModule, scriptSeed);
+        if (distinctRooms)
+            for (std::string& line : lines)
+                if (!line.empty() && line[0] == ':')
+                    line += suffix;
+        return lines;
+    };
+    write("main.pua", script(seed, "_main"));
     entries.push_back({"main", "main.pua"});
     for (int m = 0; m < modules; ++m) {
         char name[64];
         // One module in ten lies in a subfolder, named with a backslash.
         std::snprintf(name, sizeof name, m % 10 == 0 ? "lib\\module_%03d.pua" : "module_%03d.pua", m);
-        write(name, Script(linesPerModule, seed + 1 + uint64_t(m)));
+        write(name, script(seed + 1 + uint64_t(m), "_m" + std::to_string(m)));
         entries.push_back({"module", name});
     }
     entries.push_back({"media", "title.png"});

@@ -70,7 +70,9 @@ CompletionEntries CompletionLists(size_t n, uint64_t seed);
 // projects store it. Removed with the object.
 class ScaleProject {
 public:
-    ScaleProject(int modules, size_t linesPerModule, uint64_t seed);
+    // distinctRooms: each file's rooms named after it ("_m<module>", the main file's
+    // "_main"), so that no two files share a room name, as in a real project.
+    ScaleProject(int modules, size_t linesPerModule, uint64_t seed, bool distinctRooms = false);
     ~ScaleProject();
     ScaleProject(const ScaleProject&) = delete;
     ScaleProject& operator=(const ScaleProject&) = delete;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -194,24 +195,30 @@ void PrintTable(const CollectingReporter& results)
     else
         t.NotRun("9 Open / save the scale project", "report");
 
-    {
-        const std::string name = "10 Enter-key refresh in the scale project";
-        auto e = t.Get("Enter_ScaleProject");
+    for (const auto& [label, bench, limit, ratioGoal] :
+         {std::tuple<std::string, std::string, double, bool>{"200 modules x 2,000 lines, 20 editors", "Enter_Project/200", 16e-3, true},
+          {"1,000 modules x 2,000 lines, 20 editors", "Enter_Project/1000", 100e-3, false},
+          {"one 100,000-line file", "Enter_LargeFile", 16e-3, false}}) {
+        const std::string name = "10 Enter-key refresh, " + label;
+        auto e = t.Get(bench);
         if (e && e->Counters["median_s"] > 0 && e->Counters["memchr_s"] > 0) {
             const double median = e->Counters["median_s"], scan = e->Counters["memchr_s"];
-            t.Check(name + ": median", FormatSeconds(median) + "  (" + FormatNumber(e->Counters["project_lines"] / median / 1e6, 2)
-                                           + " M lines/s outlined)",
-                    "<= 16 ms", median <= 16e-3);
-            t.Check(name + " / one memchr pass", FormatNumber(median / scan, 1) + "  (" + FormatSeconds(median) + " / "
-                        + FormatSeconds(scan) + ": memchr of an absent byte over each line, "
-                        + FormatNumber(e->Counters["project_MB"], 1) + " MB)",
-                    "<= 4", median / scan <= 4);
+            t.Check(name + ": median", FormatSeconds(median) + "  (" + FormatNumber(e->Counters["project_lines"] / 1e3, 0)
+                                           + "k lines, " + FormatNumber(e->Counters["outline_entries"], 0) + " landmarks)",
+                    "<= " + FormatSeconds(limit), median <= limit);
+            const std::string ratio = FormatNumber(median / scan, 1) + "  (" + FormatSeconds(median) + " / "
+                + FormatSeconds(scan) + ": memchr of an absent byte over each line, "
+                + FormatNumber(e->Counters["project_MB"], 1) + " MB)";
+            if (ratioGoal)
+                t.Check(name + " / one memchr pass", ratio, "<= 4", median / scan <= 4);
+            else
+                t.Report(name + " / one memchr pass", ratio);
             t.Report(name + " / memchr over the joined bytes",
                      FormatNumber(median / e->Counters["memchr_joined_s"], 1) + "  (" + FormatSeconds(median) + " / "
                          + FormatSeconds(e->Counters["memchr_joined_s"]) + ")");
         } else {
-            t.NotRun(name + ": median", "<= 16 ms");
-            t.NotRun(name + " / one memchr pass", "<= 4");
+            t.NotRun(name + ": median", "<= " + FormatSeconds(limit));
+            t.NotRun(name + " / one memchr pass", ratioGoal ? "<= 4" : "report");
             t.NotRun(name + " / memchr over the joined bytes", "report");
         }
     }

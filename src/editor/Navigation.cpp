@@ -7,6 +7,7 @@
 #include "editor/LineJump.h"
 #include "editor/Outline.h"
 #include "editor/ScriptHighlighter.h"
+#include "editor/core/LandmarkCache.h"
 #include "editor/core/LandmarkSearch.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
@@ -33,6 +34,14 @@ std::string SelectedCaption(const QComboBox* navigation)
                                            : std::string();
 }
 
+// The landmarks of the texts outlined at the last refresh: a text outlined again unchanged
+// is not scanned again, and the copied-back one only where its lines changed.
+LandmarkCache& KeptLandmarks()
+{
+    static LandmarkCache cache;
+    return cache;
+}
+
 // Carries the editor's text into its own stored text (caption and tag, never another name
 // or project). The owning project is modified only when the lines really differ.
 void CopyBack(TForm2& window)
@@ -45,6 +54,7 @@ void CopyBack(TForm2& window)
     memtext& text = reg.Texts[size_t(i)];
     if (lines == text.Lines)
         return;
+    KeptLandmarks().Replacing(text.Lines, lines);
     text.Lines = std::move(lines);
     const int owner = reg.FindProject(text.ProjectNumber);
     if (owner >= 0)
@@ -61,6 +71,7 @@ void OutlineCurrentProject(TForm2& window, const std::string& selected)
     if (!reg.Tree)
         return;
     const std::string caption = window.Caption();
+    LandmarkCache& kept = KeptLandmarks();
     for (QTreeWidgetItemIterator it(reg.Tree); *it; ++it) {
         const QTreeWidgetItem* node = *it;
         if (NodeDepth(node) < 2)
@@ -69,9 +80,10 @@ void OutlineCurrentProject(TForm2& window, const std::string& selected)
         const int u = IndexOfText(host, name, reg.CurrentProject);
         if (u < 0)
             continue;
-        OutlineText(host.Words(), reg.Texts[size_t(u)].Lines, nullptr,
-                    name == caption ? &window : nullptr, selected);
+        ApplyKeptSteps(host.Words(), kept.Of(reg.Texts[size_t(u)].Lines),
+                       name == caption ? window.RzImageComboBox1 : nullptr, selected);
     }
+    kept.KeepOnlyUsed();
 }
 
 void RestyleEveryEditor(EditorHost& host)

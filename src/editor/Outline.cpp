@@ -8,6 +8,7 @@
 
 #include <QCollator>
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QSignalBlocker>
 #include <QSet>
 #include <QTreeWidget>
@@ -187,7 +188,71 @@ private:
     int Index;
 };
 
+// Navigation entries gathered and added to the list at once: one insertion tells the
+// list's views once, where an entry at a time told them for each.
+class NavigationBatch {
+public:
+    explicit NavigationBatch(QComboBox* navigation)
+        : Navigation(navigation),
+          Model(navigation ? qobject_cast<QStandardItemModel*>(navigation->model()) : nullptr) {}
+    ~NavigationBatch() { Flush(); }
+    void Add(const std::string& caption, int image)
+    {
+        if (!Model) {
+            AddNavigationEntry(Navigation, caption, image);
+            return;
+        }
+        // The item as QComboBox::addItem makes it, with the image kept under both roles.
+        auto* item = new QStandardItem(Win1251ToQString(caption));
+        item->setData(TreeIcon(image), Qt::DecorationRole);
+        item->setData(image, Qt::UserRole);
+        item->setData(image, TreeImageRole);
+        Items.append(item);
+    }
+    void Flush()
+    {
+        if (!Items.isEmpty())
+            Model->invisibleRootItem()->appendRows(Items);
+        Items.clear();
+    }
+
+private:
+    QComboBox* Navigation;
+    QStandardItemModel* Model;
+    QList<QStandardItem*> Items;
+};
+
 } // namespace
+
+void ApplyKeptSteps(WordLists& lists, const std::vector<OutlineStep>& steps, QComboBox* navigation,
+                    const std::string& selectName)
+{
+    {
+        KeepSelection keep(navigation);
+        NavigationBatch entries(navigation);
+        for (const OutlineStep& step : steps) {
+            switch (step.Kind) {
+            case LandmarkKind::Room:
+                lists.ItemList.push_back(step.Item);
+                lists.InsertList.push_back(step.Insert);
+                if (navigation)
+                    entries.Add(step.Caption, imgRoom);
+                lists.KeyWords.Add(step.Keyword);
+                break;
+            case LandmarkKind::Function:
+                if (navigation)
+                    entries.Add(step.Caption, imgFunction);
+                lists.InsertList.push_back(step.Insert);
+                lists.ItemList.push_back(step.Item);
+                lists.KeyWords.Add(step.Keyword);
+                break;
+            case LandmarkKind::Sort:
+                break;
+            }
+        }
+    }
+    SelectNavigationEntry(navigation, selectName);
+}
 
 void AddNavigationEntry(QComboBox* navigation, const std::string& caption, int image)
 {

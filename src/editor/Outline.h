@@ -56,6 +56,10 @@ void ApplyOutlineSteps(WordLists& lists, std::vector<OutlineStep>& steps, QTreeW
                        DeferredTreeSort* deferred = nullptr);
 void AddFunctionEntryInto(WordLists& lists, const sarray& words, QTreeWidgetItem* node,
                           QComboBox* navigation);
+// The same with steps kept from an earlier scan and no tree node: the steps' texts are
+// copied, so the steps can be applied again.
+void ApplyKeptSteps(WordLists& lists, const std::vector<OutlineStep>& steps, QComboBox* navigation,
+                    const std::string& selectName);
 
 // Navigation list entries: a caption and an image index (0 function, 1 room),
 // kept under Qt::UserRole (the combo box's item data) and under TreeImageRole.

@@ -109,7 +109,7 @@ const char* WordCharacterList()
 
 ScriptHighlighter::ScriptHighlighter(const KeywordList& keywords, QObject* parent)
     : QsciLexerCustom(parent), Keywords(keywords), SeenVersion(keywords.Version()),
-      SeenWords(keywords.Items())
+      SeenWords(keywords.Snapshot())
 {
     setDefaultFont(EditorFont());
     setDefaultColor(Qt::black);
@@ -270,9 +270,13 @@ bool ScriptHighlighter::TakeKeywordChange()
     if (Keywords.Version() == SeenVersion)
         return false;
     SeenVersion = Keywords.Version();
-    std::vector<std::string> words = Keywords.Items();
-    if (words == SeenWords)
-        return false; // refilled with the same words: nothing looks different
+    std::shared_ptr<const KeywordList> words = Keywords.Snapshot();
+    // Refilled with the same words: nothing looks different. The list gives the same
+    // snapshot for the same words; only after other words in between are they compared.
+    if (words == SeenWords || words->SameWords(*SeenWords)) {
+        SeenWords = std::move(words);
+        return false;
+    }
     SeenWords = std::move(words);
     std::fill(Styled.begin(), Styled.end(), 0);
     return true;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <Qsci/qscilexercustom.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,8 +72,9 @@ private:
     const KeywordList& Keywords;
     // The editor's change notices (made on attaching when the editor has none yet).
     QPointer<ChangeNotices> Notices;
+    // The words this editor was styled with: the list's snapshot, shared by every editor.
     unsigned SeenVersion = 0;
-    std::vector<std::string> SeenWords;
+    std::shared_ptr<const KeywordList> SeenWords;
 
     // Per line: the state and fold carry it ended in when it was last styled, and
     // whether its styles and fold level are those of its text and of the line

@@ -1,6 +1,7 @@
 #include "text/TextLines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -26,6 +27,13 @@ inline size_t CountBits(uint64_t v)
 }
 } // namespace
 
+std::uint64_t TextLines::NewStamp()
+{
+    // Texts are read on several threads at once.
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 TextLines::TextLines(const LineList& lines)
 {
     size_t total = 0;
@@ -43,7 +51,8 @@ TextLines::TextLines(std::initializer_list<std::string> lines)
 }
 
 TextLines::TextLines(const TextLines& other)
-    : Size(other.Size), Capacity(other.Size), LineEndBytes(other.LineEndBytes), Ends(other.Ends)
+    : Size(other.Size), Capacity(other.Size), LineEndBytes(other.LineEndBytes), Ends(other.Ends),
+      StampValue(other.StampValue)
 {
     if (Size > 0) {
         Block.reset(new char[Size]);
@@ -62,10 +71,11 @@ TextLines& TextLines::operator=(const TextLines& other)
 
 TextLines::TextLines(TextLines&& other) noexcept
     : Block(std::move(other.Block)), Size(other.Size), Capacity(other.Capacity),
-      LineEndBytes(other.LineEndBytes), Ends(std::move(other.Ends))
+      LineEndBytes(other.LineEndBytes), Ends(std::move(other.Ends)), StampValue(other.StampValue)
 {
     other.Size = other.Capacity = other.LineEndBytes = 0;
     other.Ends.clear();
+    other.StampValue = NewStamp();
 }
 
 TextLines& TextLines::operator=(TextLines&& other) noexcept
@@ -76,8 +86,10 @@ TextLines& TextLines::operator=(TextLines&& other) noexcept
         Capacity = other.Capacity;
         LineEndBytes = other.LineEndBytes;
         Ends = std::move(other.Ends);
+        StampValue = other.StampValue;
         other.Size = other.Capacity = other.LineEndBytes = 0;
         other.Ends.clear();
+        other.StampValue = NewStamp();
     }
     return *this;
 }
@@ -230,10 +242,12 @@ void TextLines::push_back(std::string_view line)
     Append(line.data(), line.size());
     CheckLength(Size);
     Ends.push_back(uint32_t(Size));
+    StampValue = NewStamp();
 }
 
 void TextLines::clear()
 {
+    StampValue = NewStamp();
     Size = 0;
     LineEndBytes = 0;
     Ends.clear();

@@ -85,6 +85,11 @@ public:
     // Bytes of all lines, line ends not counted.
     size_t ByteCount() const { return Size - LineEndBytes; }
 
+    // Who holds the same lines: a copy keeps its original's stamp, any change of the lines
+    // gives a stamp never given before. So what was learnt of a text is known to hold while
+    // its stamp is the same, without looking at the lines.
+    std::uint64_t Stamp() const { return StampValue; }
+
     void push_back(std::string_view line);
     void clear();
     void reserve(size_t lines, size_t bytes);
@@ -121,4 +126,7 @@ private:
     size_t Capacity = 0;
     size_t LineEndBytes = 0;
     std::vector<uint32_t> Ends; // where each line's text ends in the block
+    std::uint64_t StampValue = NewStamp();
+
+    static std::uint64_t NewStamp();
 };

@@ -155,3 +155,27 @@ KeywordList& KeywordList::operator=(const KeywordList& other)
     }
     return *this;
 }
+
+bool KeywordList::SameWords(const KeywordList& other) const
+{
+    if (Words.size() != other.Words.size())
+        return false;
+    if (Words == other.Words)
+        return true; // added in the same order, as a refill from the same texts does
+    for (const std::string& word : other.Words) {
+        const Slot* slot = Find(word.data(), word.size(), FoldedHash(word.data(), word.size()));
+        if (!slot || slot->Index == 0 || Words[slot->Index - 1] != word)
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const KeywordList> KeywordList::Snapshot() const
+{
+    if (Taken && TakenAt == Changes)
+        return Taken;
+    if (!Taken || !Taken->SameWords(*this))
+        Taken = std::make_shared<const KeywordList>(*this);
+    TakenAt = Changes;
+    return Taken;
+}

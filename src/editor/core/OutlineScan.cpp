@@ -1,5 +1,6 @@
 #include "editor/core/OutlineScan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -255,13 +256,13 @@ void SortStep(size_t line, std::vector<OutlineStep>& steps)
 } // namespace
 
 namespace {
-std::vector<OutlineStep> Scan(const TextLines& lines, bool sorts)
+std::vector<OutlineStep> Scan(const TextLines& lines, size_t begin, size_t end, bool sorts)
 {
     std::vector<OutlineStep> steps;
     // A first guess, so that the steps are seldom moved as the list grows: scripts have a
     // landmark or a re-sort every few lines.
-    steps.reserve(lines.size() / (sorts ? 8 : 16) + 4);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    steps.reserve((end - begin) / (sorts ? 8 : 16) + 4);
+    for (size_t i = begin; i < end; ++i) {
         const std::string_view line = lines[i];
         size_t b = 0, e = line.size();
         while (b < e && static_cast<unsigned char>(line[b]) <= 32)
@@ -306,10 +307,15 @@ std::vector<OutlineStep> Scan(const TextLines& lines, bool sorts)
 
 std::vector<OutlineStep> ScanOutline(const TextLines& lines)
 {
-    return Scan(lines, true);
+    return Scan(lines, 0, lines.size(), true);
 }
 
 std::vector<OutlineStep> ScanLandmarks(const TextLines& lines)
 {
-    return Scan(lines, false);
+    return Scan(lines, 0, lines.size(), false);
+}
+
+std::vector<OutlineStep> ScanLandmarks(const TextLines& lines, size_t begin, size_t end)
+{
+    return Scan(lines, begin, std::min(end, lines.size()), false);
 }

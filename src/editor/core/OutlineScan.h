@@ -67,3 +67,6 @@ std::vector<OutlineStep> ScanOutline(const TextLines& lines);
 // ScanOutline's room and function steps only, for the word lists: without a tree to
 // keep in order, its re-sorts are of no use.
 std::vector<OutlineStep> ScanLandmarks(const TextLines& lines);
+// The same over the lines [begin, end) only; each line's landmark is its own, so the
+// steps are those of the whole scan that lie in the range.
+std::vector<OutlineStep> ScanLandmarks(const TextLines& lines, size_t begin, size_t end);

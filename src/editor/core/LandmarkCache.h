@@ -1,0 +1,28 @@
+#pragma once
+// The landmarks of texts outlined before, kept by the stamp of their lines: a text
+// outlined again unchanged is not scanned again, and a text whose new lines are known
+// beside its old ones is scanned only where they differ. Toolkit-free.
+#include "editor/core/OutlineScan.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class LandmarkCache {
+public:
+    // The landmark steps of lines, as ScanLandmarks gives them.
+    const std::vector<OutlineStep>& Of(const TextLines& lines);
+    // after replaces before: when before's steps are kept, after's are made from them,
+    // scanning only the lines between the ones the two texts begin and end with alike.
+    void Replacing(const TextLines& before, const TextLines& after);
+    // Forgets every text not asked for since the last call.
+    void KeepOnlyUsed();
+    size_t Count() const { return Kept.size(); }
+
+private:
+    struct Entry {
+        std::vector<OutlineStep> Steps;
+        bool Used = true;
+    };
+    std::unordered_map<std::uint64_t, Entry> Kept;
+};
