@@ -1,6 +1,7 @@
 #include "editor/Navigation.h"
 
 #include "editor/EditorHost.h"
+#include "editor/EditorLinesInStep.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/FindReplace.h"
@@ -43,19 +44,31 @@ LandmarkCache& KeptLandmarks()
 }
 
 // Carries the editor's text into its own stored text (caption and tag, never another name
-// or project). The owning project is modified only when the lines really differ.
+// or project). The owning project is modified only when the lines really differ. Where the
+// editor is known to hold the stored text but for some lines, only those are read from it.
 void CopyBack(TForm2& window)
 {
     Registry& reg = window.Host().Reg();
     const int i = IndexOfText(window.Host(), window.Caption(), window.Tag);
     if (i < 0)
         return;
-    TextLines lines = window.Lines();
     memtext& text = reg.Texts[size_t(i)];
-    if (lines == text.Lines)
+    EditorLinesInStep* inStep = EditorLinesInStep::Of(window.SynEdit1);
+    TextLines lines;
+    size_t head = 0, tail = 0;
+    if (!inStep->Read(text.Lines, lines, head, tail)) {
+        lines = window.Lines();
+        head = tail = 0;
+    }
+    // Lines typed and taken back again are alike too.
+    AlikeEnds(text.Lines, lines, head, tail);
+    if (lines.size() == text.Lines.size() && head + tail == lines.size()) {
+        inStep->Mark(text.Lines);
         return;
-    KeptLandmarks().Replacing(text.Lines, lines);
+    }
+    KeptLandmarks().Replacing(text.Lines, lines, head, tail);
     text.Lines = std::move(lines);
+    inStep->Mark(text.Lines);
     const int owner = reg.FindProject(text.ProjectNumber);
     if (owner >= 0)
         reg.Projects[size_t(owner)].Modified = true;

@@ -245,6 +245,42 @@ void TextLines::push_back(std::string_view line)
     StampValue = NewStamp();
 }
 
+void TextLines::AppendLines(const TextLines& from, size_t begin, size_t end)
+{
+    if (begin >= end)
+        return;
+    // The last line so far gets its line end first, as push_back gives it.
+    if (!Ends.empty() && Ends.back() == Size) {
+        Append("\n", 1);
+        ++LineEndBytes;
+    }
+    const size_t first = begin == 0 ? 0 : from.NextStart(from.Ends[begin - 1]);
+    const size_t last = from.Ends[end - 1];
+    const size_t base = Size;
+    Append(from.Block.get() + first, last - first);
+    CheckLength(Size);
+    Ends.reserve(Ends.size() + (end - begin));
+    for (size_t i = begin; i < end; ++i) {
+        if (i > begin)
+            LineEndBytes += from.NextStart(from.Ends[i - 1]) - from.Ends[i - 1];
+        Ends.push_back(uint32_t(base + from.Ends[i] - first));
+    }
+    StampValue = NewStamp();
+}
+
+TextLines TextLines::Spliced(const TextLines& outer, size_t head, const TextLines& middle, size_t tail)
+{
+    const size_t n = outer.size();
+    head = std::min(head, n);
+    tail = std::min(tail, n - head);
+    TextLines text;
+    text.reserve(head + middle.size() + tail, outer.Size + middle.Size + 1);
+    text.AppendLines(outer, 0, head);
+    text.AppendLines(middle, 0, middle.size());
+    text.AppendLines(outer, n - tail, n);
+    return text;
+}
+
 void TextLines::clear()
 {
     StampValue = NewStamp();

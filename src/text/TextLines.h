@@ -70,6 +70,10 @@ public:
     static TextLines Read(const std::function<size_t(char* at, size_t room)>& read, size_t expected,
                           bool finalEndStartsLine = false);
 
+    // The first head lines of outer, then the lines of middle, then the last tail lines of
+    // outer (head + tail at most outer's size), copied a block at a time.
+    static TextLines Spliced(const TextLines& outer, size_t head, const TextLines& middle, size_t tail);
+
     size_t size() const { return Ends.size(); }
     bool empty() const { return Ends.empty(); }
     std::string_view operator[](size_t i) const
@@ -117,6 +121,8 @@ private:
         return end + 1 + size_t(Block[end] == '\r' && end + 1 < Size && Block[end + 1] == '\n');
     }
     void Append(const char* bytes, size_t n);
+    // Appends the lines [begin, end) of from.
+    void AppendLines(const TextLines& from, size_t begin, size_t end);
     void Grow(size_t atLeast);
     void IndexLines(bool finalEndStartsLine);
 

@@ -6,6 +6,7 @@
 #include "editor/FindDialogs.h"
 #include "editor/FindReplace.h"
 #include "editor/Navigation.h"
+#include "editor/Outline.h"
 #include "editor/ScriptHighlighter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestHost.h"
@@ -20,9 +21,12 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 using Sci = QsciScintillaBase;
@@ -321,6 +325,90 @@ TEST_F(NavigationTest, EveryOpenEditorIsRestyledForTheNewKeywords)
     const int plain = Send(a->SynEdit1, Sci::SCI_GETSTYLEAT, 0);
     Enter(b);
     EXPECT_NE(Send(a->SynEdit1, Sci::SCI_GETSTYLEAT, 0), plain) << "a.pua shows hall as a keyword";
+}
+
+TEST_F(NavigationTest, RefreshesAfterAnyEditsGiveWhatOutliningEveryTextAfreshGives)
+{
+    // Lines of every kind the outline tells apart.
+    const std::vector<std::string> kinds = {":hall", W1251("  :зал "), "function f(a) return a end", "function g",
+                                            "x = 1", "", "it's", ":", "function h('a b')"};
+    std::mt19937 random(13);
+    const auto someLines = [&](size_t count) {
+        LineList lines;
+        for (size_t i = 0; i < count; ++i)
+            lines.push_back(kinds[random() % kinds.size()]);
+        return lines;
+    };
+    const int p = Host.AddProject("P");
+    AddMain(p, "main.pua", someLines(8));
+    const std::vector<std::string> modules = {"a.pua", "b.pua", "c.pua"};
+    for (const std::string& name : modules)
+        Host.AddModule(p, name, someLines(6));
+    std::vector<TForm2*> windows = {Open(p, "main.pua"), Open(p, "a.pua")};
+    ASSERT_TRUE(windows[0] && windows[1]);
+
+    for (int step = 0; step < 120; ++step) {
+        SCOPED_TRACE(step);
+        TForm2* w = windows[random() % windows.size()];
+        QsciScintilla* e = w->SynEdit1;
+        const int lines = int(Send(e, Sci::SCI_GETLINECOUNT));
+        switch (random() % 6) {
+        case 0: // a landmark typed into a line
+            e->setCursorPosition(int(random() % unsigned(lines)), 0);
+            QTest::keyClicks(e, QString::fromLatin1(random() % 2 ? ":room" : "function k(x) "));
+            break;
+        case 1: // a line taken out
+            e->setCursorPosition(int(random() % unsigned(lines)), 0);
+            Send(e, Sci::SCI_LINEDELETE);
+            break;
+        case 2: // a stored text replaced behind the editors' backs
+            Host.Model.Texts[size_t(Host.Model.IndexOfText(modules[random() % modules.size()], p))].Lines =
+                TextLines(someLines(random() % 7));
+            break;
+        case 3: // an editor filled again
+            w->SetLines(someLines(1 + random() % 7));
+            break;
+        case 4: // an entry selected
+            if (w->RzImageComboBox1->count() > 0)
+                w->RzImageComboBox1->setCurrentIndex(int(random() % unsigned(w->RzImageComboBox1->count())));
+            break;
+        default:
+            break;
+        }
+        // Enter, mostly in the active file; the caret anywhere.
+        Project(p).ActiveFile = random() % 4 ? w->Caption() : std::string();
+        e->setCursorPosition(int(random() % unsigned(Send(e, Sci::SCI_GETLINECOUNT))), 0);
+        e->setFocus();
+        const std::string selected = Selected(w) == "-" ? std::string() : Selected(w);
+        const LineList before = Host.TextLines(w->Caption(), p);
+        Enter(w);
+        if (Project(p).ActiveFile == w->Caption())
+            EXPECT_EQ(Host.TextLines(w->Caption(), p), w->Lines());
+        else
+            EXPECT_EQ(Host.TextLines(w->Caption(), p), before);
+
+        // Every text outlined anew from the base lists, in the tree's order.
+        WordLists expected = Host.BaseLists;
+        QComboBox navigation;
+        for (QTreeWidgetItemIterator it(Host.Tree); *it; ++it) {
+            if (NodeDepth(*it) < 2)
+                continue;
+            const std::string name = NodeText(*it);
+            const int u = Host.Model.IndexOfText(name, p);
+            if (u >= 0)
+                OutlineTextInto(expected, Host.Model.Texts[size_t(u)].Lines, nullptr,
+                                name == w->Caption() ? &navigation : nullptr, selected);
+        }
+        ASSERT_EQ(Host.Lists.ItemList, expected.ItemList);
+        ASSERT_EQ(Host.Lists.InsertList, expected.InsertList);
+        ASSERT_EQ(Host.Lists.KeyWords.Items(), expected.KeyWords.Items());
+        std::vector<std::string> entries;
+        for (int i = 0; i < navigation.count(); ++i)
+            entries.push_back(QStringToWin1251(navigation.itemText(i)) + "/"
+                              + std::to_string(navigation.itemData(i, TreeImageRole).toInt()));
+        ASSERT_EQ(Entries(w), entries);
+        ASSERT_EQ(Selected(w), navigation.currentIndex() < 0 ? "-" : QStringToWin1251(navigation.currentText()));
+    }
 }
 
 // --- the navigation list --------------------------------------------------------------

@@ -2,7 +2,10 @@
 #include "text/TextLines.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace {
 // The plainest reading of the rule, byte by byte: CR, LF or CR LF ends a line, and a
@@ -113,4 +116,56 @@ TEST(TextLines, WrittenWithCrLfAfterEveryLine)
     EXPECT_EQ(JoinLinesCrLf(TextLines::Split("a\nb\rc")), "a\r\nb\r\nc\r\n");
     EXPECT_EQ(JoinLinesCrLf(TextLines{""}), "\r\n");
     EXPECT_EQ(JoinLinesCrLf(TextLines{}), "");
+}
+
+TEST(TextLines, AStampStaysWithTheSameLinesAndNeverComesBack)
+{
+    TextLines text = TextLines::Split("a\r\nb");
+    const auto first = text.Stamp();
+    TextLines copy = text;
+    EXPECT_EQ(copy.Stamp(), first) << "a copy holds the same lines";
+    TextLines assigned;
+    assigned = text;
+    EXPECT_EQ(assigned.Stamp(), first);
+    TextLines moved = std::move(copy);
+    EXPECT_EQ(moved.Stamp(), first);
+    EXPECT_NE(copy.Stamp(), first) << "the text moved from is empty now"; // NOLINT
+    EXPECT_NE(TextLines::Split("a\r\nb").Stamp(), first) << "equal lines made anew are not known alike";
+
+    // Every change, even one that ends with the same lines, gives a stamp never seen.
+    std::vector<std::uint64_t> seen = {first, copy.Stamp()};
+    text.push_back("c");
+    seen.push_back(text.Stamp());
+    text.clear();
+    seen.push_back(text.Stamp());
+    text.push_back("a");
+    text.push_back("b");
+    seen.push_back(text.Stamp());
+    EXPECT_EQ(text, moved);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(moved.Stamp(), first) << "the copies kept theirs";
+}
+
+TEST(TextLines, SplicedTakesTheOuterEndsAroundTheMiddle)
+{
+    // Outer texts split from every kind of line end, an empty last line among them.
+    const TextLines outers[] = {TextLines::Split("a\r\nb\rc\nd"), TextLines::Split("a\r\n\r\nc\r\n", true),
+                                TextLines{""}, TextLines{}};
+    const TextLines middles[] = {TextLines{}, TextLines{""}, TextLines::Split("x\r\ny\n", true)};
+    for (const TextLines& outer : outers)
+        for (const TextLines& middle : middles)
+            for (size_t head = 0; head <= outer.size(); ++head)
+                for (size_t tail = 0; head + tail <= outer.size(); ++tail) {
+                    LineList expected(outer.begin(), outer.begin() + long(head));
+                    expected.insert(expected.end(), middle.begin(), middle.end());
+                    expected.insert(expected.end(), outer.end() - long(tail), outer.end());
+                    TextLines spliced = TextLines::Spliced(outer, head, middle, tail);
+                    EXPECT_EQ(spliced, expected) << head << " " << tail;
+                    EXPECT_EQ(JoinLinesCrLf(spliced), JoinLinesCrLf(TextLines(expected)));
+                    EXPECT_EQ(spliced.ByteCount(), TextLines(expected).ByteCount());
+                    spliced.push_back("z");
+                    expected.push_back("z");
+                    EXPECT_EQ(spliced, expected) << "lines added after it";
+                }
 }

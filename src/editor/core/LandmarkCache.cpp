@@ -11,18 +11,25 @@ const std::vector<OutlineStep>& LandmarkCache::Of(const TextLines& lines)
     return it->second.Steps;
 }
 
-void LandmarkCache::Replacing(const TextLines& before, const TextLines& after)
+void AlikeEnds(const TextLines& a, const TextLines& b, size_t& head, size_t& tail)
+{
+    const size_t n = a.size(), m = b.size();
+    head = std::min({head, n, m});
+    while (head < n && head < m && a[head] == b[head])
+        ++head;
+    tail = std::min({tail, n - head, m - head});
+    while (tail < n - head && tail < m - head && a[n - 1 - tail] == b[m - 1 - tail])
+        ++tail;
+}
+
+void LandmarkCache::Replacing(const TextLines& before, const TextLines& after, size_t head, size_t tail)
 {
     const auto old = Kept.find(before.Stamp());
     if (old == Kept.end() || Kept.count(after.Stamp()))
         return;
     const size_t n = before.size(), m = after.size();
-    size_t head = 0;
-    while (head < n && head < m && before[head] == after[head])
-        ++head;
-    size_t tail = 0;
-    while (tail < n - head && tail < m - head && before[n - 1 - tail] == after[m - 1 - tail])
-        ++tail;
+    head = std::min({head, n, m});
+    tail = std::min({tail, n - head, m - head});
     // A line's landmark is its own: the lines alike keep theirs, moved with their line.
     const std::vector<OutlineStep>& was = old->second.Steps;
     std::vector<OutlineStep> steps;

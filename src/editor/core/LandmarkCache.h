@@ -8,13 +8,18 @@
 #include <unordered_map>
 #include <vector>
 
+// How many lines a and b begin with alike, and how many of the rest they end with alike;
+// head and tail come in as counts already known alike (0 for none).
+void AlikeEnds(const TextLines& a, const TextLines& b, size_t& head, size_t& tail);
+
 class LandmarkCache {
 public:
     // The landmark steps of lines, as ScanLandmarks gives them.
     const std::vector<OutlineStep>& Of(const TextLines& lines);
-    // after replaces before: when before's steps are kept, after's are made from them,
-    // scanning only the lines between the ones the two texts begin and end with alike.
-    void Replacing(const TextLines& before, const TextLines& after);
+    // after replaces before, the two beginning with head lines alike and ending with tail
+    // lines alike: when before's steps are kept, after's are made from them, scanning only
+    // the lines between.
+    void Replacing(const TextLines& before, const TextLines& after, size_t head, size_t tail);
     // Forgets every text not asked for since the last call.
     void KeepOnlyUsed();
     size_t Count() const { return Kept.size(); }

@@ -104,3 +104,60 @@ TEST(KeywordList, VersionChangesOnlyWhenTheListDoes)
     list.Add("a");
     EXPECT_TRUE(list.Contains("A")) << "usable again after clearing";
 }
+
+TEST(KeywordList, SameWordsIsTheSameItemsInAnyOrder)
+{
+    const auto list = [](std::initializer_list<std::string> words) {
+        KeywordList l;
+        for (const std::string& w : words)
+            l.Add(w);
+        return l;
+    };
+    struct Case {
+        KeywordList a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {list({"a", kZal, "b"}), list({"a", kZal, "b"}), true},
+        {list({"a", kZal, "b"}), list({"b", "a", kZal}), true},
+        {list({"a", kZal, "A"}), list({kZal, "a"}), true},         // a duplicate is no word
+        {list({"a", kZal}), list({"a", kZalUpper}), false},        // another spelling
+        {list({"a", kZal}), list({"a", kZal, "b"}), false},
+        {list({"a", "b"}), list({"a", "c"}), false},
+        {KeywordList(), KeywordList(), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a.SameWords(c.b), c.a.Items() == c.b.Items()) << c.a.Count() << " " << c.b.Count();
+        EXPECT_EQ(c.a.SameWords(c.b), c.same);
+        EXPECT_EQ(c.b.SameWords(c.a), c.same);
+    }
+}
+
+TEST(KeywordList, ASnapshotIsSharedWhileTheWordsAreTheSame)
+{
+    KeywordList base;
+    base.Add("print");
+    KeywordList list = base;
+    list.Add("hall");
+    const auto first = list.Snapshot();
+    EXPECT_EQ(list.Snapshot(), first);
+    EXPECT_EQ(first->Items(), list.Items());
+
+    // Refilled with the same words, in another order too: the same snapshot.
+    list = base;
+    list.Add("hall");
+    EXPECT_EQ(list.Snapshot(), first);
+    list = base;
+    EXPECT_NE(list.Snapshot(), first);
+    EXPECT_EQ(first->Items(), (std::vector<std::string>{"hall", "print"})) << "a snapshot never changes";
+    list.Clear();
+    list.Add("hall");
+    list.Add("print");
+    const auto again = list.Snapshot();
+    EXPECT_NE(again, first) << "only the last snapshot is compared with";
+    EXPECT_TRUE(again->SameWords(*first));
+    list.Add("Hall");
+    EXPECT_EQ(list.Snapshot(), again) << "a duplicate changes nothing";
+    list.Add("yard");
+    EXPECT_EQ(list.Snapshot()->Items(), (std::vector<std::string>{"hall", "print", "yard"}));
+}

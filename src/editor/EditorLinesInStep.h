@@ -1,0 +1,35 @@
+#pragma once
+// Which lines of an editor are still those of a stored text: since the editor last held
+// exactly that text, the lines it begins and ends with that no change has touched. The
+// Enter-key copy-back reads only the lines between them out of the editor, so a key in a
+// long text does not convert the whole of it.
+#include "text/TextLines.h"
+
+#include <QObject>
+#include <cstdint>
+
+class QsciScintilla;
+
+class EditorLinesInStep : public QObject {
+    Q_OBJECT
+public:
+    // The editor's record, made on first use (it knows nothing until marked).
+    static EditorLinesInStep* Of(QsciScintilla* editor);
+
+    // The editor holds exactly these lines now.
+    void Mark(const TextLines& lines);
+
+    // The editor's lines as a new text, when it is known in step with stored: stored's
+    // lines where the editor still has them, the rest read out of the editor. head and
+    // tail: how many lines the two begin and end with alike. False when not known.
+    bool Read(const TextLines& stored, TextLines& lines, size_t& head, size_t& tail);
+
+private:
+    explicit EditorLinesInStep(QsciScintilla* editor);
+    void OnChanged(int position, int linesAdded);
+
+    QsciScintilla* Editor;
+    std::uint64_t Stamp = 0; // the text the editor held when marked; 0: none
+    size_t Head = 0;         // lines at the start untouched since
+    size_t Tail = 0;         // lines at the end untouched since
+};

@@ -1,0 +1,81 @@
+#include "editor/core/LandmarkCache.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+// Every field of every step, one string each.
+std::vector<std::string> Flat(const std::vector<OutlineStep>& steps)
+{
+    std::vector<std::string> out;
+    for (const OutlineStep& s : steps)
+        out.push_back(std::to_string(int(s.Kind)) + "@" + std::to_string(s.Line) + "|" + s.Caption + "|" + s.Item
+                      + "|" + s.Insert + "|" + s.Keyword + (s.Resort ? "|r" : ""));
+    return out;
+}
+
+// Lines of every kind the scan tells apart: rooms, definitions, lines that cannot be split.
+const char* const kLines[] = {":hall", "  :yard  ", ":", "function f(a, b) return a end", "function g",
+                              "function", "x = 1", "", "it's", "function h('a b')", "'function' k()",
+                              "Function no()", "<a href=\"hall\">"};
+
+TextLines RandomText(std::mt19937& random, size_t count)
+{
+    TextLines text;
+    for (size_t i = 0; i < count; ++i)
+        text.push_back(kLines[random() % std::size(kLines)]);
+    return text;
+}
+} // namespace
+
+TEST(LandmarkCache, AReplacedTextGetsTheStepsOfAWholeScan)
+{
+    std::mt19937 random(15);
+    for (int round = 0; round < 300; ++round) {
+        LandmarkCache cache;
+        TextLines text = RandomText(random, random() % 12);
+        ASSERT_EQ(Flat(cache.Of(text)), Flat(ScanLandmarks(text)));
+        for (int edit = 0; edit < 6; ++edit) {
+            // Lines replaced, put in and taken out at one place, as an edit between two
+            // copies does.
+            const size_t n = text.size();
+            const size_t at = n ? random() % (n + 1) : 0;
+            const size_t removed = at < n ? random() % (n - at + 1) : 0;
+            const TextLines added = RandomText(random, random() % 4);
+            TextLines next = TextLines::Spliced(text, at, added, n - at - removed);
+            size_t head = 0, tail = 0;
+            AlikeEnds(text, next, head, tail);
+            // Fewer lines known alike than there are is fine too.
+            if (random() % 2) {
+                head = head ? random() % (head + 1) : 0;
+                tail = tail ? random() % (tail + 1) : 0;
+            }
+            cache.Replacing(text, next, head, tail);
+            EXPECT_EQ(Flat(cache.Of(next)), Flat(ScanLandmarks(next))) << round << " " << edit;
+            EXPECT_EQ(Flat(cache.Of(text)), Flat(ScanLandmarks(text))) << "the text before is kept as it was";
+            text = std::move(next);
+        }
+    }
+}
+
+TEST(LandmarkCache, KeepsTheTextsAskedForSinceTheLastSweep)
+{
+    LandmarkCache cache;
+    const TextLines a{":a"}, b{":b"};
+    cache.Of(a);
+    cache.Of(b);
+    cache.KeepOnlyUsed();
+    EXPECT_EQ(cache.Count(), 2u);
+    cache.Of(a);
+    cache.KeepOnlyUsed();
+    EXPECT_EQ(cache.Count(), 1u);
+    // Replacing a text not kept learns nothing; the new text is scanned when asked for.
+    TextLines c = b;
+    c.push_back(":c");
+    cache.Replacing(b, c, 1, 0);
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_EQ(Flat(cache.Of(c)), Flat(ScanLandmarks(c)));
+}
