@@ -415,33 +415,48 @@ void TForm1::SaveState(const QString& path)
 
 bool TForm1::FormClose()
 {
+    // Written before any question, so it records the windows as they are: a close that a
+    // Cancel then stops has changed nothing, and the file still describes the session.
     SaveState(StatePath);
-    AskSaveAllEditors(*this);
+    EditorCloseAnswers answers;
+    if (!answers.Ask(*this, WorkspaceWindows()))
+        return false;
+    std::vector<int> toSave;
+    if (!AskSaveProjects(answers, toSave))
+        return false;
+    for (int number : toSave) {
+        ProjectRegistry.SelectProject(number);
+        answers.BeforeSave(number);
+        // A save whose file choice is cancelled keeps the program running: the project's
+        // changes would otherwise be lost.
+        if (!SaveProjectFile(*ProjectRegistry.Current()))
+            return false;
+    }
+    answers.Settle();
     CloseWindows(WorkspaceWindows());
-    return AskSaveProjects();
+    return true;
 }
 
-bool TForm1::AskSaveProjects()
+bool TForm1::AskSaveProjects(const EditorCloseAnswers& answers, std::vector<int>& toSave)
 {
     if (RzTreeView1->topLevelItemCount() == 0)
         return true;
-    parray& projects = ProjectRegistry.Projects;
-    for (size_t i = 0; i < projects.size(); ++i) {
-        ProjectRegistry.SelectProject(projects[i].Number);
-        if (!projects[i].Modified)
+    const int current = ProjectRegistry.CurrentProject;
+    for (const project& p : ProjectRegistry.Projects) {
+        // Each in turn is current while it is asked about: its node shows which one it is.
+        ProjectRegistry.SelectProject(p.Number);
+        if (!p.Modified && !answers.KeepsTextOf(p.Number))
             continue;
-        const QString question =
-            QStringLiteral("Сохранить проект \"%1\"?").arg(Win1251ToQString(projects[i].Title));
+        const QString question = QStringLiteral("Сохранить проект \"%1\"?").arg(Win1251ToQString(p.Title));
         switch (Ask().AskYesNoCancel(question)) {
         case Dialogs::Answer::Yes:
-            // A save whose file choice is cancelled keeps the program running: the
-            // project's changes would otherwise be lost.
-            if (!SaveProjectFile(projects[i]))
-                return false;
+            toSave.push_back(p.Number);
             break;
         case Dialogs::Answer::No:
             break;
         case Dialogs::Answer::Cancel:
+            if (ProjectRegistry.FindProject(current) >= 0)
+                ProjectRegistry.SelectProject(current);
             return false;
         }
     }

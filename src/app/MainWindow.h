@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -28,6 +29,7 @@ class QtDialogs;
 class TForm3;
 class Launcher;
 class WindowListMenu;
+class EditorCloseAnswers;
 
 // Where last.xml lives: beside the executable when that folder is writable, otherwise
 // in the user's configuration folder. Read from where it is written.
@@ -133,7 +135,10 @@ public:
     void FormCreate();
     void FormActivate();
     void FormCloseQuery();
-    // False when the close is refused (Cancel at a project question).
+    // Every question first (the editors', then the projects'): Cancel at any of them
+    // refuses the close with every window, text and project as it was. Then the projects
+    // answered Yes are saved and the windows close. False when the close is refused, also
+    // when a save is cancelled or fails.
     bool FormClose();
     virtual void LoadState(const QString& path);
     virtual void SaveState(const QString& path);
@@ -186,8 +191,10 @@ protected:
     // Saves the current project p when the exit sequence's answer is Yes; false when
     // the user cancelled the choice of its file.
     virtual bool SaveProjectFile(project& p);
-    // The project questions of the exit sequence; false on Cancel.
-    bool AskSaveProjects();
+    // The project questions of the exit sequence, in registry order, after the editors'
+    // (answers): a project is asked about when it is modified or a Yes keeps a text of it.
+    // toSave gets those answered Yes. False on Cancel, the current project then as it was.
+    bool AskSaveProjects(const EditorCloseAnswers& answers, std::vector<int>& toSave);
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "editor/EditorHost.h"
 #include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
 #include "editor/StructureWindow.h"
 
 #include <QAction>
@@ -106,18 +107,36 @@ int WindowTag(const QMdiSubWindow* window)
     return 0;
 }
 
-void CloseAllWindows(EditorHost& host)
+namespace {
+// Every question first, then the closes: a Cancel leaves every window open.
+bool CloseAsked(EditorHost& host, const QList<QMdiSubWindow*>& windows)
 {
-    CloseWindows(host.WorkspaceWindows());
+    EditorCloseAnswers answers;
+    if (!answers.Ask(host, windows))
+        return false;
+    answers.Settle();
+    CloseWindows(windows);
+    return true;
+}
+} // namespace
+
+bool CloseAllWindows(EditorHost& host)
+{
+    return CloseAsked(host, host.WorkspaceWindows());
 }
 
-void CloseProjectWindows(EditorHost& host, int number)
+QList<QMdiSubWindow*> ProjectWindows(EditorHost& host, int number)
 {
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* w : host.WorkspaceWindows())
         if (WindowTag(w) == number)
             windows << w;
-    CloseWindows(windows);
+    return windows;
+}
+
+bool CloseProjectWindows(EditorHost& host, int number)
+{
+    return CloseAsked(host, ProjectWindows(host, number));
 }
 
 // --- arranging --------------------------------------------------------------------------

@@ -27,10 +27,13 @@ void CloseWindows(const QList<QMdiSubWindow*>& windows);
 // Tag; 0 for any other kind of window.
 int WindowTag(const QMdiSubWindow* window);
 
-// "Закрыть все": every workspace window is asked to close, front to back.
-void CloseAllWindows(EditorHost& host);
-// Every workspace window tagged with the project's number is asked to close.
-void CloseProjectWindows(EditorHost& host, int number);
+// "Закрыть все": every workspace window is asked to close, front to back. The editors'
+// save questions all come first: Cancel at any of them closes nothing, and false says so.
+bool CloseAllWindows(EditorHost& host);
+// The workspace windows tagged with the project's number, front to back.
+QList<QMdiSubWindow*> ProjectWindows(EditorHost& host, int number);
+// The same for the windows tagged with the project's number.
+bool CloseProjectWindows(EditorHost& host, int number);
 
 // --- arranging --------------------------------------------------------------------------
 

@@ -1,6 +1,5 @@
 #include "editor/EditorWindow.h"
 
-#include "app/Dialogs.h"
 #include "app/ErrorHandler.h"
 #include "editor/Completion.h"
 #include "editor/EditorHost.h"
@@ -218,31 +217,21 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
 
 void TForm2::closeEvent(QCloseEvent* event)
 {
-    Registry& reg = HostRef.Reg();
-    const int i = IndexOfText(HostRef, Caption(), Tag);
-    if (Modified) {
-        switch (HostRef.Ask().AskYesNoCancel(SaveQuestion(windowTitle()))) {
-        case Dialogs::Answer::Yes:
-            if (i >= 0) {
-                // A text that cannot be taken over keeps its window open, with the error shown.
-                TextLines lines;
-                if (!Guarded([&] { lines = Lines(); })) {
-                    event->ignore();
-                    return;
-                }
-                reg.Texts[size_t(i)].Lines = std::move(lines);
-            }
-            if (project* p = reg.Current())
-                p->Modified = true;
-            break;
-        case Dialogs::Answer::No:
-            break;
-        case Dialogs::Answer::Cancel:
-            Modified = false;
+    switch (AskSaveEditor(HostRef, *this)) {
+    case EditorAnswer::Stop:
+        event->ignore(); // the window stays as it was, its changes still to be asked about
+        return;
+    case EditorAnswer::Keep:
+        // A text that cannot be taken over keeps its window open, with the error shown.
+        if (!Guarded([this] { TakeInEditorText(*this); })) {
             event->ignore();
             return;
         }
+        break;
+    case EditorAnswer::Drop:
+        break;
     }
+    Modified = false;
     ClearActiveFile(HostRef);
     QMdiSubWindow::closeEvent(event);
 }

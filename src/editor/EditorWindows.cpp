@@ -123,34 +123,83 @@ void OpenText(EditorHost& host, const std::string& name)
     OutlineOpenedText(host, name, window, filled);
 }
 
-void AskSaveEditor(EditorHost& host, TForm2* window)
+EditorAnswer AskSaveEditor(EditorHost& host, const TForm2& window)
 {
-    Registry& reg = host.Reg();
-    const int i = IndexOfText(host, window->Caption(), window->Tag);
-    if (window->Modified) {
-        switch (host.Ask().AskYesNoCancel(SaveQuestion(window->windowTitle()))) {
-        case Dialogs::Answer::Yes:
-            if (i >= 0)
-                reg.Texts[size_t(i)].Lines = window->Lines();
-            if (project* p = reg.Current())
-                p->Modified = true;
-            break;
-        case Dialogs::Answer::No:
-            break;
-        case Dialogs::Answer::Cancel:
-            // Cancel does not stop the application from closing.
-            window->Modified = false;
-            return;
-        }
+    if (!window.Modified)
+        return EditorAnswer::Drop;
+    switch (host.Ask().AskYesNoCancel(SaveQuestion(window.windowTitle()))) {
+    case Dialogs::Answer::Yes: return EditorAnswer::Keep;
+    case Dialogs::Answer::No: return EditorAnswer::Drop;
+    case Dialogs::Answer::Cancel: break;
     }
-    if (project* p = reg.Current())
-        p->ActiveFile.clear();
-    window->Modified = false;
+    return EditorAnswer::Stop;
 }
 
-void AskSaveAllEditors(EditorHost& host)
+void TakeInEditorText(TForm2& window)
 {
-    for (QMdiSubWindow* window : host.WorkspaceWindows())
-        if (auto* editor = qobject_cast<TForm2*>(window))
-            AskSaveEditor(host, editor);
+    Registry& reg = window.Host().Reg();
+    const int i = IndexOfText(window.Host(), window.Caption(), window.Tag);
+    if (i < 0)
+        return;
+    TextLines lines = window.Lines();
+    memtext& text = reg.Texts[size_t(i)];
+    if (lines == text.Lines)
+        return;
+    text.Lines = std::move(lines);
+    // The text's own project, found by the entry's number: another project may be current.
+    const int owner = reg.FindProject(text.ProjectNumber);
+    if (owner >= 0)
+        reg.Projects[size_t(owner)].Modified = true;
+}
+
+bool EditorCloseAnswers::Ask(EditorHost& host, const QList<QMdiSubWindow*>& windows)
+{
+    Host = &host;
+    Answers.clear();
+    for (QMdiSubWindow* window : windows) {
+        auto* editor = qobject_cast<TForm2*>(window);
+        if (!editor || !editor->Modified)
+            continue;
+        const EditorAnswer answer = AskSaveEditor(host, *editor);
+        if (answer == EditorAnswer::Stop) {
+            Answers.clear();
+            return false;
+        }
+        Answers.push_back({editor, answer == EditorAnswer::Keep});
+    }
+    return true;
+}
+
+bool EditorCloseAnswers::KeepsTextOf(int number) const
+{
+    for (const Answer& a : Answers)
+        if (a.Window && a.Keep && a.Window->Tag == number
+            && IndexOfText(*Host, a.Window->Caption(), number) >= 0)
+            return true;
+    return false;
+}
+
+void EditorCloseAnswers::BeforeSave(int number)
+{
+    for (const Answer& a : Answers)
+        if (a.Window && a.Keep && a.Window->Tag == number)
+            TakeInEditorText(*a.Window);
+    for (const Answer& a : Answers) {
+        if (!a.Window || a.Keep || a.Window->Tag != number)
+            continue;
+        // The save writes what every open editor of the project holds: a declined change
+        // leaves the workspace first (a closed window is out of it at once).
+        a.Window->Modified = false;
+        a.Window->close();
+    }
+}
+
+void EditorCloseAnswers::Settle()
+{
+    for (const Answer& a : Answers)
+        if (a.Window && a.Keep)
+            TakeInEditorText(*a.Window);
+    for (const Answer& a : Answers)
+        if (a.Window)
+            a.Window->Modified = false;
 }

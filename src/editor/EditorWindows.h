@@ -1,10 +1,14 @@
 #pragma once
 // Finding, creating and opening editor windows, the text lookup, and the save questions
-// at application close. Windows are walked only through the host's workspace order.
+// of closing editors. Windows are walked only through the host's workspace order.
+#include <QList>
+#include <QPointer>
 #include <memory>
 #include <string>
+#include <vector>
 
 class EditorHost;
+class QMdiSubWindow;
 class QString;
 class TForm2;
 
@@ -38,12 +42,47 @@ void OutlineOpenedText(EditorHost& host, const std::string& name, TForm2* window
 // number is negative; -1 when there is none.
 int IndexOfText(EditorHost& host, const std::string& name, int projectNumber);
 
-// The save question for one editor at application close. The window stays open and is
-// no longer modified, whatever the answer; Cancel does not stop the closing.
-void AskSaveEditor(EditorHost& host, TForm2* window);
-// The save question for every editor window, front to back.
-void AskSaveAllEditors(EditorHost& host);
+// What one editor's save question decided. Keep (Yes): its text is to be taken in;
+// Drop (No, or nothing changed, when nothing is asked): it may close as it is; Stop
+// (Cancel): the close that asked stops, every window, text and project as it was.
+enum class EditorAnswer { Keep, Drop, Stop };
+// The save question of an editor about to close, asked only when it is modified.
+// It changes nothing: the caller acts on the answer.
+EditorAnswer AskSaveEditor(EditorHost& host, const TForm2& window);
 
-// The question the window's closing and AskSaveEditor ask:
+// Carries the editor's text into its own stored text (caption and tag, never another name
+// or project); that text's project becomes modified when the lines really differ. A
+// window no text stands behind carries nothing. Raises ECodePage as TForm2::Lines does.
+// The window's own mark stays as it is.
+void TakeInEditorText(TForm2& window);
+
+// The save questions of a close of many windows at once (all windows, a project's, the
+// program's). Every question is asked before any window closes, so that Cancel at any of
+// them stops the whole close with nothing changed.
+class EditorCloseAnswers {
+public:
+    // Asks about every modified editor among windows, front to back. False at a Cancel:
+    // then no answer counts and nothing was changed.
+    bool Ask(EditorHost& host, const QList<QMdiSubWindow*>& windows);
+    // A Yes keeps a text of that project: it has changes to save.
+    bool KeepsTextOf(int number) const;
+    // Before that project is saved while its windows are open: its kept texts are taken
+    // in, and its editors answered No leave the workspace, so that the save writes
+    // nothing that was declined.
+    void BeforeSave(int number);
+    // Every kept text taken in and no asked editor modified any more: the windows then
+    // close without asking again.
+    void Settle();
+
+private:
+    struct Answer {
+        QPointer<TForm2> Window;
+        bool Keep = false;
+    };
+    EditorHost* Host = nullptr;
+    std::vector<Answer> Answers;
+};
+
+// The question AskSaveEditor asks:
 // "Текст \"<caption>\" изменен. Сохранить?".
 QString SaveQuestion(const QString& caption);

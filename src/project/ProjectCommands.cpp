@@ -191,27 +191,30 @@ bool CloseCurrentProject(EditorHost& host)
         return reg.Projects[size_t(i)];
     };
 
-    // Unsaved changes are not dropped without a question. Yes saves through the save
-    // command; a cancelled or failed save keeps the project open.
-    bool asked = false;
-    auto mayClose = [&]() {
-        asked = true;
+    // Every question before anything closes: Cancel at any of them leaves the project,
+    // its windows and their changes as they were. An editor's Yes is a change of the
+    // project to ask about too. Yes saves through the save command; a cancelled or failed
+    // save keeps the project open.
+    EditorCloseAnswers answers;
+    if (!answers.Ask(host, ProjectWindows(host, number)))
+        return false;
+    if (record().Modified || answers.KeepsTextOf(number)) {
         const QString question =
             QStringLiteral("Сохранить проект \"%1\"?").arg(Win1251ToQString(record().Title));
         switch (host.Ask().AskYesNoCancel(question)) {
-        case Dialogs::Answer::Yes: return SaveCurrentProject(host);
-        case Dialogs::Answer::No: return true;
-        case Dialogs::Answer::Cancel: break;
+        case Dialogs::Answer::Yes:
+            answers.BeforeSave(number);
+            if (!SaveCurrentProject(host))
+                return false;
+            break;
+        case Dialogs::Answer::No:
+            break;
+        case Dialogs::Answer::Cancel:
+            return false;
         }
-        return false;
-    };
-    if (record().Modified && !mayClose())
-        return false;
-
-    CloseProjectWindows(host, number);
-    // An editor's Yes just now took its text into the project: a change to ask about too.
-    if (!asked && reg.CurrentProject == number && record().Modified && !mayClose())
-        return false;
+    }
+    answers.Settle();
+    CloseWindows(ProjectWindows(host, number));
 
     project& p = record();
     host.Ask().Information(QStringLiteral("Проект \"%1\" был закрыт.").arg(Win1251ToQString(p.Title)));

@@ -50,12 +50,13 @@ bool SaveCurrentProject(EditorHost& host);
 // "С&охранить как": the same, always asking for the file.
 bool SaveCurrentProjectAs(EditorHost& host);
 
-// "Закрыть": closes the current project. A modified project is asked about first
-// ("Сохранить проект \"%s\"?"): Yes saves it (a cancelled or failed save keeps it open),
-// No drops its changes, Cancel keeps it open. Its workspace windows are asked to close
-// (a window whose own question is cancelled stays open), a notice says it was closed,
-// its node goes, its texts are retired and the first remaining project becomes current.
-// True when the project was closed.
+// "Закрыть": closes the current project. The save questions of its modified editors come
+// first, then, when the project is modified or an editor's Yes keeps a text of it,
+// "Сохранить проект \"%s\"?": Yes saves it (a cancelled or failed save keeps it open), No
+// drops its changes. Cancel at any question closes nothing: the project, its windows and
+// their changes stay as they were. Then its workspace windows close, a notice says it was
+// closed, its node goes, its texts are retired and the first remaining project becomes
+// current. True when the project was closed.
 bool CloseCurrentProject(EditorHost& host);
 
 // "Свойства": shows the properties dialog filled from the current project.

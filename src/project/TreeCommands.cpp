@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "editor/EditorHost.h"
+#include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/Outline.h"
 #include "project/ProjectCommands.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSaveFile>
 #include <QTreeWidget>
@@ -318,6 +320,31 @@ bool CreateModule(EditorHost& host)
     return true;
 }
 
+namespace {
+// The open editor of a text of that project, if any.
+TForm2* EditorOfText(EditorHost& host, const std::string& name, int number)
+{
+    const QString caption = Win1251ToQString(name);
+    for (QMdiSubWindow* window : host.WorkspaceWindows())
+        if (auto* editor = qobject_cast<TForm2*>(window); editor && editor->Tag == number
+                                                          && editor->windowTitle() == caption)
+            return editor;
+    return nullptr;
+}
+
+// Whether the stored text holds what the last save did not write: its file, beside the
+// project file (or in the project folder before the first save), holds other lines.
+bool TextDiffersFromDisk(const project& p, const memtext& text)
+{
+    const std::string folder = p.FileName.empty() ? p.Dir : FolderOf(p.FileName);
+    try {
+        return ReadLines(DiskPath(folder + text.Name)) != text.Lines;
+    } catch (const std::exception&) {
+        return !text.Lines.empty(); // no file to read: only an empty text loses nothing
+    }
+}
+} // namespace
+
 bool DeleteSelectedFile(EditorHost& host, int key)
 {
     if (key != Qt::Key_Delete)
@@ -332,9 +359,24 @@ bool DeleteSelectedFile(EditorHost& host, int key)
         return false;
     // Content files have no text: a module or main file of the same name keeps its own.
     if (parent == p->ModulesNode) {
-        const int i = reg.IndexOfText(NodeText(node), reg.CurrentProject);
+        const std::string name = NodeText(node);
+        const int i = reg.IndexOfText(name, reg.CurrentProject);
+        TForm2* editor = EditorOfText(host, name, reg.CurrentProject);
+        const bool unsaved = (editor && editor->Modified)
+                             || (i >= 0 && TextDiffersFromDisk(*p, reg.Texts[size_t(i)]));
+        if (unsaved) {
+            const QString question = QStringLiteral("Текст \"%1\" изменен и не сохранен. Удалить модуль из проекта?")
+                                         .arg(Win1251ToQString(name));
+            if (host.Ask().AskYesNoCancel(question) != Dialogs::Answer::Yes)
+                return false;
+        }
         if (i >= 0)
             reg.RetireText(i);
+        // Its editor would take typing that no text stands behind any more.
+        if (editor) {
+            editor->Modified = false;
+            editor->close();
+        }
     }
     delete node;
     p->Modified = true;

@@ -59,9 +59,10 @@ bool AddContent(EditorHost& host);
 // any spelling or link). False when the input was cancelled.
 bool CreateModule(EditorHost& host);
 // The Delete key released in the tree (key: a Qt key code), or "Удалить": the selected
-// module or content file of the current project leaves it without a question; the file
-// stays on disk. Main files, groups and project nodes are never deleted. True when a
-// node was deleted.
+// module or content file of the current project leaves it; the file stays on disk. A
+// module whose open editor is modified, or whose text is not what its file holds, is
+// asked about first (only Yes deletes it); a module's open editor closes with it. Main
+// files, groups and project nodes are never deleted. True when a node was deleted.
 bool DeleteSelectedFile(EditorHost& host, int key);
 
 // Copies source to target (model paths), replacing target, and gives the copy the

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -299,26 +301,89 @@ TEST_F(MainWindowTest, TheStatusTextStaysFiveSecondsAfterTheLatestMessage)
     EXPECT_TRUE(form->Timer1->isActive()) << "the timer is never stopped";
 }
 
-TEST_F(MainWindowTest, CancelAtTheSecondOfThreeModifiedProjectsKeepsTheProgramRunning)
+// Every question of the program's close comes before anything is saved or closed: Cancel
+// at any of them, an editor's or a project's, keeps the program running with every window,
+// text and project as it was. The session file written at the start of the close still
+// describes that session.
+TEST_F(MainWindowTest, CancelAtAnyQuestionOfTheCloseKeepsEverythingAsItWas)
+{
+    const QString editorQuestion = QString::fromUtf8("Текст \"main.pua\" изменен. Сохранить?");
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedDialogs&)> script;
+    };
+    const Case cases[] = {
+        {"cancel at the editor", [&](ScriptedDialogs& a) { a.Cancel(editorQuestion); }},
+        {"cancel at the second project", [&](ScriptedDialogs& a) {
+             a.Yes(editorQuestion).Yes("Сохранить проект \"Первый\"?").Cancel("Сохранить проект \"Второй\"?");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        const int first = OpenProject("Первый");
+        OpenText(*form, "main.pua");
+        QPointer<TForm2> editor = FindEditor(*form, "main.pua", first, false);
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor->SynEdit1, "-- edit ");
+        OpenProject("Второй", true);
+        const int third = OpenProject("Третий");
+        AddWindow("Структура проекта \"Второй\"");
+        Settle();
+        const QStringList windows = [this] {
+            QStringList captions;
+            for (QMdiSubWindow* w : form->WorkspaceWindows())
+                captions << w->windowTitle();
+            return captions;
+        }();
+        const TextLines typed = editor->Lines();
+        c.script(ask);
+
+        EXPECT_FALSE(form->close());
+        Settle();
+        EXPECT_EQ(ask.Pending(), 0u);
+        EXPECT_TRUE(form->isVisible());
+        QStringList after;
+        for (QMdiSubWindow* w : form->WorkspaceWindows())
+            after << w->windowTitle();
+        EXPECT_EQ(after, windows);
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor->Modified);
+        EXPECT_EQ(editor->Lines(), typed);
+        const Registry& reg = form->Reg();
+        EXPECT_EQ(reg.Texts[size_t(reg.IndexOfText("main.pua", first))].Lines, (LineList{":start", "print(1)"}));
+        ASSERT_EQ(reg.Projects.size(), 3u);
+        EXPECT_FALSE(reg.Projects[0].Modified);
+        EXPECT_TRUE(reg.Projects[1].Modified);
+        EXPECT_FALSE(reg.Projects[2].Modified);
+        EXPECT_EQ(reg.CurrentProject, third);
+        for (const project& p : reg.Projects)
+            EXPECT_FALSE(Written(p));
+        form->SaveState(folder.filePath("now.xml"));
+        EXPECT_EQ(FileBytes(folder.filePath("last.xml")), FileBytes(folder.filePath("now.xml")));
+        editor->Modified = false; // the next case starts a new program
+    }
+}
+
+// Open two projects, type in the first one's main file, close the program with Yes at every
+// question: the edit is written to the first project's file, the second is not asked about.
+TEST_F(MainWindowTest, YesAtExitSavesTheEditIntoTheProjectOfTheEditor)
 {
     Start();
-    OpenProject("Первый", true);
-    OpenProject("Второй", true);
-    OpenProject("Третий", true);
-    AddWindow("main.pua");
-    AddWindow("Структура проекта \"Второй\"");
-    Settle();
-    ask.No("Сохранить проект \"Первый\"?").Cancel("Сохранить проект \"Второй\"?");
+    const int first = OpenProject("Первый");
+    OpenText(*form, "main.pua");
+    TForm2* editor = FindEditor(*form, "main.pua", first, false);
+    ASSERT_NE(editor, nullptr);
+    OpenProject("Второй");
+    QTest::keyClicks(editor->SynEdit1, "-- edit ");
+    ask.Yes("Текст \"main.pua\" изменен. Сохранить?").Yes("Сохранить проект \"Первый\"?");
 
-    EXPECT_FALSE(form->close());
-    Settle();
-    EXPECT_EQ(ask.Texts(ScriptedDialogs::Kind::YesNoCancel).size(), 2) << "the third is not asked about";
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->WorkspaceWindows().isEmpty()) << "the workspace windows were closed before the questions";
-    EXPECT_EQ(form->Reg().Projects.size(), 3u) << "the projects stay open";
-    EXPECT_EQ(form->Reg().CurrentProject, form->Reg().Projects[1].Number) << "each project is made current in turn";
-    for (const project& p : form->Reg().Projects)
-        EXPECT_FALSE(Written(p));
+    EXPECT_TRUE(form->close());
+    const parray& projects = form->Reg().Projects;
+    ASSERT_TRUE(Written(projects[0]));
+    EXPECT_EQ(FileBytes(DiskPath(projects[0].Dir + "main.pua")), "-- edit :start\r\nprint(1)\r\n");
+    EXPECT_FALSE(Written(projects[1]));
+    EXPECT_FALSE(QFile::exists(DiskPath(projects[1].Dir + "main.pua")));
 }
 
 TEST_F(MainWindowTest, OnlyModifiedProjectsAreAskedAboutAndYesSavesThem)
@@ -352,6 +417,24 @@ TEST_F(MainWindowTest, AnEditorsYesAtExitMakesItsProjectAskedAboutAndSavedWithTh
     const project& p = form->Reg().Projects[0];
     ASSERT_TRUE(Written(p));
     EXPECT_EQ(ReadLines(DiskPath(p.Dir + "main.pua")), (LineList{":start", W1251("print(\"Привет\")")}));
+}
+
+// No at an editor drops its change even when Yes then saves its project with the window
+// still open: the file gets the text as it was taken in last.
+TEST_F(MainWindowTest, AnEditorsNoAtExitKeepsItsChangeOutOfTheSave)
+{
+    Start();
+    const int number = OpenProject("Остров", true);
+    OpenText(*form, "main.pua");
+    TForm2* editor = FindEditor(*form, "main.pua", number, false);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor->SynEdit1, "-- edit ");
+    ask.No("Текст \"main.pua\" изменен. Сохранить?").Yes("Сохранить проект \"Остров\"?");
+
+    EXPECT_TRUE(form->close());
+    const project& p = form->Reg().Projects[0];
+    ASSERT_TRUE(Written(p));
+    EXPECT_EQ(FileBytes(DiskPath(p.Dir + "main.pua")), ":start\r\nprint(1)\r\n");
 }
 
 TEST_F(MainWindowTest, CancellingTheFileChoiceOfANewProjectKeepsTheProgramRunning)

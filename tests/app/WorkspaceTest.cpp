@@ -132,35 +132,59 @@ TEST_F(WorkspaceTest, WithNoWindowOpenTheWindowCommandsDoNothing)
     EXPECT_TRUE(ask.Asked.empty());
 }
 
-TEST_F(WorkspaceTest, CloseAllAsksAboutAModifiedEditorAndClosesTheOthersWhateverTheAnswer)
+// "Закрыть все" asks about every modified editor, front to back, before it closes anything.
+// Yes takes each text into its own project (not the current one), No drops it, and Cancel
+// at any question closes no window at all and keeps every change.
+TEST_F(WorkspaceTest, CloseAllAsksFirstAndCancelAtAnyQuestionClosesNothing)
 {
-    for (auto answer : {Dialogs::Answer::Yes, Dialogs::Answer::No, Dialogs::Answer::Cancel}) {
-        const int number = AddProject("Остров");
-        TForm2* changed = Editor("main.pua", number);
-        changed->SynEdit1->setText("print(2)\n");
-        ASSERT_TRUE(changed->Modified);
-        Editor("other.pua", number);
+    using A = Dialogs::Answer;
+    struct Case {
+        const char* name;
+        std::vector<A> answers; // the second project's editor first: it is in front
+        bool closes;
+    };
+    const Case cases[] = {
+        {"yes", {A::Yes, A::Yes}, true},
+        {"no", {A::No, A::No}, true},
+        {"cancel at the first", {A::Cancel}, false},
+        {"cancel at the second", {A::Yes, A::Cancel}, false},
+    };
+    const QString question = QString::fromUtf8("Текст \"main.pua\" изменен. Сохранить?");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int first = AddProject("Первый");
+        const int second = AddProject("Второй");
+        QPointer<TForm2> firstMain = Editor("main.pua", first);
+        firstMain->SynEdit1->setText("print(1)\n");
+        Editor("other.pua", second);
+        QPointer<TForm2> secondMain = Editor("main.pua", second);
+        secondMain->SynEdit1->setText("print(2)\n");
         ShowStructure(*form);
-        QPointer<TForm2> changedWindow = changed;
-        const QString question = QString::fromUtf8("Текст \"main.pua\" изменен. Сохранить?");
-        if (answer == Dialogs::Answer::Yes)
-            ask.Yes(question);
-        else if (answer == Dialogs::Answer::No)
-            ask.No(question);
-        else
-            ask.Cancel(question);
+        const QStringList before = Captions();
+        for (A answer : c.answers)
+            answer == A::Yes ? ask.Yes(question) : answer == A::No ? ask.No(question) : ask.Cancel(question);
 
         form->N26->trigger();
         Settle();
         EXPECT_EQ(ask.Pending(), 0u);
-        if (answer == Dialogs::Answer::Cancel) {
-            EXPECT_EQ(Captions(), QStringList{"main.pua"});
-            changed->Modified = false;
-            changed->close();
-            Settle();
-        } else {
+        const Registry& reg = form->Reg();
+        auto text = [&reg](int number) { return reg.Texts[size_t(reg.IndexOfText("main.pua", number))].Lines; };
+        auto modified = [&reg](int number) { return reg.Projects[size_t(reg.FindProject(number))].Modified; };
+        const bool kept = c.answers.front() == A::Yes && c.closes;
+        EXPECT_EQ(text(first), kept ? (LineList{"print(1)", ""}) : (LineList{":start", "print(1)"}));
+        EXPECT_EQ(text(second), kept ? (LineList{"print(2)", ""}) : (LineList{":start", "print(1)"}));
+        EXPECT_EQ(modified(first), kept);
+        EXPECT_EQ(modified(second), kept);
+        EXPECT_EQ(reg.CurrentProject, second);
+        if (c.closes) {
             EXPECT_TRUE(Captions().isEmpty()) << Captions().join(", ").toStdString();
-            EXPECT_TRUE(changedWindow.isNull());
+        } else {
+            EXPECT_EQ(Captions(), before);
+            ASSERT_TRUE(firstMain && secondMain);
+            EXPECT_TRUE(firstMain->Modified && secondMain->Modified);
+            firstMain->Modified = secondMain->Modified = false;
+            CloseAllWindows(*form);
+            Settle();
         }
     }
 }

@@ -252,16 +252,37 @@ TEST_F(EditorWindowTest, ClosingAskedOnlyWhenModifiedAndTheAnswerDecides)
         EXPECT_EQ(host.Model.Current()->Modified, c.copied);
         EXPECT_EQ(host.Model.Current()->ActiveFile.empty(), c.closes);
         if (!c.closes) {
-            // Cancel forgets the change: the next close asks nothing and closes.
-            EXPECT_FALSE(w->Modified);
+            // Cancel keeps the change: the next close asks again, and Yes then keeps it.
+            EXPECT_TRUE(w->Modified);
+            EXPECT_EQ(w->Lines(), W1251Lines({"аббыло"}));
+            host.Questions.Yes(kNewQuestion);
             w->close();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(w.isNull());
             EXPECT_TRUE(host.Model.Current()->ActiveFile.empty());
-            EXPECT_EQ(host.Model.Texts[0].Lines, copied);
+            EXPECT_EQ(host.Model.Texts[0].Lines, W1251Lines({"аббыло"}));
         }
-        EXPECT_EQ(host.Questions.Texts(ScriptedDialogs::Kind::YesNoCancel), QStringList{kNewQuestion});
+        EXPECT_EQ(host.Questions.Texts(ScriptedDialogs::Kind::YesNoCancel).size(), c.closes ? 1 : 2);
     }
+}
+
+// Yes takes the text into its own project, the window's, whichever project is current.
+TEST_F(EditorWindowTest, YesAtAnEditorsCloseMarksTheProjectOfItsText)
+{
+    const int first = Project("Первый", kNew, {"один"});
+    const int second = Project("Второй", kNew, {"два"});
+    Host.Model.SelectProject(first);
+    TForm2* w = Open(kNew);
+    Host.Model.SelectProject(second);
+    Type(w, QStringLiteral("1"));
+    Host.Questions.Yes(kNewQuestion);
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Host.Editors().empty());
+    EXPECT_EQ(Host.TextLines(kNew, first), LineList{"1один"});
+    EXPECT_EQ(Host.TextLines(kNew, second), LineList{"два"});
+    EXPECT_TRUE(Host.Model.Projects[size_t(Host.Model.FindProject(first))].Modified);
+    EXPECT_FALSE(Host.Model.Projects[size_t(Host.Model.FindProject(second))].Modified);
 }
 
 TEST_F(EditorWindowTest, AWindowWithoutATextClosesAndItsYesCopiesNothing)
@@ -276,7 +297,7 @@ TEST_F(EditorWindowTest, AWindowWithoutATextClosesAndItsYesCopiesNothing)
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(Host.Model.Texts.size(), 1u);
     EXPECT_EQ(Host.Model.Texts[0].Lines, LineList{"x"});
-    EXPECT_TRUE(Current().Modified) << "Yes marks the current project all the same";
+    EXPECT_FALSE(Current().Modified) << "nothing was taken in: there is nothing to save";
 }
 
 TEST_F(EditorWindowTest, YesOnATextTheCodePageCannotHoldKeepsTheWindowOpen)
@@ -299,54 +320,52 @@ TEST_F(EditorWindowTest, YesOnATextTheCodePageCannotHoldKeepsTheWindowOpen)
     EXPECT_FALSE(Current().Modified);
 }
 
-TEST_F(EditorWindowTest, AskSaveAllEditorsAsksFrontToBackAndLeavesNothingModified)
+// A close of many windows asks every question first, front to back and only about
+// modified editors; Cancel at any of them leaves everything as it was.
+TEST_F(EditorWindowTest, CloseAnswersAreAllAskedFirstAndTakenInOnlyWhenSettled)
 {
+    const int other = Project("Другой", "x.pua", {"x"});
     const int number = Project("П", "a.pua", {"a"});
     Host.AddModule(number, "b.pua", {"b"});
     Host.AddModule(number, "c.pua", {"c"});
     Host.AddModule(number, "d.pua", {"d"});
+    Host.Model.SelectProject(other);
+    TForm2* x = Open("x.pua");
+    Host.Model.SelectProject(number);
     TForm2* a = Open("a.pua");
     TForm2* b = Open("b.pua");
     TForm2* c = Open("c.pua");
     TForm2* d = Open("d.pua");
-    for (TForm2* w : {a, b, c})
+    for (TForm2* w : {x, a, b, c})
         Type(w, QStringLiteral("1"));
-    ASSERT_FALSE(d->Modified);
+    Host.Model.SelectProject(other);
+    auto question = [](const char* name) { return QStringLiteral("Текст \"%1\" изменен. Сохранить?").arg(name); };
 
-    // Front to back: c (last opened), b, a; d is not modified and not asked.
-    Host.Questions.Cancel(QStringLiteral("Текст \"c.pua\" изменен. Сохранить?"))
-        .Yes(QStringLiteral("Текст \"b.pua\" изменен. Сохранить?"))
-        .No(QStringLiteral("Текст \"a.pua\" изменен. Сохранить?"));
-    Current().ActiveFile = "d.pua";
-    AskSaveAllEditors(Host);
+    // Front to back: c (last opened), b, a, x; d is not modified and not asked.
+    EditorCloseAnswers cancelled;
+    Host.Questions.Yes(question("c.pua")).No(question("b.pua")).Cancel(question("a.pua"));
+    EXPECT_FALSE(cancelled.Ask(Host, Host.WorkspaceWindows()));
+    EXPECT_FALSE(cancelled.KeepsTextOf(number)) << "no answer counts after a Cancel";
+    for (TForm2* w : {x, a, b, c})
+        EXPECT_TRUE(w->Modified);
+    EXPECT_EQ(Host.TextLines("c.pua", number), LineList{"c"});
 
-    EXPECT_EQ(Host.Editors().size(), 4u) << "the windows stay open";
-    for (TForm2* w : {a, b, c, d})
+    EditorCloseAnswers answers;
+    Host.Questions.Yes(question("c.pua")).No(question("b.pua")).No(question("a.pua")).Yes(question("x.pua"));
+    ASSERT_TRUE(answers.Ask(Host, Host.WorkspaceWindows()));
+    EXPECT_TRUE(answers.KeepsTextOf(number));
+    EXPECT_TRUE(answers.KeepsTextOf(other));
+    EXPECT_FALSE(Host.Model.Projects[0].Modified || Host.Model.Projects[1].Modified) << "asking changes nothing";
+    answers.Settle();
+    EXPECT_EQ(Host.Editors().size(), 5u) << "the windows stay open";
+    for (TForm2* w : {x, a, b, c, d})
         EXPECT_FALSE(w->Modified);
     EXPECT_EQ(Host.TextLines("a.pua", number), LineList{"a"});
-    EXPECT_EQ(Host.TextLines("b.pua", number), LineList{"1b"});
-    EXPECT_EQ(Host.TextLines("c.pua", number), LineList{"c"});
-    EXPECT_TRUE(Current().Modified);
-    EXPECT_TRUE(Current().ActiveFile.empty());
-
-    // Closing them all now asks nothing more.
-    for (TForm2* w : Host.Editors())
-        w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(Host.Editors().empty());
-}
-
-TEST_F(EditorWindowTest, AskSaveEditorCancelOnlyForgetsTheChange)
-{
-    Project("П", kNew, {"x"});
-    TForm2* w = Open(kNew);
-    Type(w, QStringLiteral("y"));
-    Host.Questions.Cancel(kNewQuestion);
-    AskSaveEditor(Host, w);
-    EXPECT_FALSE(w->Modified);
-    EXPECT_EQ(Current().ActiveFile, kNew) << "Cancel leaves the active file";
-    EXPECT_FALSE(Current().Modified);
-    EXPECT_EQ(Host.Model.Texts[0].Lines, LineList{"x"});
+    EXPECT_EQ(Host.TextLines("b.pua", number), LineList{"b"});
+    EXPECT_EQ(Host.TextLines("c.pua", number), LineList{"1c"});
+    EXPECT_EQ(Host.TextLines("x.pua", other), LineList{"1x"});
+    EXPECT_TRUE(Host.Model.Projects[0].Modified);
+    EXPECT_TRUE(Host.Model.Projects[1].Modified);
 }
 
 // --- the editor's text ----------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QRegularExpression>
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -557,28 +558,43 @@ TEST_F(ProjectCommandsTest, ClosingTheCurrentProjectMakesTheFirstCurrent)
     EXPECT_TRUE(QFile::exists(tmp.path() + "/b/game.xml")); // nothing is written or removed
 }
 
-// The project is not modified, its editor is: the editor asks; Cancel keeps that window
-// open after the project has gone, No closes it, its change dropped.
-TEST_F(ProjectCommandsTest, AnEditorWhoseQuestionIsCancelledStaysOpen)
+// Cancel at an editor's question, or at the project's question after an editor's Yes,
+// stops the close: the project, its window and the window's change stay as they were.
+TEST_F(ProjectCommandsTest, CancelAtAnyQuestionKeepsTheProjectAndItsEditorAsTheyWere)
 {
-    const QString folder = Folder("keep");
-    const int number = Open(WriteProject(folder, "Клад"));
-    TForm2* editor = EditorOf("main.pua", number);
-    ASSERT_NE(editor, nullptr);
-    editor->SetLines(W1251Lines({"-- правка"}));
-    editor->Modified = true;
-    const std::string before = FileBytes(folder + "/main.pua");
+    const QString editorQuestion = QString::fromUtf8("Текст \"main.pua\" изменен. Сохранить?");
+    const QString projectQuestion = QString::fromUtf8("Сохранить проект \"Клад\"?");
+    const std::function<void()> scripts[] = {
+        [&] { ask.Cancel(editorQuestion); },
+        [&] { ask.Yes(editorQuestion).Cancel(projectQuestion); },
+    };
+    for (const auto& script : scripts) {
+        const QString folder = Folder(QString::number(reg.Projects.size()) + "keep");
+        const int number = Open(WriteProject(folder, "Клад"));
+        TForm2* editor = EditorOf("main.pua", number);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor->SynEdit1, "-- edit ");
+        const TextLines typed = editor->Lines();
+        const std::string before = FileBytes(folder + "/main.pua");
 
-    ask.Cancel(QString::fromUtf8("Текст \"main.pua\" изменен. Сохранить?"));
-    ask.ExpectInformation(QString::fromUtf8("Проект \"Клад\" был закрыт."));
-    EXPECT_TRUE(CloseCurrentProject(host));
-    QApplication::processEvents();
-    EXPECT_TRUE(reg.Projects.empty());
-    EXPECT_EQ(reg.CurrentProject, 0);
-    EXPECT_EQ(host.Tree->topLevelItemCount(), 0);
-    ASSERT_EQ(host.Editors().size(), 1u);
-    EXPECT_EQ(host.Editors()[0], editor);
-    EXPECT_EQ(FileBytes(folder + "/main.pua"), before);
+        script();
+        EXPECT_FALSE(CloseCurrentProject(host));
+        QApplication::processEvents();
+        EXPECT_EQ(ask.Pending(), 0u);
+        ASSERT_GE(reg.FindProject(number), 0);
+        EXPECT_EQ(reg.CurrentProject, number);
+        EXPECT_FALSE(P(number).Modified);
+        EXPECT_EQ(host.TextLines("main.pua", number), W1251Lines({":начало", "print(1)"}));
+        ASSERT_EQ(EditorOf("main.pua", number), editor);
+        EXPECT_TRUE(editor->Modified);
+        EXPECT_EQ(editor->Lines(), typed);
+        EXPECT_EQ(FileBytes(folder + "/main.pua"), before);
+
+        // Asked again, the change can still be kept.
+        ask.Yes(editorQuestion).Yes(projectQuestion).ExpectInformation(QString::fromUtf8("Проект \"Клад\" был закрыт."));
+        EXPECT_TRUE(CloseCurrentProject(host));
+        EXPECT_EQ(FileBytes(folder + "/main.pua"), W1251("-- edit :начало\r\nprint(1)\r\n"));
+    }
 }
 
 // Closing a modified project asks first. Yes saves (a cancelled or failed save keeps it

@@ -19,9 +19,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -500,14 +502,16 @@ TEST_F(TreeCommandsTest, DeleteRemovesModulesAndContentOnly)
     EXPECT_FALSE(p.Modified);
     EXPECT_EQ(p.MainNode->childCount() + p.ModulesNode->childCount() + p.ContentNode->childCount(), 5);
 
-    // A module: its node and text go, no question, its file and open editor stay.
+    // A module: its node and text go, no question, its file stays; its open editor, with no
+    // text behind it any more, closes.
     OpenText(host, "m.pua");
     PutFile(Dir(number) + "/m.pua", "m\r\n");
     EXPECT_TRUE(Delete(p.ModulesNode->child(0)));
     EXPECT_EQ(ChildTexts(p.ModulesNode), std::vector<std::string>{"same.pua"});
     EXPECT_EQ(reg.IndexOfText("m.pua", number), -1);
     EXPECT_TRUE(QFile::exists(Dir(number) + "/m.pua"));
-    EXPECT_NE(EditorOf("m.pua", number), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(EditorOf("m.pua", number), nullptr);
     EXPECT_TRUE(p.Modified);
 
     // A content file: the module of the same name keeps its text.
@@ -516,6 +520,67 @@ TEST_F(TreeCommandsTest, DeleteRemovesModulesAndContentOnly)
     EXPECT_EQ(host.TextLines("same.pua", number), LineList{"s"});
     EXPECT_GE(reg.IndexOfText("o.pua", other), 0);
     EXPECT_TRUE(ask.Asked.empty());
+}
+
+// A module whose changes no save has written is asked about first: typed into its open
+// editor, or taken into its text (Enter) since its file was written. No keeps it as it was;
+// Yes deletes it and its editor. A module whose text is what its file holds, or an empty
+// one never written, goes without a question.
+TEST_F(TreeCommandsTest, DeletingAModuleWithUnsavedChangesAsksFirst)
+{
+    const QString question = QString::fromUtf8("Текст \"m.pua\" изменен и не сохранен. Удалить модуль из проекта?");
+    struct Case {
+        const char* name;
+        const char* onDisk; // null: no file
+        LineList text;
+        const char* typed;  // typed into its open editor; null: no editor
+        bool asked;
+    };
+    const Case cases[] = {
+        {"typed into its editor", "m\r\n", {"m"}, "x", true},
+        {"taken in, not saved", "m\r\n", {"m", "x"}, nullptr, true},
+        {"never written", nullptr, {"x"}, nullptr, true},
+        {"as on disk, line ends aside", "m\n", {"m"}, nullptr, false},
+        {"as on disk, its editor unchanged", "m\r\n", {"m"}, "", false},
+        {"created, empty", nullptr, {}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int number = Project(c.name);
+        project& p = P(number);
+        const QString file = Dir(number) + "/m.pua";
+        if (c.onDisk)
+            PutFile(file, c.onDisk);
+        host.AddModule(number, "m.pua", c.text);
+        QPointer<TForm2> editor;
+        if (c.typed) {
+            OpenText(host, "m.pua");
+            editor = EditorOf("m.pua", number);
+            ASSERT_TRUE(editor);
+            QTest::keyClicks(editor->SynEdit1, c.typed);
+        }
+        if (c.asked) {
+            ask.No(question);
+            EXPECT_FALSE(Delete(p.ModulesNode->child(0)));
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(ChildTexts(p.ModulesNode), std::vector<std::string>{"m.pua"});
+            EXPECT_EQ(host.TextLines("m.pua", number), c.text);
+            EXPECT_FALSE(p.Modified);
+            if (c.typed) {
+                ASSERT_TRUE(editor);
+                EXPECT_TRUE(editor->Modified);
+            }
+            ask.Yes(question);
+        }
+        EXPECT_TRUE(Delete(p.ModulesNode->child(0)));
+        EXPECT_EQ(ask.Pending(), 0u);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(p.ModulesNode->childCount(), 0);
+        EXPECT_EQ(reg.IndexOfText("m.pua", number), -1);
+        EXPECT_TRUE(editor.isNull());
+        EXPECT_EQ(QFile::exists(file), c.onDisk != nullptr);
+    }
+    EXPECT_EQ(ask.Texts(ScriptedDialogs::Kind::YesNoCancel).size(), 6);
 }
 
 // --- copy keeping the date ----------------------------------------------------------------
