@@ -123,21 +123,56 @@ void Find_FindNext(benchmark::State& state)
     SharedHost().Reset();
 }
 
-// The first "Найти далее" after a text is opened, the match on its last line: 1 MB and 4 MB.
+// The first "Найти далее" after a text is opened, the match on its last line: 1, 4 and
+// 16 MB. The find is timed, and beside it the paint that shows the match (the turns of the
+// event loop until the editor has painted), which styles the text down to it.
 void Find_FirstFindAfterOpening(benchmark::State& state)
 {
     const LineList lines = TextWithNeedleAtEnd(size_t(state.range(0)));
     const int expected = int(NeedleOffset(lines)) + 1;
     bool allFound = true;
+    double painting = 0;
+    long iterations = 0;
     for (auto _ : state) {
         FindSetup s = OpenForFind(lines);
         state.SetIterationTime(TimeOf([&] { N23Click(*s.Find); }));
-        allFound = allFound && s.Find->FoundPos == expected;
+        painting += TimeToPaint(s.Window->SynEdit1);
+        ++iterations;
+        allFound = allFound && s.Find->FoundPos == expected
+                   && s.Window->SynEdit1->selectedText() == Win1251ToQString(Needle());
         SharedHost().Reset();
     }
     if (!allFound)
-        state.SkipWithError("the find did not stop at the needle");
+        state.SkipWithError("the find did not select the needle");
     state.counters["lines"] = double(lines.size());
+    state.counters["paint_s"] = iterations > 0 ? painting / double(iterations) : 0;
+}
+
+// "Найти далее" over the 16 MB text, styled and wrapped to the match, right after a
+// character was typed at its top: the text the searches keep is taken again.
+void Find_FindNextAfterAnEdit(benchmark::State& state)
+{
+    FindSetup s = OpenForFind(BigText());
+    QsciScintilla* editor = s.Window->SynEdit1;
+    N23Click(*s.Find);
+    DrainEvents();
+    const int expected = int(BigTextJoined().size() - Needle().size() - 4) + 1 + 1;
+    bool allFound = true;
+    for (auto _ : state) {
+        editor->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
+        TypeChar(editor, QLatin1Char('x'));
+        DrainEvents();
+        s.Find->FoundPos = 0;
+        state.SetIterationTime(TimeOf([&] { N23Click(*s.Find); }));
+        allFound = allFound && s.Find->FoundPos == expected;
+        DrainEvents();
+        editor->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
+        PressKey(editor, Qt::Key_Delete, QString());
+        DrainEvents();
+    }
+    if (!allFound)
+        state.SkipWithError("the find did not stop at the needle");
+    SharedHost().Reset();
 }
 
 // Replace-all in a text open for a while (styled and wrapped to its end), then back: each
@@ -188,5 +223,6 @@ void ReplaceAll(benchmark::State& state)
 
 BENCHMARK(Find_StdSearch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Find_FindNext)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(Find_FirstFindAfterOpening)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Find_FirstFindAfterOpening)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Find_FindNextAfterAnEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ReplaceAll)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6)->Repetitions(3);

@@ -152,6 +152,24 @@ void PrintTable(const CollectingReporter& results)
             t.NotRun("4 The paint after it, " + label + ": 1k / 100k", "report");
     }
 
+    t.Time("4 Typed char, editor window, 100k lines, while the text just opened is wrapped",
+           "Typing_TForm2WhileWrapping/100000", 2e-3);
+    if (auto w = t.Get("Typing_TForm2WhileWrapping/100000"))
+        t.Check("4 The longest turn of the event loop after such a key", FormatSeconds(w->Counters["longest_turn_ms"] / 1e3)
+                    + "  (mean " + FormatSeconds(w->Counters["turn_ms"] / 1e3) + ")",
+                "<= 16 ms", w->Counters["longest_turn_ms"] <= 16);
+    else
+        t.NotRun("4 The longest turn of the event loop after such a key", "<= 16 ms");
+    for (const char* size : {"4", "16"}) {
+        const std::string name = std::string("4 A ") + size + " MB text opened: the longest turn of the event loop until it is wrapped";
+        if (auto w = t.Get(std::string("Wrap_AfterOpening/") + size))
+            t.Check(name, FormatSeconds(w->Counters["longest_turn_s"]) + "  (wrapped in " + FormatSeconds(w->Seconds)
+                              + ", shown in " + FormatSeconds(w->Counters["open_s"]) + ")",
+                    "<= 16 ms", w->Counters["longest_turn_s"] <= 16e-3);
+        else
+            t.NotRun(name, "<= 16 ms");
+    }
+
     t.Time("5 Completion 50k entries: per typed char", "Completion_TypeWord", 5e-3);
     t.Time("5 Completion 50k entries: Backspace (widens)", "Completion_Backspace", 5e-3);
 
@@ -169,13 +187,22 @@ void PrintTable(const CollectingReporter& results)
     }
 
     t.Ratio("7 Find next 16 MB / std::search", "Find_FindNext", "Find_StdSearch", 2.0, "2");
+    t.Ratio("7 Find next 16 MB after an edit / std::search", "Find_FindNextAfterAnEdit", "Find_StdSearch", 2.0, "2");
     {
-        auto small = t.Get("Find_FirstFindAfterOpening/1"), large = t.Get("Find_FirstFindAfterOpening/4");
-        if (small && large)
-            t.Report("7 First find after opening, match at the end: 1 MB / 4 MB",
-                     FormatSeconds(small->Seconds) + " / " + FormatSeconds(large->Seconds));
-        else
-            t.NotRun("7 First find after opening, match at the end: 1 MB / 4 MB", "report");
+        auto a = t.Get("Find_FirstFindAfterOpening/1"), b = t.Get("Find_FirstFindAfterOpening/4"),
+             c = t.Get("Find_FirstFindAfterOpening/16");
+        if (a && b && c) {
+            t.Report("7 First find after opening, match at the end: 1 MB / 4 MB / 16 MB",
+                     FormatSeconds(a->Seconds) + " / " + FormatSeconds(b->Seconds) + " / " + FormatSeconds(c->Seconds)
+                         + "  (the paint after it: " + FormatSeconds(a->Counters["paint_s"]) + " / "
+                         + FormatSeconds(b->Counters["paint_s"]) + " / " + FormatSeconds(c->Counters["paint_s"]) + ")");
+            const double shown = c->Seconds + c->Counters["paint_s"];
+            t.Check("7 First find after opening 16 MB, to the match shown (find + paint)", FormatSeconds(shown),
+                    "<= 200 ms", shown <= 0.2);
+        } else {
+            t.NotRun("7 First find after opening, match at the end: 1 MB / 4 MB / 16 MB", "report");
+            t.NotRun("7 First find after opening 16 MB, to the match shown (find + paint)", "<= 200 ms");
+        }
     }
     t.Ratio("8 Replace-all 10k / 1k occurrences", "ReplaceAll/10000", "ReplaceAll/1000", 12.0, "12");
     {

@@ -4,6 +4,7 @@
 #include "editor/ChangeNotices.h"
 #include "editor/EditorAccessibility.h"
 #include "editor/HelpKeys.h"
+#include "editor/LineOnScreen.h"
 #include "editor/ScriptHighlighter.h"
 #include "editor/SmartTabs.h"
 #include "editor/TrimTrailingBlanks.h"
@@ -106,6 +107,11 @@ void ApplyEditorSettings(QsciScintilla& editor)
         editor.SendScintilla(Sci::SCI_MARKERSETBACK, (unsigned long)marker, QColor(Qt::black));
     }
     editor.SendScintilla(Sci::SCI_SETFOLDFLAGS, (unsigned long)Sci::SC_FOLDFLAG_LINEAFTER_CONTRACTED);
+
+    // A line brought on screen keeps a margin of rows from the screen's edges (the
+    // component's default, set here as ShowLine does it too).
+    editor.SendScintilla(Sci::SCI_SETVISIBLEPOLICY, (unsigned long)(Sci::VISIBLE_STRICT | Sci::VISIBLE_SLOP),
+                         ShownLineMargin);
 
     LeaveMenuKeysToTheMenu(editor);
 }

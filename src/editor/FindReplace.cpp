@@ -5,6 +5,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/FindDialogs.h"
+#include "editor/LineOnScreen.h"
 #include "editor/core/TextSearch.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
@@ -198,8 +199,7 @@ size_t ToTextOffset(QsciScintilla* editor, const JoinedText& j, long pos)
 void Select(QsciScintilla* editor, long from, long to)
 {
     for (long pos : {from, to})
-        Send(editor, Sci::SCI_ENSUREVISIBLEENFORCEPOLICY,
-             (unsigned long)Send(editor, Sci::SCI_LINEFROMPOSITION, (unsigned long)pos));
+        ShowLine(editor, Send(editor, Sci::SCI_LINEFROMPOSITION, (unsigned long)pos));
     Send(editor, Sci::SCI_SETSEL, (unsigned long)from, to);
 }
 
