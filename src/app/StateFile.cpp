@@ -21,6 +21,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -202,7 +203,8 @@ void PlaceWindow(QMdiSubWindow* window, const Geometry& g, QSize designSize)
 }
 
 // The workspace does not draw while its windows are re-created; drawing resumes also
-// when the restore stops with an error.
+// when the restore stops with an error. Suspended once for all the windows: each switch
+// walks every widget of every window already there.
 class DrawingSuspended {
 public:
     explicit DrawingSuspended(QWidget* widget) : Widget(widget), Was(widget && widget->updatesEnabled())
@@ -221,6 +223,38 @@ public:
 private:
     QWidget* Widget;
     bool Was;
+};
+
+// Editors re-created by the restore stay disabled until all are there: the workspace
+// activates a window as it is shown, and every activation works out the title of every
+// other window, which made a restore quadratic in its windows. A window added to the
+// workspace counts as its latest activated, so the front-to-back order is the one that
+// activating each would give. Released (enabled) once, also when the restore stops.
+class EditorsHeld {
+public:
+    EditorsHeld() = default;
+    ~EditorsHeld() { Release(); }
+    EditorsHeld(const EditorsHeld&) = delete;
+    EditorsHeld& operator=(const EditorsHeld&) = delete;
+
+    void Hold(QMdiSubWindow* window)
+    {
+        window->setEnabled(false);
+        Windows.push_back(window);
+    }
+    // Whether any window was held.
+    bool Release()
+    {
+        for (const QPointer<QMdiSubWindow>& window : Windows)
+            if (window)
+                window->setEnabled(true);
+        const bool any = !Windows.empty();
+        Windows.clear();
+        return any;
+    }
+
+private:
+    std::vector<QPointer<QMdiSubWindow>> Windows;
 };
 
 // The tree's width, with the splitter's real width: the main window's layout is
@@ -272,6 +306,8 @@ private:
     std::map<int, std::vector<int>> OpenedAs;
     std::set<std::pair<int, std::string>> RestoredEditors; // (project, caption)
     std::set<int> RestoredStructures;                       // projects
+    EditorsHeld Held;
+    void ReleaseWindows();
 };
 
 void StateRestore::Run(const QString& path)
@@ -302,6 +338,7 @@ void StateRestore::Run(const QString& path)
     }
     // The window lines come before the mainwindow line: the windows are re-created
     // before the main window is placed.
+    DrawingSuspended suspended(Form.Workspace());
     for (int i = 0; i < children.Count(); ++i) {
         const TXmlDNode* e = children.Item(i);
         if (e->NodeType() != ntElement)
@@ -311,6 +348,18 @@ void StateRestore::Run(const QString& path)
         else if (e->NodeName() == "mainwindow")
             ReadMainWindow(e);
     }
+    ReleaseWindows();
+}
+
+// The held editors take part again; the front window is the active one, as if each had
+// been activated when it was re-created.
+void StateRestore::ReleaseWindows()
+{
+    if (!Held.Release())
+        return;
+    const QList<QMdiSubWindow*> windows = Form.WorkspaceWindows();
+    if (!windows.isEmpty() && Form.Workspace()->activeSubWindow() != windows.front())
+        Form.Workspace()->setActiveSubWindow(windows.front());
 }
 
 void StateRestore::ReadProject(const TXmlDNode* e)
@@ -413,7 +462,6 @@ void StateRestore::ReadWindow(const TXmlDNode* e)
         if (!number)
             return;
         Reg.SelectProject(number);
-        DrawingSuspended suspended(Form.Workspace());
         TForm4* window = ShowStructure(Form); // contents rebuilt from the project
         if (!window)
             return;
@@ -434,15 +482,18 @@ void StateRestore::ReadWindow(const TXmlDNode* e)
             return;
         const int remembered = Reg.CurrentProject;
         Reg.SelectProject(number);
-        {
-            DrawingSuspended suspended(Form.Workspace());
-            OpenText(Form, caption);
-            TForm2* window = FindEditor(Form, caption, number, true);
-            RestoredEditors.insert({number, caption});
-            PlaceWindow(window, GeometryAttributes(e), EditorDesignSize);
-            ApplyState(window, NumberAttribute(e, "state", nullptr));
-            SetCaret(window->SynEdit1, NumberAttribute(e, "editorx", "0"), NumberAttribute(e, "editory", "0"));
-        }
+        // Only the restore makes editors meanwhile: one not restored yet has no window.
+        const bool restored = RestoredEditors.count({number, caption}) > 0;
+        std::unique_ptr<TForm2> made = MakeEditor(Form, caption);
+        Held.Hold(made.get());
+        bool filled = false;
+        TForm2* window = restored ? OpenTextWindow(Form, caption, std::move(made), filled)
+                                  : OpenTextNewWindow(Form, caption, std::move(made), filled);
+        OutlineOpenedText(Form, caption, window, filled);
+        RestoredEditors.insert({number, caption});
+        PlaceWindow(window, GeometryAttributes(e), EditorDesignSize);
+        ApplyState(window, NumberAttribute(e, "state", nullptr));
+        SetCaret(window->SynEdit1, NumberAttribute(e, "editorx", "0"), NumberAttribute(e, "editory", "0"));
         Reg.SelectProject(remembered);
         return;
     }
@@ -451,6 +502,7 @@ void StateRestore::ReadWindow(const TXmlDNode* e)
 
 void StateRestore::ReadMainWindow(const TXmlDNode* e)
 {
+    ReleaseWindows(); // the active window is activated among all the others
     Form.InterpreterPath = QuoteDecoded(e, "interpriter");
 
     // All four numbers are read before the window moves, so a broken one leaves the

@@ -38,6 +38,21 @@ TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber,
     return FindEditor(host, name, projectNumber, create, nullptr);
 }
 
+namespace {
+// The creating half of FindEditor: made joins the workspace, shown, active, tagged.
+TForm2* AddEditor(EditorHost& host, std::unique_ptr<TForm2> made, int projectNumber)
+{
+    TForm2* created = made.release();
+    host.Workspace()->addSubWindow(created);
+    created->show();
+    host.Workspace()->setActiveSubWindow(created);
+    if (projectNumber >= 0)
+        created->Tag = projectNumber;
+    host.Completion().Bind(created->SynEdit1);
+    return created;
+}
+} // namespace
+
 TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber, bool create,
                    std::unique_ptr<TForm2> made)
 {
@@ -55,13 +70,7 @@ TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber,
     if (create) {
         if (!made || made->windowTitle() != caption)
             made = MakeEditor(host, name);
-        created = made.release();
-        host.Workspace()->addSubWindow(created);
-        created->show();
-        host.Workspace()->setActiveSubWindow(created);
-        if (projectNumber >= 0)
-            created->Tag = projectNumber;
-        host.Completion().Bind(created->SynEdit1);
+        created = AddEditor(host, std::move(made), projectNumber);
     }
     host.UpdateCommands();
     return created;
@@ -77,7 +86,9 @@ int CurrentTextEntry(Registry& reg, const std::string& name)
 }
 } // namespace
 
-TForm2* OpenTextWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled)
+namespace {
+TForm2* OpenTextIn(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled,
+                   bool lookFirst)
 {
     Registry& reg = host.Reg();
     const int current = reg.CurrentProject;
@@ -85,7 +96,13 @@ TForm2* OpenTextWindow(EditorHost& host, const std::string& name, std::unique_pt
     filled = false;
     if (entry < 0)
         return nullptr;
-    TForm2* window = FindEditor(host, name, current, true, std::move(made));
+    TForm2* window = nullptr;
+    if (lookFirst)
+        window = FindEditor(host, name, current, true, std::move(made));
+    else
+        window = AddEditor(host, made && made->windowTitle() == Win1251ToQString(name) ? std::move(made)
+                                                                                    : MakeEditor(host, name),
+                           current);
     filled = window->HoldsNoLines();
     if (filled)
         window->SetLines(reg.Texts[size_t(entry)].Lines);
@@ -93,6 +110,17 @@ TForm2* OpenTextWindow(EditorHost& host, const std::string& name, std::unique_pt
     if (project* p = reg.Current())
         p->ActiveFile = name;
     return window;
+}
+} // namespace
+
+TForm2* OpenTextWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled)
+{
+    return OpenTextIn(host, name, std::move(made), filled, true);
+}
+
+TForm2* OpenTextNewWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled)
+{
+    return OpenTextIn(host, name, std::move(made), filled, false);
 }
 
 void OutlineOpenedText(EditorHost& host, const std::string& name, TForm2* window, bool filled)

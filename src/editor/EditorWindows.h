@@ -36,6 +36,10 @@ void OpenText(EditorHost& host, const std::string& name);
 // once the project's other landmarks are in the lists, the text's own. The window is
 // null when the current project has no text of that name.
 TForm2* OpenTextWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled);
+// OpenTextWindow for a text that has no window yet (a session being restored): made
+// joins the workspace without a walk over the windows there, and the command states are
+// left to the caller. Null, and made dropped, when the current project has no such text.
+TForm2* OpenTextNewWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled);
 void OutlineOpenedText(EditorHost& host, const std::string& name, TForm2* window, bool filled);
 
 // The first text entry named name (exactly) of that project, or of any project when the

@@ -24,7 +24,7 @@ QFont ZeroBasedLineNumbers::GutterFont(const QWidget* editor)
 }
 
 ZeroBasedLineNumbers::ZeroBasedLineNumbers(QsciScintilla* editor, int margin)
-    : QObject(editor), Editor(editor), Margin(margin)
+    : QObject(editor), Editor(editor), Viewport(editor->viewport()), Margin(margin)
 {
     Editor->setMarginType(Margin, QsciScintilla::TextMarginRightJustified);
     Editor->setMarginsFont(GutterFont(Editor));
@@ -35,13 +35,13 @@ ZeroBasedLineNumbers::ZeroBasedLineNumbers(QsciScintilla* editor, int margin)
     // after a paint nothing is left to write, so this settles at once.
     connect(Editor, &QsciScintillaBase::SCN_PAINTED, this, &ZeroBasedLineNumbers::Refresh);
     connect(Editor->verticalScrollBar(), &QScrollBar::valueChanged, this, &ZeroBasedLineNumbers::Refresh);
-    Editor->viewport()->installEventFilter(this);
+    Viewport->installEventFilter(this);
     Refresh();
 }
 
 bool ZeroBasedLineNumbers::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Editor->viewport() && event->type() == QEvent::Resize)
+    if (watched == Viewport && event->type() == QEvent::Resize)
         Refresh();
     return QObject::eventFilter(watched, event);
 }

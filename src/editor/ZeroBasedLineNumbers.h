@@ -26,6 +26,9 @@ protected:
 
 private:
     QsciScintilla* Editor;
+    // Compared without asking the editor: the viewport still sends events while the
+    // editor around it is being destroyed.
+    QObject* Viewport;
     int Margin;
     int Digits = 0;
 };

@@ -371,6 +371,8 @@ TEST_F(StateFileTest, TheTypicalSessionIsWrittenByteForByteAndComesBack)
     EXPECT_EQ(Place(editorBack), QRect(0, 0, 469, 523));
     EXPECT_EQ(Caret(editorBack), std::make_pair(5, 12));
     EXPECT_EQ(form->Workspace()->currentSubWindow(), editorBack);
+    for (QMdiSubWindow* w : windows)
+        EXPECT_TRUE(w->isEnabled()) << w->windowTitle().toStdString();
     TForm4* structureBack = Structure();
     ASSERT_TRUE(structureBack);
     EXPECT_EQ(Place(structureBack), QRect(469, 0, 183, 523));
@@ -1012,6 +1014,9 @@ TEST_F(StateFileTest, ABrokenFileRestoresWhatItCanAndSaysSo)
         }
         EXPECT_EQ(form->Reg().Projects.size(), c.projectBack ? 1u : 0u);
         EXPECT_EQ(Editor("main.pua", 3) != nullptr, c.editorBack);
+        if (c.editorBack) {
+            EXPECT_TRUE(Editor("main.pua", 3)->isEnabled()) << "a restore that stopped lets its editors go";
+        }
         // The mainwindow line was never reached: the design geometry.
         EXPECT_EQ(form->pos(), QPoint(192, 125));
         EXPECT_EQ(form->size(), QSize(870, 640));

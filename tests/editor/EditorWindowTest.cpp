@@ -536,6 +536,22 @@ TEST_F(EditorWindowTest, GutterNumbersTheFirstLineZeroAndOnlyLinesOnScreenCost)
     EXPECT_EQ(numbers->ShownText(2), QStringLiteral("2"));
 }
 
+// The gutter's filter sees the viewport's last events (the focus leaving it among them)
+// while the editor around it is being destroyed; it must not ask the editor anything
+// then, which the sanitizers' build (make asan) reports as a call on a dead object.
+TEST_F(EditorWindowTest, AnEditorHoldingTheFocusIsDestroyedWithoutTouchingIt)
+{
+    Host.Main.show();
+    QApplication::setActiveWindow(&Host.Main);
+    TForm2* w = FindEditor(Host, "focus.pua", 0, true);
+    w->SynEdit1->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->SynEdit1->viewport()->hasFocus() || w->SynEdit1->hasFocus());
+    QPointer<QsciScintilla> editor = w->SynEdit1;
+    delete w;
+    EXPECT_TRUE(editor.isNull());
+}
+
 TEST_F(EditorWindowTest, LinesWrapAtColumn80OrAtANarrowerWindowsEdge)
 {
     TForm2* w = FindEditor(Host, "wrap.pua", 0, true);

@@ -246,7 +246,7 @@ TEST(SaveKilled, EveryFileIsWholeInOneOfItsVersionsAndNoLeftoverPassesForAProjec
     }
     versions["p.xml"] = {ProjectFileBytes(0), ProjectFileBytes(1)};
     ReplaceFile(dir + "/p.xml", ProjectFileBytes(0));
-    const std::string picture("\x89PNG\r\n\x1a\n never written", 24);
+    const std::string picture("\x89PNG\r\n\x1a\n never written");
     versions[SaveLoopPicture()] = {picture};
     ReplaceFile(dir + "/" + SaveLoopPicture(), picture);
 
