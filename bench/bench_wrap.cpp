@@ -1,6 +1,6 @@
 // A large text just opened: the editor wraps it at column 80 in the background, a slice
 // per turn of the event loop. How long each turn keeps the user waiting, how long the
-// whole wrap takes, and what a key typed meanwhile costs.
+// whole wrap takes, what a key typed meanwhile costs, and a jump to its end.
 #include "BenchHost.h"
 #include "Results.h"
 #include "Shared.h"
@@ -8,6 +8,7 @@
 #include "generators.h"
 
 #include "editor/EditorWindow.h"
+#include "editor/LineJump.h"
 
 #include <QApplication>
 #include <Qsci/qsciscintilla.h>
@@ -98,7 +99,35 @@ void Typing_TForm2WhileWrapping(benchmark::State& state)
     state.counters["longest_turn_ms"] = longestTurn * 1e3;
     host.Reset();
 }
+
+// A landmark jump (as the navigation list and the structure window make) to a line near the
+// end of a 16 MB text right after it is opened: the jump is timed, and beside it the paint
+// that shows the line.
+void Jump_AfterOpening(benchmark::State& state)
+{
+    const LineList& lines = TextOfMegabytes(size_t(state.range(0)));
+    BenchHost& host = SharedHost();
+    const int line = int(lines.size()) - 10;
+    double painting = 0;
+    long iterations = 0;
+    bool atTop = true;
+    for (auto _ : state) {
+        host.Reset();
+        TForm2* window = host.OpenSingleText("jump.pua", lines);
+        QsciScintilla* editor = window->SynEdit1;
+        state.SetIterationTime(TimeOf([&] { ShowLineAtTop(editor, line); }));
+        painting += TimeToPaint(editor);
+        ++iterations;
+        atTop = atTop && editor->SendScintilla(Sci::SCI_LINEFROMPOSITION,
+                                               (unsigned long)editor->SendScintilla(Sci::SCI_GETCURRENTPOS)) == line;
+    }
+    if (!atTop)
+        state.SkipWithError("the caret did not reach the line");
+    state.counters["paint_s"] = iterations > 0 ? painting / double(iterations) : 0;
+    host.Reset();
+}
 } // namespace
 
+BENCHMARK(Jump_AfterOpening)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Wrap_AfterOpening)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Typing_TForm2WhileWrapping)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(40);

@@ -204,6 +204,13 @@ void PrintTable(const CollectingReporter& results)
             t.NotRun("7 First find after opening 16 MB, to the match shown (find + paint)", "<= 200 ms");
         }
     }
+    if (auto j = t.Get("Jump_AfterOpening/16")) {
+        const double shown = j->Seconds + j->Counters["paint_s"];
+        t.Check("7 Landmark jump near the end right after opening 16 MB (jump + paint)",
+                FormatSeconds(shown) + "  (" + FormatSeconds(j->Seconds) + " + " + FormatSeconds(j->Counters["paint_s"]) + ")",
+                "<= 200 ms", shown <= 0.2);
+    } else
+        t.NotRun("7 Landmark jump near the end right after opening 16 MB (jump + paint)", "<= 200 ms");
     t.Ratio("8 Replace-all 10k / 1k occurrences", "ReplaceAll/10000", "ReplaceAll/1000", 12.0, "12");
     {
         auto small = t.Get("ReplaceAll/1000"), large = t.Get("ReplaceAll/10000");

@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorWindow.h"
+#include "editor/LineOnScreen.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QMdiSubWindow>
@@ -25,7 +26,7 @@ int CaretColumn(QsciScintilla* editor)
 // the caret past the end); the view scrolls by the editor's caret policy.
 void MoveCaret(QsciScintilla* editor, int line, int column)
 {
-    editor->SendScintilla(QsciScintilla::SCI_ENSUREVISIBLE, line); // unfolds, does not scroll
+    RevealLine(editor, line); // unfolds, does not scroll
     long pos = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
     const long end = editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line);
     int reached = 0;

@@ -36,8 +36,9 @@ void WrapAround(QsciScintilla* editor, long line)
          (unsigned long)(Send(editor, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)topDoc) + topRow));
 }
 
-// Opens the folded blocks that hide the line, each block's own line brought on screen first.
-void Unfold(QsciScintilla* editor, long line)
+// Opens the folded blocks that hide the line, outermost first; each block's own line is
+// brought on screen first when the line itself is to be.
+void Unfold(QsciScintilla* editor, long line, bool bringOnScreen)
 {
     if (Send(editor, Sci::SCI_GETLINEVISIBLE, (unsigned long)line))
         return;
@@ -49,22 +50,41 @@ void Unfold(QsciScintilla* editor, long line)
         parent = Send(editor, Sci::SCI_GETFOLDPARENT, (unsigned long)line);
     if (parent < 0)
         return;
-    if (parent != line)
-        ShowLine(editor, parent);
+    if (parent != line) {
+        if (bringOnScreen)
+            ShowLine(editor, parent);
+        else
+            Unfold(editor, parent, false);
+    }
     if (!Send(editor, Sci::SCI_GETFOLDEXPANDED, (unsigned long)parent))
         Send(editor, Sci::SCI_FOLDLINE, (unsigned long)parent, Sci::SC_FOLDACTION_EXPAND);
 }
+
+// A window not on screen paints nothing, so nothing would be wrapped: the component's own
+// way is taken there.
+bool Painted(QsciScintilla* editor)
+{
+    return editor->viewport()->isVisible();
+}
 } // namespace
+
+void RevealLine(QsciScintilla* editor, long line)
+{
+    if (!Painted(editor)) {
+        Send(editor, Sci::SCI_ENSUREVISIBLE, (unsigned long)line);
+        return;
+    }
+    Unfold(editor, line, false);
+    WrapAround(editor, line);
+}
 
 void ShowLine(QsciScintilla* editor, long line)
 {
-    // A window not on screen paints nothing, so nothing would be wrapped: the component's
-    // own way then.
-    if (!editor->viewport()->isVisible()) {
+    if (!Painted(editor)) {
         Send(editor, Sci::SCI_ENSUREVISIBLEENFORCEPOLICY, (unsigned long)line);
         return;
     }
-    Unfold(editor, line);
+    Unfold(editor, line, true);
     WrapAround(editor, line);
     const long onScreen = Send(editor, Sci::SCI_LINESONSCREEN);
     const long top = Send(editor, Sci::SCI_GETFIRSTVISIBLELINE);

@@ -17,3 +17,8 @@ constexpr long ShownLineMargin = 4;
 // within the margin of an edge is brought to the margin of the nearer edge (no further
 // than the start and the end of the text allow).
 void ShowLine(QsciScintilla* editor, long line);
+
+// What SCI_ENSUREVISIBLE does (the folded blocks that hide the line open; nothing
+// scrolls), with the lines around it wrapped, so that moving the caret there scrolls the
+// view where it would in a text wrapped whole.
+void RevealLine(QsciScintilla* editor, long line);

@@ -2,10 +2,12 @@
 // where the component's own way, which wraps the whole text first, puts it.
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
+#include "editor/LineJump.h"
 #include "editor/LineOnScreen.h"
 #include "support/TestHost.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 #include <random>
@@ -52,13 +54,15 @@ std::string Folds(QsciScintilla* e)
             + (Send(e, Sci::SCI_GETFOLDEXPANDED, (unsigned long)line) ? "+" : "-");
     return folds;
 }
-} // namespace
 
-// Texts with folded blocks, the view anywhere, and the line to show anywhere: before the
-// view, on it, below it, hidden in a folded block, at the very end. One editor shows it in
-// its text just set, the other the component's way; once both are wrapped whole, their
-// top rows and folds are the same, and so is the selection brought on screen after it.
-TEST(LineOnScreen, ShowsALineWhereWrappingTheWholeTextFirstShowsIt)
+// Two editors with the same text: ours moves in its text just set, theirs the component's
+// way, which wraps the whole text first.
+using Move = void (*)(QsciScintilla* e, long line);
+
+// Texts with folded blocks, the view anywhere, and the line to go to anywhere: before the
+// view, on it, below it, hidden in a folded block, at the very end. Once both editors are
+// wrapped whole, their top rows, folds and carets are the same.
+void ExpectSameView(Move ours, Move theirs)
 {
     TestHost host;
     TForm2* oursWindow = FindEditor(host, "ours.pua", 0, true);
@@ -68,8 +72,8 @@ TEST(LineOnScreen, ShowsALineWhereWrappingTheWholeTextFirstShowsIt)
         w->resize(700, 447);
     }
     QApplication::processEvents();
-    QsciScintilla* ours = oursWindow->SynEdit1;
-    QsciScintilla* theirs = theirsWindow->SynEdit1;
+    QsciScintilla* oursEditor = oursWindow->SynEdit1;
+    QsciScintilla* theirsEditor = theirsWindow->SynEdit1;
 
     std::mt19937 random(3);
     int estimatesDiffered = 0;
@@ -79,7 +83,7 @@ TEST(LineOnScreen, ShowsALineWhereWrappingTheWholeTextFirstShowsIt)
         const long topLine = long(random() % unsigned(lines));
         const long target = round % 5 == 0 ? lines - 1 : long(random() % unsigned(lines));
         const std::string folding = std::to_string(random());
-        for (QsciScintilla* e : {ours, theirs}) {
+        for (QsciScintilla* e : {oursEditor, theirsEditor}) {
             Send(e, Sci::SCI_SETTEXT, 0, reinterpret_cast<long>(text.constData()));
             Send(e, Sci::SCI_COLOURISE, 0, -1);
             std::mt19937 fold(unsigned(std::stoul(folding)));
@@ -89,28 +93,60 @@ TEST(LineOnScreen, ShowsALineWhereWrappingTheWholeTextFirstShowsIt)
             Send(e, Sci::SCI_SETFIRSTVISIBLELINE,
                  (unsigned long)Send(e, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)topLine));
         }
-        ASSERT_EQ(Folds(ours), Folds(theirs));
-        const long from = Send(ours, Sci::SCI_POSITIONFROMLINE, (unsigned long)target);
-        const long to = Send(ours, Sci::SCI_GETLINEENDPOSITION, (unsigned long)target);
+        ASSERT_EQ(Folds(oursEditor), Folds(theirsEditor));
 
-        const long estimatedEnd = Send(ours, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)(lines - 1));
-        ShowLine(ours, target);
-        Send(ours, Sci::SCI_SETSEL, (unsigned long)from, to);
-        Send(theirs, Sci::SCI_ENSUREVISIBLEENFORCEPOLICY, (unsigned long)target);
-        Send(theirs, Sci::SCI_SETSEL, (unsigned long)from, to);
+        const long estimatedEnd = Send(oursEditor, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)(lines - 1));
+        ours(oursEditor, target);
+        theirs(theirsEditor, target);
         // The rest of the text wrapped, as the background wrapping will: the top line stays.
         // (Made sure of on its last line shown, which opens nothing.)
-        const long lastShown = Send(ours, Sci::SCI_DOCLINEFROMVISIBLE,
-                                    (unsigned long)Send(ours, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)(lines - 1)));
-        Send(ours, Sci::SCI_ENSUREVISIBLE, (unsigned long)lastShown);
+        const long lastShown = Send(oursEditor, Sci::SCI_DOCLINEFROMVISIBLE,
+                                    (unsigned long)Send(oursEditor, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)(lines - 1)));
+        Send(oursEditor, Sci::SCI_ENSUREVISIBLE, (unsigned long)lastShown);
 
         const std::string what = "round " + std::to_string(round) + ": line " + std::to_string(target) + " of "
             + std::to_string(lines) + ", view at " + std::to_string(topLine);
-        EXPECT_EQ(Send(ours, Sci::SCI_GETFIRSTVISIBLELINE), Send(theirs, Sci::SCI_GETFIRSTVISIBLELINE)) << what;
-        EXPECT_EQ(Folds(ours), Folds(theirs)) << what;
-        EXPECT_EQ(Send(ours, Sci::SCI_GETCURRENTPOS), to) << what;
+        EXPECT_EQ(Send(oursEditor, Sci::SCI_GETFIRSTVISIBLELINE), Send(theirsEditor, Sci::SCI_GETFIRSTVISIBLELINE))
+            << what;
+        EXPECT_EQ(Folds(oursEditor), Folds(theirsEditor)) << what;
+        EXPECT_EQ(Send(oursEditor, Sci::SCI_GETCURRENTPOS), Send(theirsEditor, Sci::SCI_GETCURRENTPOS)) << what;
         // The rows of the text as ours estimated them before, against its rows wrapped.
-        estimatesDiffered += estimatedEnd != Send(ours, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)(lines - 1));
+        estimatesDiffered += estimatedEnd != Send(oursEditor, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)(lines - 1));
     }
     EXPECT_GT(estimatesDiffered, 20) << "the texts wrap, and their rows were estimated";
+}
+
+// The find's way: the line shown, then the line selected.
+void SelectLine(QsciScintilla* e, long line)
+{
+    Send(e, Sci::SCI_SETSEL, (unsigned long)Send(e, Sci::SCI_POSITIONFROMLINE, (unsigned long)line),
+         Send(e, Sci::SCI_GETLINEENDPOSITION, (unsigned long)line));
+}
+} // namespace
+
+TEST(LineOnScreen, ShowsALineWhereWrappingTheWholeTextFirstShowsIt)
+{
+    ExpectSameView(
+        [](QsciScintilla* e, long line) {
+            ShowLine(e, line);
+            SelectLine(e, line);
+        },
+        [](QsciScintilla* e, long line) {
+            Send(e, Sci::SCI_ENSUREVISIBLEENFORCEPOLICY, (unsigned long)line);
+            SelectLine(e, line);
+        });
+}
+
+// The landmark jump: the caret to the next-to-last line, then to the line, each line
+// unfolded first (the caret at the start of the lines: it starts at column 0).
+TEST(LineOnScreen, JumpsToALineWhereWrappingTheWholeTextFirstJumps)
+{
+    ExpectSameView([](QsciScintilla* e, long line) { ShowLineAtTop(e, int(line)); },
+                   [](QsciScintilla* e, long line) {
+                       const long count = Send(e, Sci::SCI_GETLINECOUNT);
+                       for (long to : {std::max(count - 2, 0L), line}) {
+                           Send(e, Sci::SCI_ENSUREVISIBLE, (unsigned long)to);
+                           Send(e, Sci::SCI_GOTOPOS, (unsigned long)Send(e, Sci::SCI_POSITIONFROMLINE, (unsigned long)to));
+                       }
+                   });
 }
