@@ -15,6 +15,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 using Sci = QsciScintillaBase;
 
@@ -110,6 +112,56 @@ void Typing_TForm2(benchmark::State& state)
     window->SynEdit1->setFocus();
     TypeInTheMiddle(state, window->SynEdit1);
 }
+// "<lua>--[[" typed key by key in the middle of the 100,000-line text in the editor window:
+// the "[[" makes the line end inside a block comment, so every line below it reads
+// otherwise. Each key is timed with the styling the next paint needs; the text is given
+// back (Backspace, key by key) outside the timing.
+void Typing_BlockOpener(benchmark::State& state)
+{
+    static QPointer<TForm2> window;
+    BenchHost& host = SharedHost();
+    constexpr size_t kLines = 100000;
+    if (!window) {
+        host.Reset();
+        host.Lists = EngineWordLists();
+        window = host.OpenSingleText("opener.pua", SharedScript(kLines));
+    }
+    QsciScintilla* editor = window->SynEdit1;
+    editor->setFocus();
+    const long length = editor->SendScintilla(Sci::SCI_GETLENGTH);
+    editor->SendScintilla(Sci::SCI_GOTOLINE, (unsigned long)(kLines / 2));
+    editor->SendScintilla(Sci::SCI_SCROLLCARET);
+    DrainEvents();
+    StyleForPaint(editor);
+    LetBackgroundWorkFinish();
+    const QString opener = QStringLiteral("<lua>--[[");
+    double worst = 0, painting = 0;
+    long long keys = 0;
+    for (auto _ : state) {
+        double typing = 0;
+        for (QChar c : opener) {
+            const double t = TimeOf([&] {
+                TypeChar(editor, c);
+                StyleForPaint(editor);
+            });
+            typing += t;
+            worst = std::max(worst, t);
+            painting += TimeOf([] { DrainEvents(); });
+            ++keys;
+        }
+        state.SetIterationTime(typing / opener.size());
+        for (int k = 0; k < opener.size(); ++k) {
+            PressKey(editor, Qt::Key_Backspace, QString());
+            StyleForPaint(editor);
+            DrainEvents();
+        }
+        editor->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    }
+    if (editor->SendScintilla(Sci::SCI_GETLENGTH) != length)
+        state.SkipWithError("the typed characters did not reach the text");
+    state.counters["worst_key_ms"] = worst * 1e3;
+    state.counters["paint_ms"] = keys > 0 ? painting / double(keys) * 1e3 : 0;
+}
 } // namespace
 
 // A quarter of a second of typing: every iteration also spends some forty times its timed
@@ -118,3 +170,4 @@ void Typing_TForm2(benchmark::State& state)
 BENCHMARK(Typing_BareEditor)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.25);
 BENCHMARK(Typing_EditorSettings)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.25);
 BENCHMARK(Typing_TForm2)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.25);
+BENCHMARK(Typing_BlockOpener)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);

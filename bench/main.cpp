@@ -169,6 +169,13 @@ void PrintTable(const CollectingReporter& results)
         else
             t.NotRun(name, "<= 16 ms");
     }
+    if (auto b = t.Get("Typing_BlockOpener"))
+        t.Check("4 \"<lua>--[[\" typed mid-file, editor window, 100k lines: per key",
+                FormatSeconds(b->Seconds) + "  (worst key " + FormatSeconds(b->Counters["worst_key_ms"] / 1e3)
+                    + ", paint after a key " + FormatSeconds(b->Counters["paint_ms"] / 1e3) + ")",
+                "<= 2.00 ms", b->Seconds <= 2e-3);
+    else
+        t.NotRun("4 \"<lua>--[[\" typed mid-file, editor window, 100k lines: per key", "<= 2.00 ms");
 
     t.Time("5 Completion 50k entries: per typed char", "Completion_TypeWord", 5e-3);
     t.Time("5 Completion 50k entries: Backspace (widens)", "Completion_Backspace", 5e-3);

@@ -218,6 +218,47 @@ TEST(ScriptHighlighter, OnlyTheChangedLineIsStyledWhenItsEndStateHolds)
     EXPECT_EQ(e.Line(1999), std::string(27, 'S'));
 }
 
+TEST(ScriptHighlighter, ABlockOpenedAboveUnstyledLinesFoldsAsInATextStyledToTheEnd)
+{
+    // Functions and blocks below the place typed at; the comment the opener starts is
+    // closed far below it, or never.
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "left open");
+        std::string text;
+        for (int k = 0; k < 100; ++k)
+            text += k == 60 && closed ? "]]\n" : "function f()\n  if a then\n    x = 1\n  end\nend\n";
+        KeywordList keywords;
+        HighlightedEditor e(keywords);
+        e.SetText(text.c_str());
+        e.Editor.SendScintilla(Sci::SCI_INSERTTEXT, e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 100), "--[[");
+        // Styled as far as a window would show: the lines below wait.
+        e.Style(e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 120));
+        ASSERT_LT(e.Styled(), e.Editor.SendScintilla(Sci::SCI_GETLENGTH));
+
+        HighlightedEditor fresh(keywords);
+        fresh.Editor.setText(e.Editor.text());
+        fresh.Editor.SendScintilla(Sci::SCI_COLOURISE, 0, -1);
+        const auto visible = [](HighlightedEditor& h) {
+            std::string lines;
+            for (int line = 0; line < h.Editor.lines(); ++line)
+                lines += h.Editor.SendScintilla(Sci::SCI_GETLINEVISIBLE, line) ? '1' : '0';
+            return lines;
+        };
+        // Folding the new block hides what it hides in the text styled to the end.
+        for (HighlightedEditor* h : {&e, &fresh})
+            h->Editor.SendScintilla(Sci::SCI_FOLDLINE, 100, long(Sci::SC_FOLDACTION_CONTRACT));
+        EXPECT_EQ(visible(e), visible(fresh));
+        EXPECT_NE(visible(e).find('0'), std::string::npos);
+        for (HighlightedEditor* h : {&e, &fresh})
+            h->Editor.SendScintilla(Sci::SCI_FOLDLINE, 100, long(Sci::SC_FOLDACTION_EXPAND));
+        // And so does folding everything, and then every line is as in the fresh text.
+        for (HighlightedEditor* h : {&e, &fresh})
+            h->Editor.foldAll(false);
+        EXPECT_EQ(visible(e), visible(fresh));
+        EXPECT_EQ(e.Everything(), fresh.Everything());
+    }
+}
+
 TEST(ScriptHighlighter, StyledAfterAnyEditsAsIfFreshlyOpened)
 {
     // Snippets that open and close blocks, split and join lines, and carry Cyrillic.
