@@ -81,10 +81,14 @@ void OutlineCurrentProject(TForm2& window, const std::string& selected)
 {
     EditorHost& host = window.Host();
     Registry& reg = host.Reg();
-    if (!reg.Tree)
+    if (!reg.Tree) {
+        window.RzImageComboBox1->clear();
         return;
+    }
     const std::string caption = window.Caption();
     LandmarkCache& kept = KeptLandmarks();
+    // This window's own file's entries, from every node that names it.
+    std::vector<const OutlineStep*> own;
     for (QTreeWidgetItemIterator it(reg.Tree); *it; ++it) {
         const QTreeWidgetItem* node = *it;
         if (NodeDepth(node) < 2)
@@ -93,9 +97,15 @@ void OutlineCurrentProject(TForm2& window, const std::string& selected)
         const int u = IndexOfText(host, name, reg.CurrentProject);
         if (u < 0)
             continue;
-        ApplyKeptSteps(host.Words(), kept.Of(reg.Texts[size_t(u)].Lines),
-                       name == caption ? window.RzImageComboBox1 : nullptr, selected);
+        const std::vector<OutlineStep>& steps = kept.Of(reg.Texts[size_t(u)].Lines);
+        ApplyKeptSteps(host.Words(), steps, nullptr, std::string());
+        if (name == caption)
+            for (const OutlineStep& step : steps)
+                if (step.Kind != LandmarkKind::Sort)
+                    own.push_back(&step);
     }
+    // The list of a file whose landmarks stay is not filled again entry by entry.
+    RefillNavigation(window.RzImageComboBox1, own, selected);
     kept.KeepOnlyUsed();
 }
 
@@ -153,9 +163,8 @@ void SynEdit1KeyUp(TForm2& window, int key, Qt::KeyboardModifiers)
     lists.KeyWords = base.KeyWords;
     lists.InsertList = base.InsertList;
 
-    QComboBox* navigation = window.RzImageComboBox1;
-    const std::string selected = SelectedCaption(navigation);
-    navigation->clear();
+    // The navigation list is cleared and filled when the outline is done.
+    const std::string selected = SelectedCaption(window.RzImageComboBox1);
 
     const project* current = reg.Current();
     if (current && current->ActiveFile == window.Caption())

@@ -254,6 +254,37 @@ void ApplyKeptSteps(WordLists& lists, const std::vector<OutlineStep>& steps, QCo
     SelectNavigationEntry(navigation, selectName);
 }
 
+void RefillNavigation(QComboBox* navigation, const std::vector<const OutlineStep*>& steps,
+                      const std::string& selectName)
+{
+    if (!navigation)
+        return;
+    const auto image = [](const OutlineStep* step) { return step->Kind == LandmarkKind::Room ? imgRoom : imgFunction; };
+    bool same = navigation->count() == int(steps.size());
+    for (int i = 0; same && i < navigation->count(); ++i)
+        same = NavigationImage(navigation, i) == image(steps[size_t(i)])
+            && navigation->itemText(i) == Win1251ToQString(steps[size_t(i)]->Caption);
+    if (same) {
+        // Cleared and filled again, the list would select nothing but the entry named.
+        int target = -1;
+        const QString text = Win1251ToQString(selectName);
+        for (int i = 0; target < 0 && i < navigation->count(); ++i)
+            if (navigation->itemText(i) == text)
+                target = i;
+        if (navigation->currentIndex() != target)
+            navigation->setCurrentIndex(target);
+        return;
+    }
+    navigation->clear();
+    {
+        KeepSelection keep(navigation);
+        NavigationBatch entries(navigation);
+        for (const OutlineStep* step : steps)
+            entries.Add(step->Caption, image(step));
+    }
+    SelectNavigationEntry(navigation, selectName);
+}
+
 void AddNavigationEntry(QComboBox* navigation, const std::string& caption, int image)
 {
     if (!navigation)

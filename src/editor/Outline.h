@@ -61,6 +61,12 @@ void AddFunctionEntryInto(WordLists& lists, const sarray& words, QTreeWidgetItem
 void ApplyKeptSteps(WordLists& lists, const std::vector<OutlineStep>& steps, QComboBox* navigation,
                     const std::string& selectName);
 
+// The navigation list made to hold the entries of these room and function steps, in their
+// order, with the entry captioned selectName selected: as clearing it, adding them and
+// selecting leaves it. A list that holds those entries already keeps them.
+void RefillNavigation(QComboBox* navigation, const std::vector<const OutlineStep*>& steps,
+                      const std::string& selectName);
+
 // Navigation list entries: a caption and an image index (0 function, 1 room),
 // kept under Qt::UserRole (the combo box's item data) and under TreeImageRole.
 void AddNavigationEntry(QComboBox* navigation, const std::string& caption, int image);

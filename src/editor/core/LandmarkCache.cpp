@@ -31,20 +31,23 @@ void LandmarkCache::Replacing(const TextLines& before, const TextLines& after, s
     head = std::min({head, n, m});
     tail = std::min({tail, n - head, m - head});
     // A line's landmark is its own: the lines alike keep theirs, moved with their line.
-    const std::vector<OutlineStep>& was = old->second.Steps;
+    // The text replaced goes with this, so its steps are moved, not copied; another
+    // copy of its lines would be scanned again.
+    std::vector<OutlineStep> was = std::move(old->second.Steps);
+    Kept.erase(old);
     std::vector<OutlineStep> steps;
     steps.reserve(was.size() + 4);
     auto k = was.begin();
     for (; k != was.end() && k->Line < head; ++k)
-        steps.push_back(*k);
+        steps.push_back(std::move(*k));
     for (OutlineStep& step : ScanLandmarks(after, head, m - tail))
         steps.push_back(std::move(step));
     k = std::find_if(k, was.end(), [&](const OutlineStep& step) { return step.Line >= n - tail; });
     for (; k != was.end(); ++k) {
-        steps.push_back(*k);
-        steps.back().Line = k->Line + m - n; // modulo the word size: the sum is a line of after
+        steps.push_back(std::move(*k));
+        steps.back().Line = steps.back().Line + m - n; // modulo the word size: the sum is a line of after
     }
-    Kept.emplace(after.Stamp(), Entry{std::move(steps), old->second.Used});
+    Kept.emplace(after.Stamp(), Entry{std::move(steps), true});
 }
 
 void LandmarkCache::KeepOnlyUsed()

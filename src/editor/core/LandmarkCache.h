@@ -18,7 +18,7 @@ public:
     const std::vector<OutlineStep>& Of(const TextLines& lines);
     // after replaces before, the two beginning with head lines alike and ending with tail
     // lines alike: when before's steps are kept, after's are made from them, scanning only
-    // the lines between.
+    // the lines between; before's are let go.
     void Replacing(const TextLines& before, const TextLines& after, size_t head, size_t tail);
     // Forgets every text not asked for since the last call.
     void KeepOnlyUsed();

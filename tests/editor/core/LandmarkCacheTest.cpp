@@ -55,7 +55,7 @@ TEST(LandmarkCache, AReplacedTextGetsTheStepsOfAWholeScan)
             }
             cache.Replacing(text, next, head, tail);
             EXPECT_EQ(Flat(cache.Of(next)), Flat(ScanLandmarks(next))) << round << " " << edit;
-            EXPECT_EQ(Flat(cache.Of(text)), Flat(ScanLandmarks(text))) << "the text before is kept as it was";
+            EXPECT_EQ(Flat(cache.Of(text)), Flat(ScanLandmarks(text))) << "the text before, asked for again";
             text = std::move(next);
         }
     }
