@@ -20,6 +20,23 @@ void WrapScreenAt(QsciScintilla* editor, long docLine)
     editor->viewport()->repaint(0, 0, 1, 1);
 }
 
+// Whether the shown lines from first on, a screen's rows of them, have the heights their
+// wrapping gives (a text wrapped whole has them everywhere).
+bool Wrapped(QsciScintilla* editor, long first, long rows)
+{
+    const long count = Send(editor, Sci::SCI_GETLINECOUNT);
+    for (long line = first; line < count && rows > 0; ++line) {
+        const long height = Send(editor, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)(line + 1))
+            - Send(editor, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)line);
+        if (height == 0 && !Send(editor, Sci::SCI_GETLINEVISIBLE, (unsigned long)line))
+            continue;
+        if (height != Send(editor, Sci::SCI_WRAPCOUNT, (unsigned long)line))
+            return false;
+        rows -= height;
+    }
+    return true;
+}
+
 // The lines on screen, a screen above the line and a screen from it on get their wrapped
 // heights; the screen then shows what it showed.
 void WrapAround(QsciScintilla* editor, long line)
@@ -28,9 +45,12 @@ void WrapAround(QsciScintilla* editor, long line)
     const long top = Send(editor, Sci::SCI_GETFIRSTVISIBLELINE);
     const long topDoc = Send(editor, Sci::SCI_DOCLINEFROMVISIBLE, (unsigned long)top);
     const long topRow = top - Send(editor, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)topDoc);
+    const long aboveDoc = Send(editor, Sci::SCI_DOCLINEFROMVISIBLE,
+        (unsigned long)std::max(0L, Send(editor, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)line) - onScreen));
+    if (Wrapped(editor, topDoc, onScreen + 1) && Wrapped(editor, aboveDoc, 2 * onScreen + 2))
+        return; // nothing to wrap here: the text around the line is wrapped already
     WrapScreenAt(editor, topDoc);
-    const long above = std::max(0L, Send(editor, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)line) - onScreen);
-    WrapScreenAt(editor, Send(editor, Sci::SCI_DOCLINEFROMVISIBLE, (unsigned long)above));
+    WrapScreenAt(editor, aboveDoc);
     WrapScreenAt(editor, line);
     Send(editor, Sci::SCI_SETFIRSTVISIBLELINE,
          (unsigned long)(Send(editor, Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)topDoc) + topRow));
