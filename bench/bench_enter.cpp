@@ -144,6 +144,8 @@ void EnterInMainFile(benchmark::State& state, const gen::ScaleProject& project, 
     state.counters["outline_entries"] = double(entries);
     state.counters["editors"] = open;
     state.counters["median_s"] = Median(times);
+    // The first Enter after the project was read: nothing was kept of an outline yet.
+    state.counters["first_s"] = times.empty() ? 0 : times.front();
     state.counters["memchr_s"] = Median(scans);
     state.counters["memchr_joined_s"] = Median(joinedScans);
 }

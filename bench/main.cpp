@@ -257,10 +257,12 @@ void PrintTable(const CollectingReporter& results)
             t.Report(name + " / memchr over the joined bytes",
                      FormatNumber(median / e->Counters["memchr_joined_s"], 1) + "  (" + FormatSeconds(median) + " / "
                          + FormatSeconds(e->Counters["memchr_joined_s"]) + ")");
+            t.Report(name + ": the first Enter after reading the project", FormatSeconds(e->Counters["first_s"]));
         } else {
             t.NotRun(name + ": median", "<= " + FormatSeconds(limit));
             t.NotRun(name + " / one memchr pass", ratioGoal ? "<= 4" : "report");
             t.NotRun(name + " / memchr over the joined bytes", "report");
+            t.NotRun(name + ": the first Enter after reading the project", "report");
         }
     }
 
