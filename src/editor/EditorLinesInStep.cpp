@@ -6,6 +6,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -30,6 +31,16 @@ void EditorLinesInStep::Mark(const TextLines& lines)
     ChangeNotices::Of(Editor)->Flush(); // a change still pending is in what is marked
     Stamp = lines.Stamp();
     Head = Tail = lines.size();
+}
+
+void EditorLinesInStep::MarkFilled(const TextLines& lines)
+{
+    for (std::string_view line : lines)
+        if (std::memchr(line.data(), '\r', line.size()) || std::memchr(line.data(), '\n', line.size())) {
+            Stamp = 0;
+            return;
+        }
+    Mark(lines);
 }
 
 // A change at a line touches that line and the lines it added; the lines before it, and

@@ -18,6 +18,9 @@ public:
 
     // The editor holds exactly these lines now.
     void Mark(const TextLines& lines);
+    // The editor was just filled with these lines joined by line ends: it holds them
+    // unless a line holds a line end of its own (then nothing is known).
+    void MarkFilled(const TextLines& lines);
 
     // The editor's lines as a new text, when it is known in step with stored: stored's
     // lines where the editor still has them, the rest read out of the editor. head and

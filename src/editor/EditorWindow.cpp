@@ -3,6 +3,7 @@
 #include "app/ErrorHandler.h"
 #include "editor/Completion.h"
 #include "editor/EditorHost.h"
+#include "editor/EditorLinesInStep.h"
 #include "editor/EditorSettings.h"
 #include "editor/EditorWindows.h"
 #include "editor/Navigation.h"
@@ -173,6 +174,8 @@ void TForm2::SetLines(const TextLines& lines)
     SynEdit1->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
     Filling = false;
     OneEmptyLine = lines.size() == 1 && lines[0].empty();
+    // The Enter-key copy-back then reads only the lines changed since.
+    EditorLinesInStep::Of(SynEdit1)->MarkFilled(lines);
 }
 
 void TForm2::FormCreate()

@@ -5,6 +5,7 @@
 #include "editor/EditorHost.h"
 #include "editor/EditorWindow.h"
 #include "editor/Outline.h"
+#include "editor/core/LandmarkCache.h"
 #include "editor/ScriptHighlighter.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
@@ -137,8 +138,10 @@ void OutlineOpenedText(EditorHost& host, const std::string& name, TForm2* window
     window->RzImageComboBox1->clear();
     // A window just filled holds exactly the registry's lines: they are outlined as they
     // are, without reading them back out of the editor.
+    // Their landmarks are kept, for the next Enter-key refresh.
     if (filled)
-        OutlineText(host.Words(), reg.Texts[size_t(entry)].Lines, nullptr, window, selected);
+        ApplyKeptSteps(host.Words(), KeptLandmarks().Of(reg.Texts[size_t(entry)].Lines), window->RzImageComboBox1,
+                       selected);
     else
         OutlineText(host.Words(), window->Lines(), nullptr, window, selected);
     window->Highlighter->RestyleIfKeywordsChanged();

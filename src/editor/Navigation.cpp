@@ -35,14 +35,6 @@ std::string SelectedCaption(const QComboBox* navigation)
                                            : std::string();
 }
 
-// The landmarks of the texts outlined at the last refresh: a text outlined again unchanged
-// is not scanned again, and the copied-back one only where its lines changed.
-LandmarkCache& KeptLandmarks()
-{
-    static LandmarkCache cache;
-    return cache;
-}
-
 // Carries the editor's text into its own stored text (caption and tag, never another name
 // or project). The owning project is modified only when the lines really differ. Where the
 // editor is known to hold the stored text but for some lines, only those are read from it.

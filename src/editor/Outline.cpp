@@ -2,6 +2,7 @@
 
 #include "editor/EditorWindow.h"
 #include "editor/TreeIcons.h"
+#include "editor/core/LandmarkCache.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
@@ -223,6 +224,12 @@ private:
 };
 
 } // namespace
+
+LandmarkCache& KeptLandmarks()
+{
+    static LandmarkCache cache;
+    return cache;
+}
 
 void ApplyKeptSteps(WordLists& lists, const std::vector<OutlineStep>& steps, QComboBox* navigation,
                     const std::string& selectName)

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+class LandmarkCache;
 class QComboBox;
 class QTreeWidgetItem;
 class TForm2;
@@ -56,6 +57,10 @@ void ApplyOutlineSteps(WordLists& lists, std::vector<OutlineStep>& steps, QTreeW
                        DeferredTreeSort* deferred = nullptr);
 void AddFunctionEntryInto(WordLists& lists, const sarray& words, QTreeWidgetItem* node,
                           QComboBox* navigation);
+// The landmarks of the texts outlined for the word lists lately (the Enter-key refresh,
+// a text opened): a text outlined again unchanged is not scanned again.
+LandmarkCache& KeptLandmarks();
+
 // The same with steps kept from an earlier scan and no tree node: the steps' texts are
 // copied, so the steps can be applied again.
 void ApplyKeptSteps(WordLists& lists, const std::vector<OutlineStep>& steps, QComboBox* navigation,

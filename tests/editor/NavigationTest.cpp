@@ -329,9 +329,9 @@ TEST_F(NavigationTest, EveryOpenEditorIsRestyledForTheNewKeywords)
 
 TEST_F(NavigationTest, RefreshesAfterAnyEditsGiveWhatOutliningEveryTextAfreshGives)
 {
-    // Lines of every kind the outline tells apart.
+    // Lines of every kind the outline tells apart, and one that an editor shows as two.
     const std::vector<std::string> kinds = {":hall", W1251("  :зал "), "function f(a) return a end", "function g",
-                                            "x = 1", "", "it's", ":", "function h('a b')"};
+                                            "x = 1", "", "it's", ":", "function h('a b')", ":x\ry"};
     std::mt19937 random(13);
     const auto someLines = [&](size_t count) {
         LineList lines;
