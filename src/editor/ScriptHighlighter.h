@@ -74,7 +74,7 @@ private:
     QPointer<ChangeNotices> Notices;
     // The words this editor was styled with: the list's snapshot, shared by every editor.
     unsigned SeenVersion = 0;
-    std::shared_ptr<const KeywordList> SeenWords;
+    std::shared_ptr<const std::vector<std::string>> SeenWords;
 
     // Per line: the state and fold carry it ended in when it was last styled, and
     // whether its styles and fold level are those of its text and of the line

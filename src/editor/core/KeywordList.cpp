@@ -156,13 +156,14 @@ KeywordList& KeywordList::operator=(const KeywordList& other)
     return *this;
 }
 
-bool KeywordList::SameWords(const KeywordList& other) const
+bool KeywordList::HoldsExactly(const std::vector<std::string>& words) const
 {
-    if (Words.size() != other.Words.size())
+    if (Words.size() != words.size())
         return false;
-    if (Words == other.Words)
+    if (Words == words)
         return true; // added in the same order, as a refill from the same texts does
-    for (const std::string& word : other.Words) {
+    // No two words are equal ignoring case: as many words, each found, are the same words.
+    for (const std::string& word : words) {
         const Slot* slot = Find(word.data(), word.size(), FoldedHash(word.data(), word.size()));
         if (!slot || slot->Index == 0 || Words[slot->Index - 1] != word)
             return false;
@@ -170,12 +171,12 @@ bool KeywordList::SameWords(const KeywordList& other) const
     return true;
 }
 
-std::shared_ptr<const KeywordList> KeywordList::Snapshot() const
+std::shared_ptr<const std::vector<std::string>> KeywordList::Snapshot() const
 {
     if (Taken && TakenAt == Changes)
         return Taken;
-    if (!Taken || !Taken->SameWords(*this))
-        Taken = std::make_shared<const KeywordList>(*this);
+    if (!Taken || !HoldsExactly(*Taken))
+        Taken = std::make_shared<const std::vector<std::string>>(Words);
     TakenAt = Changes;
     return Taken;
 }

@@ -27,13 +27,14 @@ public:
     std::vector<std::string> Items() const;
     // Changes whenever the list changes, so that editors know to restyle.
     unsigned Version() const { return Changes; }
-    // Whether the two lists hold the same words, each in the same spelling (the same
-    // Items()), whatever the order they were added in.
-    bool SameWords(const KeywordList& other) const;
-    // The words as they stand now, in a copy that never changes. While the list holds
-    // the same words, every call gives the same copy, also after the list was refilled,
-    // so that its many readers tell whether the words changed by comparing addresses.
-    std::shared_ptr<const KeywordList> Snapshot() const;
+    // Whether the list holds exactly these words, each in this spelling (the words of a
+    // list with the same Items()), whatever the order they were added in.
+    bool HoldsExactly(const std::vector<std::string>& words) const;
+    // The words as they stand now, in the order added, in a copy that never changes. While
+    // the list holds the same words, every call gives the same copy, also after the list
+    // was refilled, so that its many readers tell whether the words changed by comparing
+    // addresses.
+    std::shared_ptr<const std::vector<std::string>> Snapshot() const;
 
     KeywordList() = default;
     KeywordList(const KeywordList& other) : Words(other.Words), Slots(other.Slots) {}
@@ -53,6 +54,6 @@ private:
     std::vector<Slot> Slots; // size a power of two, or empty
     unsigned Changes = 0;
     // The last snapshot given and the version it was last found to hold for.
-    mutable std::shared_ptr<const KeywordList> Taken;
+    mutable std::shared_ptr<const std::vector<std::string>> Taken;
     mutable unsigned TakenAt = 0;
 };

@@ -105,7 +105,7 @@ TEST(KeywordList, VersionChangesOnlyWhenTheListDoes)
     EXPECT_TRUE(list.Contains("A")) << "usable again after clearing";
 }
 
-TEST(KeywordList, SameWordsIsTheSameItemsInAnyOrder)
+TEST(KeywordList, HoldsExactlyTheSameItemsInAnyOrder)
 {
     const auto list = [](std::initializer_list<std::string> words) {
         KeywordList l;
@@ -127,9 +127,11 @@ TEST(KeywordList, SameWordsIsTheSameItemsInAnyOrder)
         {KeywordList(), KeywordList(), true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.a.SameWords(c.b), c.a.Items() == c.b.Items()) << c.a.Count() << " " << c.b.Count();
-        EXPECT_EQ(c.a.SameWords(c.b), c.same);
-        EXPECT_EQ(c.b.SameWords(c.a), c.same);
+        // The words in the order added, and sorted.
+        EXPECT_EQ(c.a.HoldsExactly(*c.b.Snapshot()), c.a.Items() == c.b.Items()) << c.a.Count() << " " << c.b.Count();
+        EXPECT_EQ(c.a.HoldsExactly(*c.b.Snapshot()), c.same);
+        EXPECT_EQ(c.b.HoldsExactly(*c.a.Snapshot()), c.same);
+        EXPECT_EQ(c.a.HoldsExactly(c.b.Items()), c.same);
     }
 }
 
@@ -141,23 +143,27 @@ TEST(KeywordList, ASnapshotIsSharedWhileTheWordsAreTheSame)
     list.Add("hall");
     const auto first = list.Snapshot();
     EXPECT_EQ(list.Snapshot(), first);
-    EXPECT_EQ(first->Items(), list.Items());
+    EXPECT_EQ(*first, (std::vector<std::string>{"print", "hall"})) << "in the order added";
 
     // Refilled with the same words, in another order too: the same snapshot.
     list = base;
     list.Add("hall");
     EXPECT_EQ(list.Snapshot(), first);
+    list.Clear();
+    list.Add("hall");
+    list.Add("print");
+    EXPECT_EQ(list.Snapshot(), first);
     list = base;
     EXPECT_NE(list.Snapshot(), first);
-    EXPECT_EQ(first->Items(), (std::vector<std::string>{"hall", "print"})) << "a snapshot never changes";
+    EXPECT_EQ(*first, (std::vector<std::string>{"print", "hall"})) << "a snapshot never changes";
     list.Clear();
     list.Add("hall");
     list.Add("print");
     const auto again = list.Snapshot();
     EXPECT_NE(again, first) << "only the last snapshot is compared with";
-    EXPECT_TRUE(again->SameWords(*first));
+    EXPECT_TRUE(list.HoldsExactly(*first));
     list.Add("Hall");
     EXPECT_EQ(list.Snapshot(), again) << "a duplicate changes nothing";
     list.Add("yard");
-    EXPECT_EQ(list.Snapshot()->Items(), (std::vector<std::string>{"hall", "print", "yard"}));
+    EXPECT_EQ(*list.Snapshot(), (std::vector<std::string>{"hall", "print", "yard"}));
 }
