@@ -118,26 +118,31 @@ ScriptHighlighter::ScriptHighlighter(const KeywordList& keywords, QObject* paren
 
 QFont ScriptHighlighter::EditorFont()
 {
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSize(10);
-    font.setStyleHint(QFont::TypeWriter);
-    // The editor component takes a font by its family name alone, so the
-    // fallback the style hint chooses is named here.
-    const QFontInfo chosen(font);
-    if (chosen.family().compare(font.family(), Qt::CaseInsensitive) != 0)
-        font.setFamily(chosen.family());
-    // Some systems stand a font in for Courier New that Qt does not take for fixed pitch
-    // (it then measures its columns one by one): a known fixed family instead, when one is there.
-    if (!QFontInfo(font).fixedPitch()) {
-        for (const char* family : {"DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS", "FreeMono"}) {
-            const QString name = QString::fromLatin1(family);
-            if (QFontDatabase::hasFamily(name) && QFontDatabase::isFixedPitch(name)) {
-                font.setFamily(name);
-                break;
+    // Looked up once: asking the font database runs the system's font substitution, which
+    // every style of every new editor paid for (half the time of a session's restore).
+    static const QFont chosenFont = [] {
+        QFont font(QStringLiteral("Courier New"));
+        font.setPointSize(10);
+        font.setStyleHint(QFont::TypeWriter);
+        // The editor component takes a font by its family name alone, so the
+        // fallback the style hint chooses is named here.
+        const QFontInfo chosen(font);
+        if (chosen.family().compare(font.family(), Qt::CaseInsensitive) != 0)
+            font.setFamily(chosen.family());
+        // Some systems stand a font in for Courier New that Qt does not take for fixed pitch
+        // (it then measures its columns one by one): a known fixed family instead, when one is there.
+        if (!QFontInfo(font).fixedPitch()) {
+            for (const char* family : {"DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS", "FreeMono"}) {
+                const QString name = QString::fromLatin1(family);
+                if (QFontDatabase::hasFamily(name) && QFontDatabase::isFixedPitch(name)) {
+                    font.setFamily(name);
+                    break;
+                }
             }
         }
-    }
-    return font;
+        return font;
+    }();
+    return chosenFont;
 }
 
 int ScriptHighlighter::StyleOf(TokenKind kind)
