@@ -36,7 +36,8 @@ void EditorLinesInStep::Mark(const TextLines& lines)
 void EditorLinesInStep::MarkFilled(const TextLines& lines)
 {
     for (std::string_view line : lines)
-        if (std::memchr(line.data(), '\r', line.size()) || std::memchr(line.data(), '\n', line.size())) {
+        if (!line.empty()
+            && (std::memchr(line.data(), '\r', line.size()) || std::memchr(line.data(), '\n', line.size()))) {
             Stamp = 0;
             return;
         }
