@@ -2,6 +2,7 @@
 
 #include "app/ErrorHandler.h"
 #include "app/Interpreter.h"
+#include "app/NormalGeometry.h"
 #include "app/QtDialogs.h"
 #include "app/Resources.h"
 #include "app/SplashWindow.h"
@@ -97,6 +98,7 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
     setWindowTitle(QStringLiteral("Zudere IDE"));
     setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));
     setAcceptDrops(true);
+    KeepNormalGeometry(this);
 
     BuildTree();
     MDIClient = new QMdiArea;
@@ -394,8 +396,9 @@ void TForm1::LoadState(const QString& path)
 void TForm1::PlaceAtDesignGeometry()
 {
     setWindowState(Qt::WindowNoState);
-    resize(DesignWidth, DesignHeight);
-    move(DesignLeft, DesignTop);
+    // The client area, as the state file keeps it: the window system adds its frame around.
+    setGeometry(DesignLeft, DesignTop, DesignWidth, DesignHeight);
+    NoteNormalGeometry(this);
     Splitter1->setSizes({DesignTreeWidth, DesignWidth - DesignTreeWidth});
     show();
 }
@@ -503,8 +506,11 @@ void TForm1::closeEvent(QCloseEvent* e)
 bool TForm1::eventFilter(QObject* watched, QEvent* e)
 {
     if (MDIClient && watched == MDIClient->viewport()
-        && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved))
+        && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved)) {
         MenuChange->start();
+        if (e->type() == QEvent::ChildAdded)
+            KeepNormalGeometry(qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(e)->child()));
+    }
     return QMainWindow::eventFilter(watched, e);
 }
 

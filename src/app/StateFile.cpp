@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
+#include "app/NormalGeometry.h"
 #include "app/SplashWindow.h"
 #include "app/Workspace.h"
 #include "editor/EditorWindow.h"
@@ -54,6 +55,10 @@ int StateNumber(Qt::WindowStates state)
 // Any number other than 1 and 2 is a normal window.
 void ApplyState(QWidget* window, int state)
 {
+    // Shown normal first: a window minimized or maximized before it was ever shown would
+    // not know its place to come back to.
+    if ((state == 1 || state == 2) && !window->isVisible())
+        window->showNormal();
     if (state == 1)
         window->showMinimized();
     else if (state == 2)
@@ -200,6 +205,7 @@ void PlaceWindow(QMdiSubWindow* window, const Geometry& g, QSize designSize)
     window->resize(size);
     window->move(std::clamp(g.Left, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
                  std::clamp(g.Top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    NoteNormalGeometry(window);
 }
 
 // The workspace does not draw while its windows are re-created; drawing resumes also
@@ -510,8 +516,8 @@ void StateRestore::ReadMainWindow(const TXmlDNode* e)
     const Geometry g = GeometryAttributes(e);
     if (g.Usable() && OnSomeScreen(g)) {
         Form.setWindowState(Qt::WindowNoState);
-        Form.resize(g.Width, g.Height);
-        Form.move(g.Left, g.Top);
+        Form.setGeometry(g.Left, g.Top, g.Width, g.Height);
+        NoteNormalGeometry(&Form);
         Form.show();
     } else {
         // No window could have been closed with that size, except one closed before it
@@ -736,7 +742,7 @@ StateRecord CollectState(TForm1& form)
         } else {
             record.Class = window->metaObject()->className(); // restored as nothing
         }
-        const QRect g = window->geometry(); // relative to the workspace
+        const QRect g = NormalGeometry(window); // relative to the workspace
         record.Width = g.width();
         record.Height = g.height();
         record.Top = g.top();
@@ -756,11 +762,14 @@ StateRecord CollectState(TForm1& form)
     StateMainWindow& m = state.Main;
     m.Interpreter = form.InterpreterPath;
     m.LeftSide = form.RzTreeView1->width();
-    // The size and place that LoadState gives back through resize and move.
-    m.Width = form.width();
-    m.Height = form.height();
-    m.Top = form.y();
-    m.Left = form.x();
+    // The normal window's client area, which LoadState gives back through setGeometry: the
+    // frame's place put back as the client's would move the window by its title bar at
+    // every start, and a maximized or minimized window's own size is not the one to restore.
+    const QRect g = NormalGeometry(&form);
+    m.Width = g.width();
+    m.Height = g.height();
+    m.Top = g.top();
+    m.Left = g.left();
     m.State = StateNumber(form.windowState());
     return state;
 }

@@ -312,7 +312,7 @@ TEST_F(BrokenSessionTest, WrongNumbersMissingAttributesAndUnknownClasses)
         EXPECT_EQ(form->WorkspaceWindows().size(), qsizetype(c.windows));
         // Also not widened by the long message in its status bar.
         if (std::string(c.what).find("a main window") == 0) {
-            EXPECT_EQ(form->pos(), QPoint(192, 125));
+            EXPECT_EQ(form->geometry().topLeft(), QPoint(192, 125));
             EXPECT_EQ(form->size(), QSize(870, 640));
         }
         if (!c.reason)

@@ -289,7 +289,7 @@ TEST_F(EndToEndTest, OpenEditEnterSaveRunCloseAndStartAgain)
     // (F2), the first working layout, the tree's groups opened and closed, and the caret
     // put at the end of the new room's label through the navigation list. Then the close.
     form->resize(960, 700);
-    form->move(150, 90);
+    form->setGeometry(150, 90, 960, 700); // the client area, as the state file keeps it
     Settle();
     form->Splitter1->setSizes({230, form->Splitter1->width() - 230});
     Settle();
@@ -363,7 +363,7 @@ TEST_F(EndToEndTest, OpenEditEnterSaveRunCloseAndStartAgain)
     ASSERT_TRUE(editor);
     EXPECT_EQ(form->Workspace()->currentSubWindow(), editor) << "the active editor comes back active";
     EXPECT_EQ(Caret(editor), caret);
-    EXPECT_EQ(form->pos(), QPoint(150, 90));
+    EXPECT_EQ(form->geometry().topLeft(), QPoint(150, 90));
     EXPECT_EQ(form->size(), QSize(960, 700));
     EXPECT_EQ(form->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
     EXPECT_EQ(form->RzTreeView1->width(), 230);

@@ -536,13 +536,13 @@ TEST_F(MainWindowTest, TheFirstActivationPlacesTheWindowAndRemovesTheSplash)
     Settle();
     EXPECT_FALSE(form->FirstActivation);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->pos(), QPoint(192, 125));
+    EXPECT_EQ(form->geometry().topLeft(), QPoint(192, 125));
     EXPECT_EQ(form->size(), QSize(870, 640));
     EXPECT_EQ(form->RzTreeView1->width(), 201);
     EXPECT_TRUE(Form5.isNull()) << "the splash is gone";
 
     form->FormActivate(); // later activations change nothing
-    EXPECT_EQ(form->pos(), QPoint(192, 125));
+    EXPECT_EQ(form->geometry().topLeft(), QPoint(192, 125));
 }
 
 TEST_F(MainWindowTest, ABrokenStateFileIsReportedInTheStatusBarAndTheWindowStillShows)
@@ -555,7 +555,7 @@ TEST_F(MainWindowTest, ABrokenStateFileIsReportedInTheStatusBarAndTheWindowStill
     EXPECT_EQ(form->StatusText(), QString("Ошибка в XML-документе: неожиданный конец файла"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->geometry().size(), QSize(870, 640));
-    EXPECT_EQ(form->pos(), QPoint(192, 125));
+    EXPECT_EQ(form->geometry().topLeft(), QPoint(192, 125));
     EXPECT_FALSE(form->FirstActivation);
     EXPECT_TRUE(Form5.isNull());
     EXPECT_TRUE(ask.Asked.empty()) << "no message box at start-up";

@@ -357,7 +357,7 @@ TEST_F(StateFileTest, TheTypicalSessionIsWrittenByteForByteAndComesBack)
     EXPECT_TRUE(back.MainNode->isExpanded());
     EXPECT_FALSE(back.ModulesNode->isExpanded());
     EXPECT_EQ(form->InterpreterPath, "\"D:\\engine\\player.exe\" \"%s\"");
-    EXPECT_EQ(form->pos(), QPoint(192, 125));
+    EXPECT_EQ(form->geometry().topLeft(), QPoint(192, 125));
     EXPECT_EQ(form->size(), QSize(870, 640));
     EXPECT_EQ(form->RzTreeView1->width(), 201);
     EXPECT_EQ(form->windowState(), Qt::WindowNoState);
@@ -937,7 +937,7 @@ TEST_F(StateFileTest, GeometryAndCaretEdgeCases)
     WriteState(s);
     Start();
     EXPECT_EQ(form->size(), QSize(900, 700));
-    EXPECT_EQ(form->pos(), QPoint(10, 20));
+    EXPECT_EQ(form->geometry().topLeft(), QPoint(10, 20));
     EXPECT_EQ(form->RzTreeView1->width(), 150);
     TForm2* main = Editor("main.pua", 1);
     TForm2* m = Editor("m.pua", 1);
@@ -968,7 +968,7 @@ TEST_F(StateFileTest, GeometryAndCaretEdgeCases)
     WriteState(s);
     Start();
     EXPECT_EQ(form->size(), QSize(870, 640));
-    EXPECT_EQ(form->pos(), QPoint(192, 125));
+    EXPECT_EQ(form->geometry().topLeft(), QPoint(192, 125));
     EXPECT_TRUE(Status().isEmpty());
 }
 
@@ -1018,7 +1018,7 @@ TEST_F(StateFileTest, ABrokenFileRestoresWhatItCanAndSaysSo)
             EXPECT_TRUE(Editor("main.pua", 3)->isEnabled()) << "a restore that stopped lets its editors go";
         }
         // The mainwindow line was never reached: the design geometry.
-        EXPECT_EQ(form->pos(), QPoint(192, 125));
+        EXPECT_EQ(form->geometry().topLeft(), QPoint(192, 125));
         EXPECT_EQ(form->size(), QSize(870, 640));
         EXPECT_TRUE(form->Workspace()->updatesEnabled()) << "drawing resumed";
     }
@@ -1056,3 +1056,56 @@ TEST_F(StateFileTest, AFailedWriteIsReportedAndTheCloseGoesOn)
 }
 
 } // namespace
+
+// What is kept for a minimized or maximized window is its normal place and size, so that
+// un-minimizing or un-maximizing after a restart gives the window back as it was.
+TEST_F(StateFileTest, MinimizedAndMaximizedWindowsKeepTheirNormalGeometry)
+{
+    const std::string path = MakeProject("n", "N", "n.xml", {"main"}, {{"module", "m.pua", {"m"}}});
+    StateRecord s;
+    s.Projects.push_back(ProjectRecord(1, path, "N"));
+    s.Windows.push_back(WindowRecord("TForm2", "main.pua", 1, QRect(30, 40, 320, 240)));
+    s.Windows.push_back(WindowRecord("TForm2", "m.pua", 1, QRect(60, 70, 300, 200)));
+    s.Main = MainRecord();
+    s.Main.Left = 50;
+    s.Main.Top = 60;
+    s.Main.Width = 700;
+    s.Main.Height = 500;
+    WriteState(s);
+    Start();
+    Editor("main.pua", 1)->showMinimized();
+    Editor("m.pua", 1)->showMaximized();
+    form->showMaximized();
+    Settle();
+    ASSERT_NE(Place(Editor("main.pua", 1)).size(), QSize(320, 240)) << "a minimized window is an icon";
+
+    // What is written, and what comes back from it, restart after restart.
+    const auto record = [&](const char* tag, const std::string& caption) {
+        const std::string bytes = FileBytes(StatePath());
+        const size_t at = bytes.find(tag + (caption.empty() ? std::string() : "\" caption=\"" + caption + "\""));
+        const size_t from = bytes.find(" width=", at);
+        return at == std::string::npos ? std::string() : bytes.substr(from, bytes.find(' ', bytes.find(" left=", from) + 1) - from);
+    };
+    for (int restart = 0; restart < 3; ++restart) {
+        Restart();
+        EXPECT_EQ(record("<window class=\"TForm2\" state=\"1", "main.pua"),
+                  " width=\"320\" height=\"240\" top=\"40\" left=\"30\"") << "restart " << restart;
+        EXPECT_EQ(record("<window class=\"TForm2\" state=\"2", "m.pua"),
+                  " width=\"300\" height=\"200\" top=\"70\" left=\"60\"") << "restart " << restart;
+        EXPECT_EQ(record("<mainwindow", ""), " width=\"700\" height=\"500\" top=\"60\" left=\"50\"")
+            << "restart " << restart;
+        TForm2* maximized = Editor("m.pua", 1);
+        ASSERT_TRUE(maximized);
+        EXPECT_TRUE(maximized->isMaximized());
+        EXPECT_TRUE(form->isMaximized());
+        maximized->showNormal();
+        form->showNormal();
+        Settle();
+        EXPECT_EQ(Place(maximized), QRect(60, 70, 300, 200)) << "restart " << restart;
+        EXPECT_EQ(form->geometry(), QRect(50, 60, 700, 500)) << "restart " << restart;
+        Editor("main.pua", 1)->showMinimized();
+        maximized->showMaximized();
+        form->showMaximized();
+        Settle();
+    }
+}
