@@ -30,7 +30,7 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 unset QT_QPA_PLATFORM
-export ZIDE_INSTANCE=geometry-restarts-$$
+export ZIDE_INSTANCE=$root/instance # its lock file goes there too
 
 # The program in a folder of its own: last.xml is written beside it.
 mkdir -p "$root/bin"
