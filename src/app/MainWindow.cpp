@@ -7,6 +7,7 @@
 #include "app/Resources.h"
 #include "app/SplashWindow.h"
 #include "app/StateFile.h"
+#include "app/UnsavedMarks.h"
 #include "app/Workspace.h"
 #include "editor/Completion.h"
 #include "editor/EditorWindows.h"
@@ -117,6 +118,7 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
 
     BuildMenu();
     BuildToolbar();
+    Marks = new UnsavedMarks(*this, RzTreeView1, this);
 
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -27,6 +27,7 @@ class QToolButton;
 class QTreeWidget;
 class QtDialogs;
 class TForm3;
+class UnsavedMarks;
 class Launcher;
 class WindowListMenu;
 class EditorCloseAnswers;
@@ -105,6 +106,7 @@ public:
             *N110 = nullptr, *N210 = nullptr;
     QAction *N39 = nullptr, *N40 = nullptr;
     WindowListMenu* WindowList = nullptr;
+    UnsavedMarks* Marks = nullptr;      // the "*" of unsaved work on titles and tree nodes
     QMenu* RecentMenu = nullptr;        // "Недавние проекты", filled when it opens
     QAction* GoToLineItem = nullptr;    // "Перейти к строке", Ctrl+G
 

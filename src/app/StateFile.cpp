@@ -731,7 +731,7 @@ StateRecord CollectState(TForm1& form)
     for (QMdiSubWindow* window : form.WorkspaceWindows()) {
         StateWindow record;
         record.State = StateNumber(window->windowState());
-        record.Caption = QStringToWin1251(window->windowTitle());
+        record.Caption = QStringToWin1251(WindowCaption(window));
         if (auto* editor = qobject_cast<TForm2*>(window)) {
             record.Class = "TForm2";
             record.Tag = editor->Tag;

@@ -291,7 +291,7 @@ void WindowListMenu::Refresh()
     int n = 0;
     for (QMdiSubWindow* w : windows) {
         ++n;
-        QString caption = w->windowTitle();
+        QString caption = WindowCaption(w);
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QString text = n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(caption) : caption;
         auto* a = new QAction(text, Menu);

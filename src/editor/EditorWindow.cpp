@@ -131,12 +131,25 @@ TForm2::TForm2(EditorHost& host, QWidget* parent) : QMdiSubWindow(parent), HostR
 
 std::string TForm2::Caption() const
 {
-    return QStringToWin1251(windowTitle());
+    return QStringToWin1251(WindowCaption(this));
 }
 
 void TForm2::SetCaption(const std::string& name)
 {
-    setWindowTitle(Win1251ToQString(name));
+    // The title's mark place: the window system shows "*" there while the text is unsaved.
+    // A "[*]" in the name itself is doubled, which the title shows as it is.
+    QString title = Win1251ToQString(name);
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+QString WindowCaption(const QWidget* window)
+{
+    QString title = window ? window->windowTitle() : QString();
+    if (!title.endsWith(QStringLiteral("[*]")))
+        return title;
+    title.chop(3);
+    return title.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]"));
 }
 
 TextLines TForm2::Lines() const

@@ -12,6 +12,10 @@ class QsciScintilla;
 class EditorHost;
 class ScriptHighlighter;
 
+// A workspace window's caption, without the unsaved mark's place that an editor's title
+// holds: what windows are found by and the state file keeps.
+QString WindowCaption(const QWidget* window);
+
 class TForm2 : public QMdiSubWindow {
     Q_OBJECT
 public:

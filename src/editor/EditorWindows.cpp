@@ -60,7 +60,7 @@ TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber,
     const QString caption = Win1251ToQString(name);
     for (QMdiSubWindow* window : host.WorkspaceWindows()) {
         auto* editor = qobject_cast<TForm2*>(window); // structure windows are not editors
-        if (!editor || window->windowTitle() != caption)
+        if (!editor || WindowCaption(window) != caption)
             continue;
         if (projectNumber >= 0 && editor->Tag != projectNumber)
             continue;
@@ -69,7 +69,7 @@ TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber,
     }
     TForm2* created = nullptr;
     if (create) {
-        if (!made || made->windowTitle() != caption)
+        if (!made || WindowCaption(made.get()) != caption)
             made = MakeEditor(host, name);
         created = AddEditor(host, std::move(made), projectNumber);
     }
@@ -101,7 +101,7 @@ TForm2* OpenTextIn(EditorHost& host, const std::string& name, std::unique_ptr<TF
     if (lookFirst)
         window = FindEditor(host, name, current, true, std::move(made));
     else
-        window = AddEditor(host, made && made->windowTitle() == Win1251ToQString(name) ? std::move(made)
+        window = AddEditor(host, made && WindowCaption(made.get()) == Win1251ToQString(name) ? std::move(made)
                                                                                     : MakeEditor(host, name),
                            current);
     filled = window->HoldsNoLines();
@@ -158,7 +158,7 @@ EditorAnswer AskSaveEditor(EditorHost& host, const TForm2& window)
 {
     if (!window.Modified)
         return EditorAnswer::Drop;
-    switch (host.Ask().AskYesNoCancel(SaveQuestion(window.windowTitle()))) {
+    switch (host.Ask().AskYesNoCancel(SaveQuestion(WindowCaption(&window)))) {
     case Dialogs::Answer::Yes: return EditorAnswer::Keep;
     case Dialogs::Answer::No: return EditorAnswer::Drop;
     case Dialogs::Answer::Cancel: break;

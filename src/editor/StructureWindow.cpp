@@ -226,7 +226,7 @@ TForm4* ShowStructure(EditorHost& host)
     // carry the same caption is left alone.
     TForm4* w = nullptr;
     for (QMdiSubWindow* window : host.WorkspaceWindows()) {
-        if (window->windowTitle() == caption) {
+        if (WindowCaption(window) == caption) {
             w = qobject_cast<TForm4*>(window);
             if (w)
                 break;

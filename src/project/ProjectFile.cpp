@@ -331,7 +331,7 @@ bool WriteProjectFile(EditorHost& host, const std::string& path, bool fileChosen
     for (QMdiSubWindow* window : host.WorkspaceWindows()) {
         auto* editor = qobject_cast<TForm2*>(window);
         if (editor && editor->Tag == number)
-            editors[QStringToWin1251(editor->windowTitle())] = editor;
+            editors[QStringToWin1251(WindowCaption(editor))] = editor;
     }
 
     struct Script {

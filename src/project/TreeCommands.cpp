@@ -327,7 +327,7 @@ TForm2* EditorOfText(EditorHost& host, const std::string& name, int number)
     const QString caption = Win1251ToQString(name);
     for (QMdiSubWindow* window : host.WorkspaceWindows())
         if (auto* editor = qobject_cast<TForm2*>(window); editor && editor->Tag == number
-                                                          && editor->windowTitle() == caption)
+                                                          && WindowCaption(editor) == caption)
             return editor;
     return nullptr;
 }

@@ -144,7 +144,7 @@ protected:
             if (auto* e = qobject_cast<TForm2*>(w))
                 ids.push_back({"TForm2", e->Caption(), e->Tag});
             else if (auto* s = qobject_cast<TForm4*>(w))
-                ids.push_back({"TForm4", QStringToWin1251(s->windowTitle()), s->Tag});
+                ids.push_back({"TForm4", QStringToWin1251(WindowCaption(s)), s->Tag});
         }
         std::sort(ids.begin(), ids.end());
         return ids;

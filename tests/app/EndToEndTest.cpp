@@ -95,7 +95,7 @@ std::vector<std::string> WindowsOf(TForm1& form)
             tag = e->Tag;
         else if (auto* s = qobject_cast<TForm4*>(w))
             tag = s->Tag;
-        lines.push_back(std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString()
+        lines.push_back(std::string(w->metaObject()->className()) + " \"" + WindowCaption(w).toStdString()
                         + "\" tag " + std::to_string(tag) + " at " + RectText(w->geometry()) + " "
                         + StateName(w->windowState()));
     }
@@ -202,7 +202,7 @@ TEST_F(EndToEndTest, OpenEditEnterSaveRunCloseAndStartAgain)
     EXPECT_EQ(form->Reg().CurrentProject, number);
     TForm2* editor = OnlyEditor(*form);
     ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->windowTitle(), "main.pua");
+    EXPECT_EQ(WindowCaption(editor), "main.pua");
     EXPECT_EQ(editor->Tag, number);
     EXPECT_TRUE(editor->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(editor->Lines(), SplitLines(Sample("main.pua")));

@@ -333,7 +333,7 @@ TEST_F(MainWindowTest, CancelAtAnyQuestionOfTheCloseKeepsEverythingAsItWas)
         const QStringList windows = [this] {
             QStringList captions;
             for (QMdiSubWindow* w : form->WorkspaceWindows())
-                captions << w->windowTitle();
+                captions << WindowCaption(w);
             return captions;
         }();
         const TextLines typed = editor->Lines();
@@ -345,7 +345,7 @@ TEST_F(MainWindowTest, CancelAtAnyQuestionOfTheCloseKeepsEverythingAsItWas)
         EXPECT_TRUE(form->isVisible());
         QStringList after;
         for (QMdiSubWindow* w : form->WorkspaceWindows())
-            after << w->windowTitle();
+            after << WindowCaption(w);
         EXPECT_EQ(after, windows);
         ASSERT_TRUE(editor);
         EXPECT_TRUE(editor->Modified);

@@ -68,7 +68,7 @@ protected:
     {
         QStringList captions;
         for (QMdiSubWindow* w : Windows())
-            captions << w->windowTitle();
+            captions << WindowCaption(w);
         return captions;
     }
 };
@@ -224,7 +224,7 @@ TEST_F(WorkspaceTest, NextVisitsEveryWindowInTurnAndPreviousTakesTheOneAtTheBack
     Editor("b.pua", number);
     Editor("c.pua", number);
     ASSERT_EQ(Captions(), (QStringList{"c.pua", "b.pua", "a.pua"}));
-    auto active = [this] { return form->MDIClient->activeSubWindow()->windowTitle(); };
+    auto active = [this] { return WindowCaption(form->MDIClient->activeSubWindow()); };
 
     form->N30->trigger();
     EXPECT_EQ(active(), "b.pua");
@@ -278,7 +278,7 @@ TEST_F(WorkspaceTest, TilingPlacesTheWindowsInWindowOrderAndLeavesMinimizedOnesA
         const QList<QRect> expected = TileRects(client, 3, mode);
         for (int i = 0; i < 3; ++i) {
             EXPECT_FALSE(tiled[i]->isMaximized());
-            EXPECT_EQ(RectText(tiled[i]->geometry()), RectText(expected[i])) << tiled[i]->windowTitle().toStdString();
+            EXPECT_EQ(RectText(tiled[i]->geometry()), RectText(expected[i])) << WindowCaption(tiled[i]).toStdString();
         }
         EXPECT_TRUE(b->isMinimized());
     }

@@ -133,7 +133,7 @@ TEST_F(EditorWindowTest, FindEditorRefreshesCommandsOnlyWhenNoWindowMatched)
     ASSERT_TRUE(created);
     EXPECT_EQ(Host.UpdateCommandsCalls, before + 2);
     EXPECT_EQ(created->Tag, 0);
-    EXPECT_EQ(created->windowTitle(), QStringLiteral("other.pua"));
+    EXPECT_EQ(WindowCaption(created), QStringLiteral("other.pua"));
     EXPECT_TRUE(created->Lines().empty());
     EXPECT_EQ(Host.Area->activeSubWindow(), created);
     EXPECT_EQ(Host.Popup->Editor(), created->SynEdit1);

@@ -157,7 +157,7 @@ TEST(ProjectFile, OpenMainAndSaveTakeOverEditorsOfTheProject)
     std::vector<TForm2*> editors = host.Editors();
     ASSERT_EQ(editors.size(), 2u);
     for (TForm2* editor : editors) {
-        EXPECT_EQ(QStringToWin1251(editor->windowTitle()), mainName);
+        EXPECT_EQ(QStringToWin1251(WindowCaption(editor)), mainName);
         EXPECT_EQ(editor->Lines(), host.TextLines(mainName, editor->Tag));
     }
     // The workspace keeps one window maximized: the front one, the second project's.
@@ -268,7 +268,7 @@ TEST(ProjectFile, LenientProjectFileOpensAndSavesInCanonicalForm)
     EXPECT_EQ(ChildTexts(p.ContentNode), (std::vector<std::string>{"missing.png"}));
     EXPECT_EQ(TextNames(host.Reg()), (std::vector<std::string>{"b.pua", "a.pua"}));
     ASSERT_EQ(host.Editors().size(), 1u);
-    EXPECT_EQ(host.Editors()[0]->windowTitle(), "a.pua");
+    EXPECT_EQ(WindowCaption(host.Editors()[0]), "a.pua");
 
     WriteProjectFile(host, ModelPath(tmp.path() + "/game.xml"));
     EXPECT_EQ(FileBytes(tmp.path() + "/game.xml"),
@@ -503,7 +503,7 @@ TEST(ProjectFile, EntriesOutsideTheFolderAreSkippedAndReported)
     EXPECT_EQ(p.ContentNode->childCount(), 0);
     EXPECT_EQ(TextNames(host.Reg()), (std::vector<std::string>{"main.pua", "lib\\..\\inside.pua"}));
     ASSERT_EQ(host.Editors().size(), 1u);
-    EXPECT_EQ(host.Editors()[0]->windowTitle(), "main.pua");
+    EXPECT_EQ(WindowCaption(host.Editors()[0]), "main.pua");
 
     const QString message = SkippedEntriesMessage(read.SkippedEntries);
     for (const char* name : {"..\\x.pua", "/etc/x", "C:\\x", "a/../../x"})
