@@ -2,8 +2,6 @@
 
 #include <QEvent>
 #include <QMdiSubWindow>
-#include <QPointer>
-#include <QTimer>
 #include <QVariant>
 
 namespace {
@@ -24,12 +22,8 @@ public:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::WindowStateChange:
-            // Noted once the change is over: a window being maximized or minimized takes
-            // its new geometry before its new state.
-            if (watched->isWidgetType()) {
-                QPointer<QWidget> window = static_cast<QWidget*>(watched);
-                QTimer::singleShot(0, window, [window] { NoteNormalGeometry(window); });
-            }
+            if (watched->isWidgetType())
+                NoteNormalGeometry(static_cast<QWidget*>(watched));
             break;
         default:
             break;
@@ -41,10 +35,8 @@ public:
 
 void KeepNormalGeometry(QWidget* window)
 {
-    static const char* const Kept = "zideNormalGeometryKept";
-    if (!window || window->property(Kept).toBool())
+    if (!window || window->findChild<NormalGeometryNotes*>(QString(), Qt::FindDirectChildrenOnly))
         return;
-    window->setProperty(Kept, true);
     window->installEventFilter(new NormalGeometryNotes(window));
     NoteNormalGeometry(window);
 }

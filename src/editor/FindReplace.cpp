@@ -203,11 +203,16 @@ void Select(QsciScintilla* editor, long from, long to)
     Send(editor, Sci::SCI_SETSEL, (unsigned long)from, to);
 }
 
-// The search is a plain, case-sensitive substring search whatever the match-case box
-// says; whole word surrounds the search text with one space on each side, so the spaces
-// belong to the match (and to what a replacement replaces).
-const SearchOptions kPlainSearch{};
-
+// What a dialog's boxes ask of the search: match case as ticked (off, letters of both
+// alphabets compare without regard to case, Ё and ё too), whole word as a word between
+// non-word characters or line ends. The match is the text itself, never spaces around it.
+SearchOptions DialogOptions(const TLSFindDialogW& dialog)
+{
+    SearchOptions options;
+    options.WholeWord = dialog.Options().testFlag(frWholeWord);
+    options.MatchCase = dialog.Options().testFlag(frMatchCase);
+    return options;
+}
 
 // A dialog's text in the texts' code page; none when it holds a character the code page
 // cannot hold (such a text occurs nowhere in an editor).
@@ -220,14 +225,10 @@ std::optional<std::string> ToWin1251(const QString& text)
     }
 }
 
-// The text the find operation looks for: the dialog's search text, with a space before
-// and after it when whole word is on. The stored search text stays as typed.
+// The text the find operation looks for: the dialog's search text.
 std::optional<std::string> SearchPattern(const TLSFindDialogW& dialog)
 {
-    std::optional<std::string> pattern = ToWin1251(dialog.FindTextW());
-    if (pattern && dialog.Options().testFlag(frWholeWord))
-        *pattern = " " + *pattern + " ";
-    return pattern;
+    return ToWin1251(dialog.FindTextW());
 }
 
 // The editor of the current project's active file. When it has no window, the file is
@@ -250,8 +251,10 @@ TForm2* TargetEditor(FindState& state)
 }
 
 // The find operation on a joined text already taken from window; the match's offset.
+// A search that reaches the end goes on from the top and says so; only a text that
+// occurs nowhere beeps.
 std::optional<size_t> FindIn(FindState& state, TForm2& window, const JoinedText& joined,
-                             TLSFindDialogW& source)
+                             TLSFindDialogW& source, const SearchOptions& options)
 {
     const std::optional<std::string> pattern = SearchPattern(source);
     if (state.FoundPos == 0)
@@ -260,7 +263,12 @@ std::optional<size_t> FindIn(FindState& state, TForm2& window, const JoinedText&
     size_t start = 0;
     if (source.Options().testFlag(frFindNext))
         start = size_t(state.FoundPos) - 1 + length;
-    const size_t q = pattern ? FindText(joined.Text, *pattern, start, kPlainSearch) : NotFound;
+    size_t q = pattern ? FindText(joined.Text, *pattern, start, options) : NotFound;
+    if (q == NotFound && start > 0 && pattern) {
+        q = FindText(joined.Text, *pattern, 0, options);
+        if (q != NotFound)
+            state.Host.ShowStatus(QStringLiteral("Достигнут конец текста, поиск продолжен с начала"));
+    }
     if (q == NotFound) {
         state.FoundPos = 0;
         state.Host.Ask().Beep();
@@ -336,12 +344,11 @@ bool HoldsLineEnd(const std::string& text)
 // Replace-all: every occurrence from the top, each search going on after the previous
 // replacement.
 void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
-                  const std::string& replacement)
+                  const std::string& replacement, const SearchOptions& options)
 {
     const std::shared_ptr<const JoinedText> kept = Join(state, window);
     const JoinedText& joined = *kept;
-    const std::vector<size_t> found =
-        ReplaceAllPositions(joined.Text, pattern, replacement, kPlainSearch);
+    const std::vector<size_t> found = ReplaceAllPositions(joined.Text, pattern, replacement, options);
     if (!found.empty()) {
         QsciScintilla* editor = window.SynEdit1;
         EditorPositions positions(editor, joined);
@@ -360,9 +367,11 @@ void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
             ReplaceOneByOne(editor, ranges, with);
         editor->setFocus();
     }
-    // The search after the last replacement finds nothing.
+    // The search after the last replacement finds nothing; the status says what was done.
     state.FoundPos = 0;
-    state.Host.Ask().Beep();
+    if (found.empty())
+        state.Host.Ask().Beep();
+    state.Host.ShowStatus(QStringLiteral("Заменено: %1").arg(found.size()));
 }
 } // namespace
 
@@ -398,6 +407,12 @@ void N20Click(FindState& state)
 
 void N21Click(FindState& state)
 {
+    // A selection within one line is what the user means to replace.
+    if (TForm2* window = TargetEditor(state)) {
+        const QString selected = window->SynEdit1->selectedText();
+        if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')) && !selected.contains(QLatin1Char('\r')))
+            state.LSReplaceDialogW1->SetFindTextW(selected);
+    }
     state.LSReplaceDialogW1->Execute();
 }
 
@@ -417,7 +432,7 @@ void LSFindDialogW1Find(FindState& state, TLSFindDialogW& source)
     TForm2* window = TargetEditor(state);
     if (!window)
         return;
-    FindIn(state, *window, *Join(state, *window), source);
+    FindIn(state, *window, *Join(state, *window), source, DialogOptions(source));
 }
 
 void LSReplaceDialogW1Replace(FindState& state)
@@ -434,8 +449,9 @@ void LSReplaceDialogW1Replace(FindState& state)
         return;
     }
     const std::optional<std::string> pattern = SearchPattern(dialog);
+    const SearchOptions options = DialogOptions(dialog);
     if (dialog.Options().testFlag(frReplaceAll) && pattern && !pattern->empty()) {
-        ReplaceAllIn(state, *window, *pattern, replacement);
+        ReplaceAllIn(state, *window, *pattern, replacement, options);
         return;
     }
     QsciScintilla* editor = window->SynEdit1;
@@ -444,8 +460,8 @@ void LSReplaceDialogW1Replace(FindState& state)
     const size_t selStart = ToTextOffset(editor, joined, Send(editor, Sci::SCI_GETSELECTIONSTART));
     const size_t selEnd = ToTextOffset(editor, joined, Send(editor, Sci::SCI_GETSELECTIONEND));
     const bool selectionMatches = pattern && selEnd - selStart == pattern->size()
-                                  && IsOccurrenceAt(joined.Text, selStart, *pattern, kPlainSearch);
-    if (!selectionMatches && !FindIn(state, *window, joined, dialog))
+                                  && IsOccurrenceAt(joined.Text, selStart, *pattern, options);
+    if (!selectionMatches && !FindIn(state, *window, joined, dialog, options))
         return;
     if (Send(editor, Sci::SCI_GETSELECTIONSTART) == Send(editor, Sci::SCI_GETSELECTIONEND))
         return;
@@ -460,5 +476,11 @@ void SearchBoxFind(FindState& state, const QString& text, bool findNext)
     dialog.SetFindTextW(text);
     if (findNext)
         dialog.SetOptions(dialog.Options() | frFindNext);
-    LSFindDialogW1Find(state, dialog);
+    // The box finds what is typed anywhere: the dialog's whole-word box is not its own.
+    TForm2* window = TargetEditor(state);
+    if (!window)
+        return;
+    SearchOptions options = DialogOptions(dialog);
+    options.WholeWord = false;
+    FindIn(state, *window, *Join(state, *window), dialog, options);
 }

@@ -68,7 +68,7 @@ protected:
 };
 } // namespace
 
-TEST_F(FindReplaceTest, FindNextWalksTheMatchesThenBeepsThenStartsAgain)
+TEST_F(FindReplaceTest, FindNextWalksTheMatchesThenGoesOnFromTheTop)
 {
     TForm2* w = Open({"Жил-был кот.", "Кот любил молоко, а кот — сметану."});
     FindNext("кот");
@@ -76,21 +76,16 @@ TEST_F(FindReplaceTest, FindNextWalksTheMatchesThenBeepsThenStartsAgain)
     EXPECT_EQ(Before(w), QStringLiteral("Жил-был "));
     EXPECT_EQ(State.FoundPos, 9);
 
-    // Case-sensitive: "Кот" at the start of the second line is passed over. The joined
-    // text counts CR LF between the lines, the editor only its LF.
+    // Match case on (the box's default): "Кот" at the start of the second line is passed
+    // over. The joined text counts CR LF between the lines, the editor only its LF.
     Find().FindNextButton->click();
-    EXPECT_EQ(Selected(w), QStringLiteral("кот"));
     EXPECT_EQ(Before(w), QStringLiteral("Жил-был кот.\nКот любил молоко, а "));
     EXPECT_EQ(State.FoundPos, 12 + 2 + 20 + 1);
 
-    N23Click(State); // Ctrl+L: nothing after the last match
-    EXPECT_EQ(Beeps(), 1);
-    EXPECT_EQ(State.FoundPos, 0);
-    EXPECT_EQ(Before(w), QStringLiteral("Жил-был кот.\nКот любил молоко, а ")); // selection kept
-
-    N23Click(State); // and from the top again
-    EXPECT_EQ(Beeps(), 1);
+    N23Click(State); // Ctrl+L after the last match: the first one again, and a word why
+    EXPECT_EQ(Beeps(), 0);
     EXPECT_EQ(Before(w), QStringLiteral("Жил-был "));
+    EXPECT_EQ(Host.Statuses.last(), QStringLiteral("Достигнут конец текста, поиск продолжен с начала"));
 
     // After a character of three UTF-8 bytes (the dash).
     Find().SetFindTextW(QStringLiteral("сметану"));
@@ -118,24 +113,37 @@ TEST_F(FindReplaceTest, F3StartsFromTheSelectionStart)
     EXPECT_EQ(State.FoundPos, 11);
 }
 
-TEST_F(FindReplaceTest, WholeWordSurroundsTheTextWithSpacesAndCaseAlwaysCounts)
+TEST_F(FindReplaceTest, WholeWordIsAWordBetweenNonWordCharactersAndMatchCaseCounts)
 {
-    TForm2* w = Open({"кот Скотина кот и", "кот и кот"});
+    TForm2* w = Open({"<a href=\"ворота\">ворота</a>", ":ворота", "воротами и ворота", "Ёлка и ёлка"});
     Find().WholeWordBox->setChecked(true);
-    Find().MatchCaseBox->setChecked(false); // has no effect
-    FindNext("кот");
-    // Only the "кот" with a space on both sides: not the one that starts a line, not the
-    // one inside "Скотина", not the one that ends a line.
-    EXPECT_EQ(Before(w), QStringLiteral("кот Скотина"));
-    EXPECT_EQ(Selected(w), QStringLiteral(" кот "));
-    EXPECT_EQ(Find().FindTextW(), QStringLiteral("кот"));
-    Find().FindNextButton->click();
-    EXPECT_EQ(Beeps(), 1);
+    FindNext("ворота");
+    // Every whole "ворота": in quotes, before a tag, after the colon, at the line end; never
+    // inside "воротами"; the selection is the word itself.
+    QStringList before;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Selected(w), QStringLiteral("ворота")) << i;
+        before << Before(w);
+        Find().FindNextButton->click();
+    }
+    EXPECT_EQ(before, QStringList({QStringLiteral("<a href=\""), QStringLiteral("<a href=\"ворота\">"),
+                                   QStringLiteral("<a href=\"ворота\">ворота</a>\n:"),
+                                   QStringLiteral("<a href=\"ворота\">ворота</a>\n:ворота\nворотами и ")}));
+    EXPECT_EQ(Beeps(), 0);
 
+    // Case: off, Cyrillic letters of either case match, Ё and ё too; on, they must be equal.
     Find().WholeWordBox->setChecked(false);
+    Find().MatchCaseBox->setChecked(false);
     State.FoundPos = 0;
-    FindNext("КОТ"); // differs only in case: not found, whatever the box says
-    EXPECT_EQ(Beeps(), 2);
+    FindNext("ЁЛКА");
+    EXPECT_EQ(Selected(w), QStringLiteral("Ёлка"));
+    Find().MatchCaseBox->setChecked(true);
+    State.FoundPos = 0;
+    FindNext("ёлка");
+    EXPECT_EQ(Selected(w), QStringLiteral("ёлка"));
+    State.FoundPos = 0;
+    FindNext("ЁЛКА");
+    EXPECT_EQ(Beeps(), 1);
 }
 
 TEST_F(FindReplaceTest, NothingFoundBeepsAndChangesNothing)
@@ -205,7 +213,8 @@ TEST_F(FindReplaceTest, ReplaceAllEndsWhenTheReplacementHoldsTheSearchText)
     SetReplace("кот", "котокот");
     Replace().ReplaceAllButton->click();
     EXPECT_EQ(w->Lines(), W1251Lines({"котокот и котокот —", "", "кошка, котокот"}));
-    EXPECT_EQ(Beeps(), 1); // the search after the last one finds nothing
+    EXPECT_EQ(Beeps(), 0);
+    EXPECT_EQ(Host.Statuses.last(), QStringLiteral("Заменено: 3"));
     EXPECT_EQ(State.FoundPos, 0);
     EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETLINECOUNT), 3);
     EXPECT_EQ(w->SynEdit1->text(), QStringLiteral("котокот и котокот —\n\nкошка, котокот"));
@@ -214,14 +223,35 @@ TEST_F(FindReplaceTest, ReplaceAllEndsWhenTheReplacementHoldsTheSearchText)
     EXPECT_EQ(w->Lines(), W1251Lines({"кот и кот —", "", "кошка, кот"}));
 }
 
-TEST_F(FindReplaceTest, ReplaceAllWholeWordReplacesTheSurroundingSpacesToo)
+TEST_F(FindReplaceTest, ReplaceAllReplacesWholeWordsOnlyAndSaysHowMany)
 {
-    TForm2* w = Open({"Кот и кот и кот", "кот"});
+    TForm2* w = Open({"Кот и кот, котёнок и кот", "кот"});
     Replace().WholeWordBox->setChecked(true);
+    Replace().MatchCaseBox->setChecked(true);
     SetReplace("кот", "пёс");
     Replace().ReplaceAllButton->click();
-    EXPECT_EQ(w->Lines(), W1251Lines({"Кот ипёси кот", "кот"}));
+    EXPECT_EQ(w->Lines(), W1251Lines({"Кот и пёс, котёнок и пёс", "пёс"}));
+    EXPECT_EQ(Host.Statuses.last(), QStringLiteral("Заменено: 3"));
     EXPECT_TRUE(w->Modified);
+
+    SetReplace("мышь", "пёс"); // none: a beep, and the count says so
+    Replace().ReplaceAllButton->click();
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(Host.Statuses.last(), QStringLiteral("Заменено: 0"));
+    Replace().WholeWordBox->setChecked(false);
+}
+
+TEST_F(FindReplaceTest, TheReplaceDialogTakesTheSelectedText)
+{
+    TForm2* w = Open({"Жил-был кот."});
+    Caret(w, 0);
+    w->SynEdit1->setSelection(0, 8, 0, 11);
+    N21Click(State);
+    EXPECT_EQ(Replace().FindTextW(), QStringLiteral("кот"));
+    w->SynEdit1->setSelection(0, 0, 0, 0);
+    Replace().SetFindTextW(QStringLiteral("пёс"));
+    N21Click(State); // nothing selected: the text stays
+    EXPECT_EQ(Replace().FindTextW(), QStringLiteral("пёс"));
 }
 
 TEST_F(FindReplaceTest, EditorHoldingCrLfLineEnds)

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -529,12 +530,21 @@ TEST_F(NavigationTest, TypingIntoTheSearchBoxFindsAsItGoesAndEnterFindsTheNext)
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(Host.Questions.Beeps, 0);
 
-    // From now on a change goes on after the last match: "a" after offset 8 is not found.
+    // From now on a change goes on after the last match: no "a" after offset 8, so the
+    // search goes on from the top and says so.
     QTest::keyClick(box, Qt::Key_Backspace);
-    EXPECT_EQ(Host.Questions.Beeps, 1);
-    EXPECT_EQ(Host.Find().FoundPos, 0);
+    EXPECT_EQ(Host.Questions.Beeps, 0);
+    EXPECT_EQ(selection(), std::make_pair(1L, 2L));
+    EXPECT_EQ(Host.Statuses.last(), QStringLiteral("Достигнут конец текста, поиск продолжен с начала"));
     EXPECT_EQ(box->text(), QStringLiteral("a"));
     EXPECT_TRUE(box->hasFocus());
+
+    // The find dialog's whole-word box is not the search box's: "a" inside "xa" is found.
+    dialog.WholeWordBox->setChecked(true);
+    box->clear();
+    QTest::keyClick(box, Qt::Key_A);
+    EXPECT_EQ(selection(), std::make_pair(1L, 2L));
+    dialog.WholeWordBox->setChecked(false);
 }
 
 // --- the main menu's shortcuts in an editor ------------------------------------------
