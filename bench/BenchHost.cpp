@@ -41,7 +41,7 @@ QList<QMdiSubWindow*> BenchHost::WorkspaceWindows()
     return WorkspaceWindowList(Area);
 }
 
-TForm2* BenchHost::OpenSingleText(const std::string& name, const LineList& lines)
+TForm2* BenchHost::OpenSingleText(const std::string& name, TextLines lines)
 {
     const int number = Model.NewProjectNumber();
     const int index = Model.AddProject();
@@ -51,7 +51,7 @@ TForm2* BenchHost::OpenSingleText(const std::string& name, const LineList& lines
     p.Dir = "/tmp/";
     Model.BuildProjectNodes(p);
     Model.AddNode(p.ModulesNode, name, imgFile);
-    Model.AddText(lines, name, number);
+    Model.AddText(std::move(lines), name, number);
     Model.SelectProject(number);
     OpenText(*this, name);
     TForm2* window = FindEditor(*this, name, number, false);

@@ -40,7 +40,7 @@ public:
 
     // A project with one text, made current with that text as its active file, and
     // the text opened in its editor window (maximized). Returns the window.
-    TForm2* OpenSingleText(const std::string& name, const LineList& lines);
+    TForm2* OpenSingleText(const std::string& name, TextLines lines);
 
     // Closes every window without questions and forgets every project and text.
     void Reset();

@@ -13,3 +13,6 @@ int RunMemoryProbe(const std::string& projectPath);
 // A main window restoring the session of statePath, ended once shown with it; prints
 // "projects windows".
 int RunStartupProbe(const std::string& statePath);
+// One large script opened alone in its editor window; prints a line per step: "step
+// peak current allocated" (bytes), then "length L lines N" of the editor's text.
+int RunHugeFileProbe(const std::string& scriptPath);

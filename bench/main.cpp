@@ -296,6 +296,35 @@ void PrintTable(const CollectingReporter& results)
     t.Time("13 Structure window, 100 modules x 2,000 lines", "StructureWindow_Build/100", 0.100);
     t.Time("13 Structure window, 1,000 modules x 2,000 lines", "StructureWindow_Build/1000", 1.0);
 
+    if (auto m = t.Get("HugeFile_Memory"); m && m->Counters["file_MB"] > 0) {
+        auto& c = m->Counters;
+        t.Check("14 1,000,000-line file opened in its editor window: peak memory",
+                FormatNumber(c["wrapped_peak_MB"], 0) + " MB  (" + FormatNumber(c["file_MB"], 1) + " MB file; bare Qt "
+                    + FormatNumber(c["bare_qt_peak_MB"], 0) + " MB)",
+                "<= 200 MB", c["wrapped_peak_MB"] <= 200);
+        t.Report("14 Its memory, allocated: before / read / shown / wrapped",
+                 FormatNumber(c["base_malloc_MB"], 0) + " / " + FormatNumber(c["read_malloc_MB"], 0) + " / "
+                     + FormatNumber(c["shown_malloc_MB"], 0) + " / " + FormatNumber(c["wrapped_malloc_MB"], 0)
+                     + " MB  (the bare component holding the same text: "
+                     + FormatNumber(c["bare_component_malloc_MB"] - c["unwrapped_malloc_MB"], 0) + " MB)");
+    } else {
+        t.NotRun("14 1,000,000-line file opened in its editor window: peak memory", "<= 200 MB");
+        t.NotRun("14 Its memory, allocated: before / read / shown / wrapped", "report");
+    }
+    if (auto u = t.Get("HugeFile_UnfoldAll"))
+        t.Check("14 1,000,000-line file: unfold all, with its paint", FormatSeconds(u->Seconds) + "  (fold all "
+                    + FormatSeconds(u->Counters["fold_all_s"]) + ")",
+                "<= 200 ms", u->Seconds <= 0.2);
+    else
+        t.NotRun("14 1,000,000-line file: unfold all, with its paint", "<= 200 ms");
+    if (auto e = t.Get("HugeFile_Enter"); e && e->Counters["memchr_s"] > 0)
+        t.Check("14 1,000,000-line file: Enter at a line end, median",
+                FormatSeconds(e->Counters["median_s"]) + "  (first after opening " + FormatSeconds(e->Counters["first_s"])
+                    + "; memchr over each line " + FormatSeconds(e->Counters["memchr_s"]) + ")",
+                "<= 50 ms", e->Counters["median_s"] <= 0.05);
+    else
+        t.NotRun("14 1,000,000-line file: Enter at a line end, median", "<= 50 ms");
+
     t.Print();
     for (const auto& [name, message] : results.Errors)
         std::printf("FAILED %s: %s\n", name.c_str(), message.c_str());
