@@ -15,6 +15,7 @@
 #include "text/CodePage.h"
 
 #include <QCloseEvent>
+#include <array>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -169,20 +170,51 @@ bool TForm2::HoldsNoLines() const
     return SynEdit1->SendScintilla(Sci::SCI_GETLENGTH) == 0 && !OneEmptyLine;
 }
 
+namespace {
+// Bytes of Windows-1251 converted and appended at a time: the whole text is never held
+// joined and in UTF-8 beside the editor's own copy.
+constexpr size_t kFillBlock = size_t(1) << 20;
+
+// The UTF-8 length of the lines joined by line ends, so that the editor's buffers are
+// made once at their size instead of grown (each growth holds the old and new at once).
+size_t Utf8LengthJoined(const TextLines& lines)
+{
+    static const std::array<unsigned char, 256> width = [] {
+        std::array<unsigned char, 256> w{};
+        for (int b = 0; b < 256; ++b)
+            w[size_t(b)] = (unsigned char)Win1251ToUtf8(std::string(1, char(b))).size();
+        return w;
+    }();
+    size_t length = lines.empty() ? 0 : lines.size() - 1;
+    for (std::string_view line : lines)
+        for (char c : line)
+            length += width[(unsigned char)c];
+    return length;
+}
+} // namespace
+
 void TForm2::SetLines(const TextLines& lines)
 {
-    std::string joined;
-    joined.reserve(lines.ByteCount() + lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            joined += '\n';
-        joined += lines[i];
-    }
-    const std::string utf8 = Win1251ToUtf8(joined);
     Filling = true;
     SynEdit1->SendScintilla(Sci::SCI_CLEARALL);
-    // Appended with its length: a NUL byte is text too.
-    SynEdit1->SendScintilla(Sci::SCI_APPENDTEXT, (unsigned long)utf8.size(), utf8.data());
+    // The fill is no undo step: the history would only hold another copy of the text.
+    const bool collecting = SynEdit1->SendScintilla(Sci::SCI_GETUNDOCOLLECTION) != 0;
+    SynEdit1->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
+    // One byte more: a buffer filled to its last byte is grown by a sixth at once.
+    SynEdit1->SendScintilla(Sci::SCI_ALLOCATE, (unsigned long)Utf8LengthJoined(lines) + 1);
+    std::string block;
+    for (size_t i = 0; i < lines.size();) {
+        block.clear();
+        for (; i < lines.size() && block.size() < kFillBlock; ++i) {
+            if (i > 0)
+                block += '\n';
+            block += lines[i];
+        }
+        const std::string utf8 = Win1251ToUtf8(block);
+        // Appended with its length: a NUL byte is text too.
+        SynEdit1->SendScintilla(Sci::SCI_APPENDTEXT, (unsigned long)utf8.size(), utf8.data());
+    }
+    SynEdit1->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, (unsigned long)collecting);
     SynEdit1->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     SynEdit1->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
     Filling = false;

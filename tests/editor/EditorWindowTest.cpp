@@ -393,6 +393,35 @@ TEST_F(EditorWindowTest, EveryByteButTheLineEndsRoundTripsThroughTheEditor)
     EXPECT_TRUE(w->Lines().empty());
 }
 
+TEST_F(EditorWindowTest, ALongTextIsFilledAsTheWholeTextInUtf8)
+{
+    // Megabytes of lines, filled a block at a time: every byte value, lines longer than a
+    // block, and empty lines, wherever the blocks happen to end.
+    TForm2* w = FindEditor(Host, "big.pua", 0, true);
+    std::string every;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            every += char(b);
+    LineList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines.push_back(i % 7 == 0 ? std::string() : every.substr(size_t(i) % 200, 20 + size_t(i) % 50) + W1251("ёЯ№"));
+    lines.insert(lines.begin() + 9000, std::string(3 << 20, char(0xE6)));
+    lines.push_back(std::string());
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i)
+        joined += (i > 0 ? "\n" : "") + lines[i];
+    w->SetLines(lines);
+    const long length = Send(w->SynEdit1, Sci::SCI_GETLENGTH);
+    const char* text = reinterpret_cast<const char*>(Send(w->SynEdit1, Sci::SCI_GETCHARACTERPOINTER));
+    EXPECT_TRUE(std::string(text, size_t(length)) == Win1251ToUtf8(joined));
+    EXPECT_EQ(w->Lines(), lines);
+    EXPECT_FALSE(w->Modified);
+    EXPECT_FALSE(w->SynEdit1->isUndoAvailable()) << "the fill is no undo step";
+    // Typing after it is an undo step as before.
+    Type(w, "a");
+    EXPECT_TRUE(w->SynEdit1->isUndoAvailable());
+}
+
 TEST_F(EditorWindowTest, LinesSplitAtEveryKindOfLineEnd)
 {
     TForm2* w = FindEditor(Host, "ends.pua", 0, true);
