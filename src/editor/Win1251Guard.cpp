@@ -11,7 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-Win1251Editor::Win1251Editor(QWidget* parent) : QsciScintilla(parent) {}
+Win1251Editor::Win1251Editor(QWidget* parent) : UnfoldAllEditor(parent) {}
 
 QString Win1251Editor::RefusalMessage(char32_t character)
 {

@@ -2,11 +2,11 @@
 // An editor that refuses, where it enters, any character Windows-1251 cannot hold:
 // typed keys, input-method commits, pastes (keys, menus, the X11 selection) and drops.
 // The text of a script is saved as Windows-1251, so nothing may be replaced at save.
-#include <Qsci/qsciscintilla.h>
+#include "editor/UnfoldAll.h"
 
 #include <functional>
 
-class Win1251Editor : public QsciScintilla {
+class Win1251Editor : public UnfoldAllEditor {
     Q_OBJECT
 public:
     explicit Win1251Editor(QWidget* parent = nullptr);

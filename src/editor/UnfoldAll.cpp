@@ -1,0 +1,67 @@
+#include "editor/UnfoldAll.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+using Sci = QsciScintillaBase;
+}
+
+void UnfoldAllEditor::foldAll(bool children)
+{
+    // Every level at once stays the component's, and so does folding: it hides a block
+    // with one message already.
+    if (children)
+        return QsciScintilla::foldAll(children);
+    recolor();
+    const long count = SendScintilla(Sci::SCI_GETLINECOUNT);
+    std::vector<int> levels(static_cast<size_t>(count));
+    long firstHeader = -1;
+    for (long line = 0; line < count; ++line) {
+        const int level = int(SendScintilla(Sci::SCI_GETFOLDLEVEL, (unsigned long)line));
+        // Blank-line flags make the component's walk take in lines of its own choosing.
+        if (level & Sci::SC_FOLDLEVELWHITEFLAG)
+            return QsciScintilla::foldAll(children);
+        if ((level & Sci::SC_FOLDLEVELHEADERFLAG) && firstHeader < 0)
+            firstHeader = line;
+        levels[size_t(line)] = level;
+    }
+    if (firstHeader < 0)
+        return; // nothing folds
+    // The first block decides: unfolded, everything is folded.
+    if (SendScintilla(Sci::SCI_GETFOLDEXPANDED, (unsigned long)firstHeader))
+        return QsciScintilla::foldAll(children);
+
+    // Each outermost block: its line and every line in it marked unfolded, the lines in it
+    // shown. Runs of lines to show are joined across lines that are visible already.
+    long showFrom = -1, showTo = -1;
+    auto show = [&] {
+        if (showFrom >= 0)
+            SendScintilla(Sci::SCI_SHOWLINES, (unsigned long)showFrom, showTo);
+        showFrom = -1;
+    };
+    for (long line = firstHeader; line < count; ++line) {
+        const int level = levels[size_t(line)];
+        if (!(level & Sci::SC_FOLDLEVELHEADERFLAG)
+            || (level & Sci::SC_FOLDLEVELNUMBERMASK) != Sci::SC_FOLDLEVELBASE)
+            continue;
+        SendScintilla(Sci::SCI_SETFOLDEXPANDED, (unsigned long)line, 1L);
+        const long last = SendScintilla(Sci::SCI_GETLASTCHILD, (unsigned long)line, long(level & Sci::SC_FOLDLEVELNUMBERMASK));
+        // Only the lines marked folded need the mark changed; the editor finds the next one.
+        for (long inner = SendScintilla(Sci::SCI_CONTRACTEDFOLDNEXT, (unsigned long)(line + 1)); inner >= 0 && inner <= last;
+             inner = SendScintilla(Sci::SCI_CONTRACTEDFOLDNEXT, (unsigned long)(inner + 1)))
+            SendScintilla(Sci::SCI_SETFOLDEXPANDED, (unsigned long)inner, 1L);
+        if (last > line) {
+            bool joins = showFrom >= 0;
+            for (long gap = showTo + 1; joins && gap <= line; ++gap)
+                joins = SendScintilla(Sci::SCI_GETLINEVISIBLE, (unsigned long)gap) != 0;
+            if (!joins) {
+                show();
+                showFrom = line + 1;
+            }
+            showTo = last;
+        }
+        line = std::max(line, last);
+    }
+    show();
+}
