@@ -3,6 +3,7 @@
 // their own, so that what is measured carries the IDE's code and libraries and not the
 // benchmarks' (nor the benchmark library).
 #include <string>
+#include <vector>
 
 // The editor windows the memory probe has open when it reports.
 constexpr int kProbeEditors = 20;
@@ -16,3 +17,7 @@ int RunStartupProbe(const std::string& statePath);
 // One large script opened alone in its editor window; prints a line per step: "step
 // peak current allocated" (bytes), then "length L lines N" of the editor's text.
 int RunHugeFileProbe(const std::string& scriptPath);
+// The project read once, timed from the call; prints "seconds texts".
+int RunOpenProbe(const std::string& projectPath);
+// The files' bytes read one after another as the raw read beside it; prints "seconds bytes".
+int RunReadProbe(const std::vector<std::string>& files);

@@ -1,6 +1,7 @@
 // Opening the scale project (200 modules of 2,000 lines and the main file) through the
 // project file reader, outline and main editor included, beside reading its files' bytes.
 #include "BenchHost.h"
+#include "Child.h"
 #include "Results.h"
 #include "Shared.h"
 #include "Timing.h"
@@ -8,7 +9,10 @@
 
 #include "project/ProjectFile.h"
 
+#include <QStandardPaths>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -76,6 +80,52 @@ void ScaleProject_ReadProjectFile(benchmark::State& state)
     state.counters["outline_entries"] = double(items);
     host.Reset();
 }
+// The first open in a fresh process (zide_probe --open-probe), beside the raw read of the
+// same files in a fresh process of its own (--read-probe); range(0) cores: 0 for all of
+// them, 2 for a child run under taskset -c 0,1. Medians of the runs.
+void ScaleProject_FirstOpen(benchmark::State& state)
+{
+    const gen::ScaleProject& project = SharedScaleProject();
+    const bool pinned = state.range(0) == 2;
+    const QString taskset = QStandardPaths::findExecutable(QStringLiteral("taskset"));
+    if (pinned && taskset.isEmpty()) {
+        state.SkipWithError("taskset is not installed");
+        return;
+    }
+    auto run = [&](QStringList arguments, double& seconds, size_t& count) {
+        QString program = ProbeProgram();
+        if (pinned) {
+            arguments.prepend(program);
+            arguments = QStringList{QStringLiteral("-c"), QStringLiteral("0,1")} + arguments;
+            program = taskset;
+        }
+        const ChildRun child = RunChild(program, arguments);
+        return child.Ok && std::sscanf(child.Out.c_str(), "%lf %zu", &seconds, &count) == 2;
+    };
+    QStringList files{QStringLiteral("--read-probe")};
+    for (const std::string& file : project.Files)
+        files << QString::fromStdString(file);
+    std::vector<double> opens, reads;
+    size_t texts = 0, bytes = 0;
+    for (auto _ : state) {
+        double open = 0, read = 0;
+        if (!run({QStringLiteral("--open-probe"), QString::fromStdString(project.ProjectPath)}, open, texts)
+            || !run(files, read, bytes)) {
+            state.SkipWithError("a probe failed");
+            return;
+        }
+        state.SetIterationTime(open);
+        opens.push_back(open);
+        reads.push_back(read);
+    }
+    if (texts != project.Files.size() - 1 || bytes != project.TotalBytes)
+        state.SkipWithError("not every script was read");
+    std::sort(opens.begin(), opens.end());
+    std::sort(reads.begin(), reads.end());
+    state.counters["open_s"] = opens[opens.size() / 2];
+    state.counters["read_s"] = reads[reads.size() / 2];
+}
+
 // Saving the open scale project: its 201 scripts and the project file written back, each
 // replaced atomically (temporary file, sync, rename), into the folder it came from.
 void ScaleProject_Save(benchmark::State& state)
@@ -99,4 +149,5 @@ void ScaleProject_Save(benchmark::State& state)
 
 BENCHMARK(ScaleProject_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ScaleProject_ReadProjectFile)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(ScaleProject_FirstOpen)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ScaleProject_Save)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

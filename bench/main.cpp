@@ -229,6 +229,9 @@ void PrintTable(const CollectingReporter& results)
             t.NotRun("8 The paint after replace-all: 1k / 10k occurrences", "10k <= 50 ms");
     }
     t.Ratio("9 Open scale project / read its bytes", "ScaleProject_ReadProjectFile", "ScaleProject_ReadBytes", 3.0, "3");
+    t.CounterRatio("9 First open in a fresh process / raw read in a fresh process", "ScaleProject_FirstOpen/0", "open_s",
+                   "read_s", 3.0, "3");
+    t.CounterRatio("9 The same on two cores (taskset -c 0,1)", "ScaleProject_FirstOpen/2", "open_s", "read_s", 3.0, "3");
     if (auto open = t.Get("ScaleProject_ReadProjectFile"), save = t.Get("ScaleProject_Save");
         open && save && open->Seconds > 0 && save->Seconds > 0)
         t.Report("9 Open / save the scale project",

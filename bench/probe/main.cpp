@@ -3,6 +3,8 @@
 //   zide_probe --startup-probe last.xml
 //   zide_probe --memory-probe scale.xml
 //   zide_probe --huge-file-probe script.pua
+//   zide_probe --open-probe scale.xml
+//   zide_probe --read-probe FILE...
 #include "BenchApp.h"
 #include "Probes.h"
 
@@ -13,14 +15,18 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--read-probe") == 0)
+        return RunReadProbe(std::vector<std::string>(argv + 2, argv + argc));
     const bool memory = argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0;
     const bool startup = argc == 3 && std::strcmp(argv[1], "--startup-probe") == 0;
     const bool huge = argc == 3 && std::strcmp(argv[1], "--huge-file-probe") == 0;
-    if (!memory && !startup && !huge) {
-        std::fprintf(stderr, "usage: %s --startup-probe STATE.xml | --memory-probe PROJECT.xml | --huge-file-probe SCRIPT\n", argv[0]);
+    const bool open = argc == 3 && std::strcmp(argv[1], "--open-probe") == 0;
+    if (!memory && !startup && !huge && !open) {
+        std::fprintf(stderr, "usage: %s --startup-probe STATE.xml | --memory-probe PROJECT.xml | --huge-file-probe SCRIPT | --open-probe PROJECT.xml | --read-probe FILE...\n", argv[0]);
         return 2;
     }
     const std::string path = argv[2];
@@ -29,5 +35,7 @@ int main(int argc, char** argv)
     InstallAppStyle(); // as the IDE does
     if (huge)
         return RunHugeFileProbe(path);
+    if (open)
+        return RunOpenProbe(path);
     return memory ? RunMemoryProbe(path) : RunStartupProbe(path);
 }
