@@ -99,7 +99,6 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
     setWindowTitle(QStringLiteral("Zudere IDE"));
     setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));
     setAcceptDrops(true);
-    KeepNormalGeometry(this);
 
     BuildTree();
     MDIClient = new QMdiArea;

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QVariant>
 
 namespace {
@@ -22,8 +24,12 @@ public:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::WindowStateChange:
-            if (watched->isWidgetType())
-                NoteNormalGeometry(static_cast<QWidget*>(watched));
+            // Noted once the change is over: a window being maximized or minimized takes
+            // its new geometry before its new state.
+            if (watched->isWidgetType()) {
+                QPointer<QWidget> window = static_cast<QWidget*>(watched);
+                QTimer::singleShot(0, window, [window] { NoteNormalGeometry(window); });
+            }
             break;
         default:
             break;
@@ -35,8 +41,10 @@ public:
 
 void KeepNormalGeometry(QWidget* window)
 {
-    if (!window || window->findChild<NormalGeometryNotes*>(QString(), Qt::FindDirectChildrenOnly))
+    static const char* const Kept = "zideNormalGeometryKept";
+    if (!window || window->property(Kept).toBool())
         return;
+    window->setProperty(Kept, true);
     window->installEventFilter(new NormalGeometryNotes(window));
     NoteNormalGeometry(window);
 }

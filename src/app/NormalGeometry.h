@@ -9,6 +9,9 @@ class QMdiSubWindow;
 class QWidget;
 
 // From now on, the window's geometry is noted whenever it changes in the normal state.
+// For workspace windows: a top-level window's state goes through the window manager, whose
+// answers come after the geometry they belong to, so its normal geometry is only noted
+// where the program sets it.
 void KeepNormalGeometry(QWidget* window);
 
 // Notes the window's geometry now, when it is in the normal state: a hidden window gets its
