@@ -1,6 +1,6 @@
 #include "app/Interpreter.h"
 
-#include "app/Dialogs.h"
+#include "host/Dialogs.h"
 #include "app/MainWindow.h"
 #include "project/ProjectCommands.h"
 #include "project/Registry.h"

@@ -4,7 +4,7 @@
 #include "app/Interpreter.h"
 #include "app/NormalGeometry.h"
 #include "app/QtDialogs.h"
-#include "app/Resources.h"
+#include "host/Resources.h"
 #include "app/SplashWindow.h"
 #include "app/StateFile.h"
 #include "app/UnsavedMarks.h"

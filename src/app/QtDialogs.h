@@ -1,6 +1,6 @@
 #pragma once
 // The real questions to the user: Qt's message boxes, input box and file dialogs.
-#include "app/Dialogs.h"
+#include "host/Dialogs.h"
 
 #include <QHash>
 #include <QPointer>

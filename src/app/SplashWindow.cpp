@@ -1,6 +1,6 @@
 #include "app/SplashWindow.h"
 
-#include "app/Resources.h"
+#include "host/Resources.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/StateFile.h"
 
-#include "app/Dialogs.h"
+#include "host/Dialogs.h"
 #include "app/MainWindow.h"
 #include "app/NormalGeometry.h"
 #include "app/SplashWindow.h"

@@ -76,37 +76,6 @@ BackgroundHook* HookOf(const QMdiArea* area)
 }
 } // namespace
 
-QList<QMdiSubWindow*> WorkspaceWindowList(QMdiArea* area)
-{
-    QList<QMdiSubWindow*> result;
-    if (!area)
-        return result;
-    // Qt keeps the activation history oldest first.
-    const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (auto it = history.rbegin(); it != history.rend(); ++it)
-        result << *it;
-    return result;
-}
-
-void CloseWindows(const QList<QMdiSubWindow*>& windows)
-{
-    QList<QPointer<QMdiSubWindow>> guarded;
-    for (QMdiSubWindow* w : windows)
-        guarded << w;
-    for (const QPointer<QMdiSubWindow>& w : guarded)
-        if (w)
-            w->close();
-}
-
-int WindowTag(const QMdiSubWindow* window)
-{
-    if (auto* editor = qobject_cast<const TForm2*>(window))
-        return editor->Tag;
-    if (auto* structure = qobject_cast<const TForm4*>(window))
-        return structure->Tag;
-    return 0;
-}
-
 namespace {
 // Every question first, then the closes: a Cancel leaves every window open.
 bool CloseAsked(EditorHost& host, const QList<QMdiSubWindow*>& windows)
@@ -125,14 +94,6 @@ bool CloseAllWindows(EditorHost& host)
     return CloseAsked(host, host.WorkspaceWindows());
 }
 
-QList<QMdiSubWindow*> ProjectWindows(EditorHost& host, int number)
-{
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* w : host.WorkspaceWindows())
-        if (WindowTag(w) == number)
-            windows << w;
-    return windows;
-}
 
 bool CloseProjectWindows(EditorHost& host, int number)
 {

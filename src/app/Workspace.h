@@ -1,6 +1,8 @@
 #pragma once
 // The workspace's windows: the one walk of the MDI area, closing them, arranging them,
 // the tiled background, and the window list at the foot of the "Окна" menu.
+#include "editor/WorkspaceWindows.h"
+
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -15,23 +17,9 @@ class QMdiSubWindow;
 class QMenu;
 class QPainter;
 
-// Front to back: the most recently activated window first, then those activated
-// before it, and windows never activated after them in the order of their creation.
-QList<QMdiSubWindow*> WorkspaceWindowList(QMdiArea* area);
-
-// Asks each window of the list, first to last, to close. A window's own closing handler
-// decides; closed windows are destroyed only after this returns.
-void CloseWindows(const QList<QMdiSubWindow*>& windows);
-
-// The Number of the project a window belongs to: an editor's or a structure window's
-// Tag; 0 for any other kind of window.
-int WindowTag(const QMdiSubWindow* window);
-
 // "Закрыть все": every workspace window is asked to close, front to back. The editors'
 // save questions all come first: Cancel at any of them closes nothing, and false says so.
 bool CloseAllWindows(EditorHost& host);
-// The workspace windows tagged with the project's number, front to back.
-QList<QMdiSubWindow*> ProjectWindows(EditorHost& host, int number);
 // The same for the windows tagged with the project's number.
 bool CloseProjectWindows(EditorHost& host, int number);
 

@@ -4,7 +4,7 @@
 #include "app/ErrorHandler.h"
 #include "app/MainWindow.h"
 #include "app/QtDialogs.h"
-#include "app/Resources.h"
+#include "host/Resources.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
 #include "app/Translations.h"

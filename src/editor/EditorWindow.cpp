@@ -1,6 +1,6 @@
 #include "editor/EditorWindow.h"
 
-#include "app/ErrorHandler.h"
+#include "host/ErrorReport.h"
 #include "editor/Completion.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorLinesInStep.h"

@@ -1,6 +1,6 @@
 #include "editor/EditorWindows.h"
 
-#include "app/Dialogs.h"
+#include "host/Dialogs.h"
 #include "editor/Completion.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorWindow.h"

@@ -1,6 +1,6 @@
 #include "editor/LineJump.h"
 
-#include "app/Dialogs.h"
+#include "host/Dialogs.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorWindow.h"
 #include "editor/LineOnScreen.h"

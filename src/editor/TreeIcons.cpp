@@ -1,6 +1,6 @@
 #include "editor/TreeIcons.h"
 
-#include "app/Resources.h"
+#include "host/Resources.h"
 
 #include <QCoreApplication>
 #include <QFile>

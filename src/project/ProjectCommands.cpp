@@ -1,7 +1,7 @@
 #include "project/ProjectCommands.h"
 
-#include "app/Dialogs.h"
-#include "app/Workspace.h"
+#include "host/Dialogs.h"
+#include "editor/WorkspaceWindows.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"

@@ -1,6 +1,6 @@
 #include "project/PropertiesDialog.h"
 
-#include "app/ErrorHandler.h"
+#include "host/ErrorReport.h"
 #include "editor/EditorHost.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"

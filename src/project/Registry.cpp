@@ -142,7 +142,7 @@ void Registry::SetNodeBold(QTreeWidgetItem* node, bool bold)
 
 void Registry::AddText(TextLines lines, const std::string& name, int number)
 {
-    Texts.push_back(memtext{std::move(lines), name, number});
+    Texts.push_back(memtext{std::move(lines), name, number, FileStamp{}});
 }
 
 void Registry::RetireText(int index)

@@ -2,7 +2,7 @@
 // A Dialogs for programs that run the widgets without a person (benchmarks, fuzz
 // targets): every question gets at once the answer that changes nothing — the given
 // Yes/No/Cancel answer, OK for notices, a cancelled input box or file choice.
-#include "app/Dialogs.h"
+#include "host/Dialogs.h"
 
 class QuietDialogs : public Dialogs {
 public:

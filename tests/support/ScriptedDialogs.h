@@ -1,7 +1,7 @@
 #pragma once
 // A Dialogs for tests: answers from a queue of scripted answers, records every question,
 // and fails the running test on a question nobody scripted (or one of the wrong kind).
-#include "app/Dialogs.h"
+#include "host/Dialogs.h"
 
 #include <QString>
 #include <QStringList>

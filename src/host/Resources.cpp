@@ -1,4 +1,4 @@
-#include "app/Resources.h"
+#include "host/Resources.h"
 
 #include <QtGlobal>
 
