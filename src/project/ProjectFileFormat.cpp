@@ -31,23 +31,10 @@ bool EntryStaysInFolder(const std::string& name)
         return false; // "/etc/x", "\x", "\\server\share"
     if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':')
         return false; // "C:\x" and the drive-relative "C:x"
-    // Depth below the project folder, part by part; ".." above the folder climbs out.
-    int depth = 0;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = start;
-        while (end < name.size() && !IsSeparator(name[end]))
-            ++end;
-        std::string part = name.substr(start, end - start);
-        if (part == "..") {
-            if (--depth < 0)
-                return false;
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return true;
+    // A ".." that the parts before it cannot take back climbs out of the folder; the
+    // normal name keeps exactly those in front.
+    const std::string normal = NormalEntryName(name);
+    return !(normal == ".." || normal.compare(0, 3, "../") == 0);
 }
 
 std::string NormalEntryName(const std::string& name)
