@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -49,11 +50,18 @@ void QtDialogs::Warning(const QString& text)
 
 bool QtDialogs::InputBox(const QString& caption, const QString& prompt, QString& value)
 {
-    bool ok = false;
-    QString result = QInputDialog::getText(Parent, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = result;
-    return ok;
+    QInputDialog dialog(Parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    // Wide enough for its title beside the window manager's buttons: a title wider than
+    // the window is cut. The dialog takes its width from its line edit.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(caption) * 3 / 2 + 120);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }
 
 QString QtDialogs::QtFilter(const QString& filter)
