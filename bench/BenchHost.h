@@ -3,7 +3,7 @@
 // workspace, the registry, the word lists and the completion pop-up. Questions get
 // the answer that changes nothing (No, Cancel, an empty choice); beeps are counted.
 #include "support/QuietDialogs.h"
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/FindReplace.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
@@ -23,7 +23,7 @@ public:
     SilentDialogs() : QuietDialogs(Answer::No) {}
 };
 
-class BenchHost : public EditorHost {
+class BenchHost : public MainFrame {
 public:
     BenchHost();
     ~BenchHost() override;
@@ -45,7 +45,7 @@ public:
     // Closes every window without questions and forgets every project and text.
     void Reset();
 
-    // EditorHost
+    // MainFrame
     Registry& Reg() override { return Model; }
     WordLists& Words() override { return Lists; }
     Dialogs& Ask() override { return Questions; }

@@ -12,7 +12,7 @@
 
 #include "app/Workspace.h"
 #include "editor/Completion.h"
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/FindReplace.h"
 #include "editor/core/WordLists.h"
 #include "project/ProjectFile.h"
@@ -36,7 +36,7 @@
 
 namespace {
 
-class FuzzHost : public EditorHost {
+class FuzzHost : public MainFrame {
 public:
     FuzzHost()
     {

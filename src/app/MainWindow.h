@@ -2,7 +2,7 @@
 // The main window: menu, toolbar, project tree, workspace, status bar; start-up and
 // shut-down; the lasting state of the program.
 #include "app/StateFileFormat.h"
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/FindReplace.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
@@ -39,7 +39,7 @@ QString DefaultStatePath();
 // The first of folders that holds a readable file of that name; empty when none does.
 QString FindWordListFile(const QString& name, const QStringList& folders);
 
-class TForm1 : public QMainWindow, public EditorHost {
+class TForm1 : public QMainWindow, public MainFrame {
     Q_OBJECT
 public:
     // dialogs: null for the real message boxes. statePath: empty for DefaultStatePath().
@@ -47,7 +47,7 @@ public:
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // EditorHost
+    // MainFrame
     Registry& Reg() override { return ProjectRegistry; }
     WordLists& Words() override { return Lists; }
     Dialogs& Ask() override { return *AskUser; }

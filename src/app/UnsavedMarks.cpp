@@ -1,6 +1,6 @@
 #include "app/UnsavedMarks.h"
 
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
@@ -40,7 +40,7 @@ bool NodeMarkedUnsaved(const QTreeWidgetItem* node)
     return node && node->data(0, UnsavedRole).toBool();
 }
 
-UnsavedMarks::UnsavedMarks(EditorHost& host, QTreeWidget* tree, QObject* parent)
+UnsavedMarks::UnsavedMarks(MainFrame& host, QTreeWidget* tree, QObject* parent)
     : QObject(parent), Host(host), Tree(tree), Timer(new QTimer(this))
 {
     if (Tree)

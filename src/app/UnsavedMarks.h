@@ -6,7 +6,7 @@
 // what files and windows are found by), the marks are only drawn.
 #include <QObject>
 
-class EditorHost;
+class MainFrame;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -17,12 +17,12 @@ constexpr int UnsavedRole = 0x0100 + 3;
 class UnsavedMarks : public QObject {
 public:
     // Draws the marks in the host's project tree from now on.
-    UnsavedMarks(EditorHost& host, QTreeWidget* tree, QObject* parent = nullptr);
+    UnsavedMarks(MainFrame& host, QTreeWidget* tree, QObject* parent = nullptr);
     // Brings every mark up to date now.
     void Refresh();
 
 private:
-    EditorHost& Host;
+    MainFrame& Host;
     QTreeWidget* Tree;
     QTimer* Timer;
 };

@@ -1,6 +1,6 @@
 #include "app/Workspace.h"
 
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/StructureWindow.h"
@@ -25,7 +25,7 @@ constexpr int StripWidth = 183;
 constexpr int LayoutHeightMargin = 117;
 
 // The windows the arrangements act on; none when the workspace is empty.
-QList<QMdiSubWindow*> Arrangeable(EditorHost& host)
+QList<QMdiSubWindow*> Arrangeable(MainFrame& host)
 {
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* w : host.WorkspaceWindows())
@@ -78,7 +78,7 @@ BackgroundHook* HookOf(const QMdiArea* area)
 
 namespace {
 // Every question first, then the closes: a Cancel leaves every window open.
-bool CloseAsked(EditorHost& host, const QList<QMdiSubWindow*>& windows)
+bool CloseAsked(MainFrame& host, const QList<QMdiSubWindow*>& windows)
 {
     EditorCloseAnswers answers;
     if (!answers.Ask(host, windows))
@@ -89,20 +89,20 @@ bool CloseAsked(EditorHost& host, const QList<QMdiSubWindow*>& windows)
 }
 } // namespace
 
-bool CloseAllWindows(EditorHost& host)
+bool CloseAllWindows(MainFrame& host)
 {
     return CloseAsked(host, host.WorkspaceWindows());
 }
 
 
-bool CloseProjectWindows(EditorHost& host, int number)
+bool CloseProjectWindows(MainFrame& host, int number)
 {
     return CloseAsked(host, ProjectWindows(host, number));
 }
 
 // --- arranging --------------------------------------------------------------------------
 
-void CascadeWindows(EditorHost& host)
+void CascadeWindows(MainFrame& host)
 {
     if (Arrangeable(host).isEmpty())
         return;
@@ -124,7 +124,7 @@ QList<QRect> TileRects(const QSize& workspace, int count, TileMode mode)
     return rects;
 }
 
-void TileWindows(EditorHost& host, TileMode mode)
+void TileWindows(MainFrame& host, TileMode mode)
 {
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* w : Arrangeable(host))
@@ -143,7 +143,7 @@ void TileWindows(EditorHost& host, TileMode mode)
         windows[i]->setGeometry(rects[i]);
 }
 
-void ActivateNextWindow(EditorHost& host)
+void ActivateNextWindow(MainFrame& host)
 {
     const QList<QMdiSubWindow*> windows = Arrangeable(host);
     if (windows.size() < 2)
@@ -159,7 +159,7 @@ void ActivateNextWindow(EditorHost& host)
     area->setUpdatesEnabled(updates);
 }
 
-void ActivatePreviousWindow(EditorHost& host)
+void ActivatePreviousWindow(MainFrame& host)
 {
     const QList<QMdiSubWindow*> windows = Arrangeable(host);
     if (windows.size() < 2)
@@ -176,7 +176,7 @@ QRect WorkingLayoutRect(WorkingLayout layout, bool editor, const QSize& mainWind
     return editor ? QRect(StripWidth, 0, editorWidth, height) : QRect(0, 0, StripWidth, height);
 }
 
-void ApplyWorkingLayout(EditorHost& host, WorkingLayout layout, const QSize& mainWindow, int treeWidth)
+void ApplyWorkingLayout(MainFrame& host, WorkingLayout layout, const QSize& mainWindow, int treeWidth)
 {
     const QList<QMdiSubWindow*> windows = Arrangeable(host);
     if (windows.isEmpty())

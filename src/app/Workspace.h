@@ -10,7 +10,7 @@
 #include <QSize>
 #include <functional>
 
-class EditorHost;
+class MainFrame;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -19,14 +19,14 @@ class QPainter;
 
 // "Закрыть все": every workspace window is asked to close, front to back. The editors'
 // save questions all come first: Cancel at any of them closes nothing, and false says so.
-bool CloseAllWindows(EditorHost& host);
+bool CloseAllWindows(MainFrame& host);
 // The same for the windows tagged with the project's number.
-bool CloseProjectWindows(EditorHost& host, int number);
+bool CloseProjectWindows(MainFrame& host, int number);
 
 // --- arranging --------------------------------------------------------------------------
 
 // "Каскадом": the toolkit's cascade.
-void CascadeWindows(EditorHost& host);
+void CascadeWindows(MainFrame& host);
 
 enum class TileMode {
     OneAboveAnother, // "Горизонтальной плиткой": each as wide as the workspace
@@ -37,13 +37,13 @@ enum class TileMode {
 QList<QRect> TileRects(const QSize& workspace, int count, TileMode mode);
 // Tiles the workspace's windows in its window order. Minimized windows keep their place;
 // a maximized one is made normal first.
-void TileWindows(EditorHost& host, TileMode mode);
+void TileWindows(MainFrame& host, TileMode mode);
 
 // "Следующее": the window behind the front one becomes active and the front one goes
 // to the back, so that repeating the command visits every window in turn.
-void ActivateNextWindow(EditorHost& host);
+void ActivateNextWindow(MainFrame& host);
 // "Предыдущее": the window at the back becomes active (and the front one).
-void ActivatePreviousWindow(EditorHost& host);
+void ActivatePreviousWindow(MainFrame& host);
 
 // The two working layouts: editors and a 183-pixel strip of structure windows beside
 // them, sized from the main window's outer size and the project tree's width.
@@ -54,7 +54,7 @@ constexpr int MinEditorWidth = 200;
 constexpr int MinWorkingHeight = 100;
 QRect WorkingLayoutRect(WorkingLayout layout, bool editor, const QSize& mainWindow, int treeWidth);
 // Every workspace window, in the workspace's window order, made normal and placed.
-void ApplyWorkingLayout(EditorHost& host, WorkingLayout layout, const QSize& mainWindow, int treeWidth);
+void ApplyWorkingLayout(MainFrame& host, WorkingLayout layout, const QSize& mainWindow, int treeWidth);
 
 // --- background -------------------------------------------------------------------------
 

@@ -2,13 +2,13 @@
 
 #include "host/ErrorReport.h"
 #include "editor/Completion.h"
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorLinesInStep.h"
 #include "editor/EditorSettings.h"
 #include "editor/EditorWindows.h"
 #include "editor/Navigation.h"
 #include "editor/ScriptHighlighter.h"
-#include "editor/TreeIcons.h"
+#include "host/TreeIcons.h"
 #include "editor/Win1251Guard.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
@@ -59,14 +59,14 @@ private:
     bool DelegateSet = false;
 };
 
-void ClearActiveFile(EditorHost& host)
+void ClearActiveFile(MainFrame& host)
 {
     if (project* p = host.Reg().Current())
         p->ActiveFile.clear();
 }
 } // namespace
 
-TForm2::TForm2(EditorHost& host, QWidget* parent) : QMdiSubWindow(parent), HostRef(host)
+TForm2::TForm2(MainFrame& host, QWidget* parent) : QMdiSubWindow(parent), HostRef(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 

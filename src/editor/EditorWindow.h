@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QComboBox;
 class QsciScintilla;
-class EditorHost;
+class MainFrame;
 class ScriptHighlighter;
 
 // A workspace window's caption, without the unsaved mark's place that an editor's title
@@ -20,7 +20,7 @@ class TForm2 : public QMdiSubWindow {
     Q_OBJECT
 public:
     // Builds the window (FormCreate runs here); the caller adds it to the workspace.
-    explicit TForm2(EditorHost& host, QWidget* parent = nullptr);
+    explicit TForm2(MainFrame& host, QWidget* parent = nullptr);
 
     QLabel* RzLabel1 = nullptr;            // "Поиск"
     QWidget* RzPanel1 = nullptr;           // the bar holding the search box and the list
@@ -46,7 +46,7 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& name);
 
-    EditorHost& Host() const { return HostRef; }
+    MainFrame& Host() const { return HostRef; }
 
     // Window events. FormCreate scans the fold levels (the fold regions are the
     // highlighter's); FormActivate runs whenever the window becomes the active one.
@@ -61,7 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    EditorHost& HostRef;
+    MainFrame& HostRef;
     bool Filling = false;     // SetLines is replacing the text: not a change
     bool OneEmptyLine = false; // filled with one empty line, and unchanged since
 };

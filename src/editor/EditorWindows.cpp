@@ -2,7 +2,7 @@
 
 #include "host/Dialogs.h"
 #include "editor/Completion.h"
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/Outline.h"
 #include "editor/core/LandmarkCache.h"
@@ -20,12 +20,12 @@ QString SaveQuestion(const QString& caption)
     return QStringLiteral("Текст \"%1\" изменен. Сохранить?").arg(caption);
 }
 
-int IndexOfText(EditorHost& host, const std::string& name, int projectNumber)
+int IndexOfText(MainFrame& host, const std::string& name, int projectNumber)
 {
     return host.Reg().IndexOfText(name, projectNumber);
 }
 
-std::unique_ptr<TForm2> MakeEditor(EditorHost& host, const std::string& name)
+std::unique_ptr<TForm2> MakeEditor(MainFrame& host, const std::string& name)
 {
     // Made inside the area's viewport, so that adding it does not move it there
     // afterwards (a second round of window-flag and title-bar work).
@@ -34,14 +34,14 @@ std::unique_ptr<TForm2> MakeEditor(EditorHost& host, const std::string& name)
     return made;
 }
 
-TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber, bool create)
+TForm2* FindEditor(MainFrame& host, const std::string& name, int projectNumber, bool create)
 {
     return FindEditor(host, name, projectNumber, create, nullptr);
 }
 
 namespace {
 // The creating half of FindEditor: made joins the workspace, shown, active, tagged.
-TForm2* AddEditor(EditorHost& host, std::unique_ptr<TForm2> made, int projectNumber)
+TForm2* AddEditor(MainFrame& host, std::unique_ptr<TForm2> made, int projectNumber)
 {
     TForm2* created = made.release();
     host.Workspace()->addSubWindow(created);
@@ -54,7 +54,7 @@ TForm2* AddEditor(EditorHost& host, std::unique_ptr<TForm2> made, int projectNum
 }
 } // namespace
 
-TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber, bool create,
+TForm2* FindEditor(MainFrame& host, const std::string& name, int projectNumber, bool create,
                    std::unique_ptr<TForm2> made)
 {
     const QString caption = Win1251ToQString(name);
@@ -88,7 +88,7 @@ int CurrentTextEntry(Registry& reg, const std::string& name)
 } // namespace
 
 namespace {
-TForm2* OpenTextIn(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled,
+TForm2* OpenTextIn(MainFrame& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled,
                    bool lookFirst)
 {
     Registry& reg = host.Reg();
@@ -114,17 +114,17 @@ TForm2* OpenTextIn(EditorHost& host, const std::string& name, std::unique_ptr<TF
 }
 } // namespace
 
-TForm2* OpenTextWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled)
+TForm2* OpenTextWindow(MainFrame& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled)
 {
     return OpenTextIn(host, name, std::move(made), filled, true);
 }
 
-TForm2* OpenTextNewWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled)
+TForm2* OpenTextNewWindow(MainFrame& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled)
 {
     return OpenTextIn(host, name, std::move(made), filled, false);
 }
 
-void OutlineOpenedText(EditorHost& host, const std::string& name, TForm2* window, bool filled)
+void OutlineOpenedText(MainFrame& host, const std::string& name, TForm2* window, bool filled)
 {
     Registry& reg = host.Reg();
     const int entry = CurrentTextEntry(reg, name);
@@ -147,14 +147,14 @@ void OutlineOpenedText(EditorHost& host, const std::string& name, TForm2* window
     window->Highlighter->RestyleIfKeywordsChanged();
 }
 
-void OpenText(EditorHost& host, const std::string& name)
+void OpenText(MainFrame& host, const std::string& name)
 {
     bool filled = false;
     TForm2* window = OpenTextWindow(host, name, nullptr, filled);
     OutlineOpenedText(host, name, window, filled);
 }
 
-EditorAnswer AskSaveEditor(EditorHost& host, const TForm2& window)
+EditorAnswer AskSaveEditor(MainFrame& host, const TForm2& window)
 {
     if (!window.Modified)
         return EditorAnswer::Drop;
@@ -183,7 +183,7 @@ void TakeInEditorText(TForm2& window)
         reg.Projects[size_t(owner)].Modified = true;
 }
 
-bool EditorCloseAnswers::Ask(EditorHost& host, const QList<QMdiSubWindow*>& windows)
+bool EditorCloseAnswers::Ask(MainFrame& host, const QList<QMdiSubWindow*>& windows)
 {
     Host = &host;
     Answers.clear();

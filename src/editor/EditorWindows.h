@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-class EditorHost;
+class MainFrame;
 class QMdiSubWindow;
 class QString;
 class TForm2;
 
 // A window made ahead, while other work goes on, for a text about to be opened: it is
 // captioned, but not yet in the workspace nor shown. Dropped unused, it leaves no trace.
-std::unique_ptr<TForm2> MakeEditor(EditorHost& host, const std::string& name);
+std::unique_ptr<TForm2> MakeEditor(MainFrame& host, const std::string& name);
 
 // The window captioned name (exactly) whose tag is projectNumber, or with a negative
 // number the first so captioned, brought to the front. With none: a new, empty window
 // when create is true (tagged projectNumber when it is 0 or more; made, when given, is
 // the window to take, else one is made), and the command states are refreshed either way.
-TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber, bool create);
-TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber, bool create,
+TForm2* FindEditor(MainFrame& host, const std::string& name, int projectNumber, bool create);
+TForm2* FindEditor(MainFrame& host, const std::string& name, int projectNumber, bool create,
                    std::unique_ptr<TForm2> made);
 
 // Opens a text of the current project in its editor: an editor holding no lines is
@@ -29,22 +29,22 @@ TForm2* FindEditor(EditorHost& host, const std::string& name, int projectNumber,
 // rebuilt from the editor's lines (the selected entry stays selected) and the rooms and
 // functions go into the completion lists and keywords. Nothing happens when the current
 // project has no text of that name.
-void OpenText(EditorHost& host, const std::string& name);
+void OpenText(MainFrame& host, const std::string& name);
 // OpenText in two halves, for a text opened while the rest of its project is still read:
 // the window (made: a window from MakeEditor for this text, taken when a new window is
 // needed), filled from the registry when it holds no lines (filled says so), and,
 // once the project's other landmarks are in the lists, the text's own. The window is
 // null when the current project has no text of that name.
-TForm2* OpenTextWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled);
+TForm2* OpenTextWindow(MainFrame& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled);
 // OpenTextWindow for a text that has no window yet (a session being restored): made
 // joins the workspace without a walk over the windows there, and the command states are
 // left to the caller. Null, and made dropped, when the current project has no such text.
-TForm2* OpenTextNewWindow(EditorHost& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled);
-void OutlineOpenedText(EditorHost& host, const std::string& name, TForm2* window, bool filled);
+TForm2* OpenTextNewWindow(MainFrame& host, const std::string& name, std::unique_ptr<TForm2> made, bool& filled);
+void OutlineOpenedText(MainFrame& host, const std::string& name, TForm2* window, bool filled);
 
 // The first text entry named name (exactly) of that project, or of any project when the
 // number is negative; -1 when there is none.
-int IndexOfText(EditorHost& host, const std::string& name, int projectNumber);
+int IndexOfText(MainFrame& host, const std::string& name, int projectNumber);
 
 // What one editor's save question decided. Keep (Yes): its text is to be taken in;
 // Drop (No, or nothing changed, when nothing is asked): it may close as it is; Stop
@@ -52,7 +52,7 @@ int IndexOfText(EditorHost& host, const std::string& name, int projectNumber);
 enum class EditorAnswer { Keep, Drop, Stop };
 // The save question of an editor about to close, asked only when it is modified.
 // It changes nothing: the caller acts on the answer.
-EditorAnswer AskSaveEditor(EditorHost& host, const TForm2& window);
+EditorAnswer AskSaveEditor(MainFrame& host, const TForm2& window);
 
 // Carries the editor's text into its own stored text (caption and tag, never another name
 // or project); that text's project becomes modified when the lines really differ. A
@@ -67,7 +67,7 @@ class EditorCloseAnswers {
 public:
     // Asks about every modified editor among windows, front to back. False at a Cancel:
     // then no answer counts and nothing was changed.
-    bool Ask(EditorHost& host, const QList<QMdiSubWindow*>& windows);
+    bool Ask(MainFrame& host, const QList<QMdiSubWindow*>& windows);
     // A Yes keeps a text of that project: it has changes to save.
     bool KeepsTextOf(int number) const;
     // Before that project is saved while its windows are open: its kept texts are taken
@@ -83,7 +83,7 @@ private:
         QPointer<TForm2> Window;
         bool Keep = false;
     };
-    EditorHost* Host = nullptr;
+    MainFrame* Host = nullptr;
     std::vector<Answer> Answers;
 };
 

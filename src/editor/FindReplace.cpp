@@ -1,7 +1,7 @@
 #include "editor/FindReplace.h"
 
 #include "host/Dialogs.h"
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/FindDialogs.h"
@@ -375,7 +375,7 @@ void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
 }
 } // namespace
 
-FindState::FindState(EditorHost& host, QWidget* dialogParent)
+FindState::FindState(MainFrame& host, QWidget* dialogParent)
     : Host(host), LSFindDialogW1(new TLSFindDialogW(dialogParent)),
       LSReplaceDialogW1(new TLSReplaceDialogW(dialogParent))
 {

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-class EditorHost;
+class MainFrame;
 class QWidget;
 class TLSFindDialogW;
 class TLSReplaceDialogW;
@@ -15,12 +15,12 @@ class FindState {
 public:
     // The dialogs are created here as children of dialogParent (the main window) and
     // report to LSFindDialogW1Find and LSReplaceDialogW1Replace.
-    FindState(EditorHost& host, QWidget* dialogParent);
+    FindState(MainFrame& host, QWidget* dialogParent);
     ~FindState();
     FindState(const FindState&) = delete;
     FindState& operator=(const FindState&) = delete;
 
-    EditorHost& Host;
+    MainFrame& Host;
     // Position of the last match, counted from 1 in the editor's lines joined with CR LF;
     // 0: no last match, the next search starts at the top.
     int FoundPos = 0;

@@ -1,7 +1,7 @@
 #include "editor/LineJump.h"
 
 #include "host/Dialogs.h"
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/LineOnScreen.h"
 
@@ -55,7 +55,7 @@ void ShowLineAtTop(QsciScintilla* editor, int line)
     MoveCaret(editor, std::clamp(line, 0, std::max(count - 1, 0)), column);
 }
 
-bool GoToLine(EditorHost& host)
+bool GoToLine(MainFrame& host)
 {
     auto* window = qobject_cast<TForm2*>(host.WorkspaceWindows().value(0));
     if (!window)

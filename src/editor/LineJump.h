@@ -7,9 +7,9 @@ class QsciScintilla;
 // page ends up as the first line of the view.
 void ShowLineAtTop(QsciScintilla* editor, int line);
 
-class EditorHost;
+class MainFrame;
 // "Перейти к строке": asks the line number (as the gutter shows it, from 0) for the editor
 // in front and puts its caret at that line's start, the line at the top of the view.
 // False when no editor is in front or the question was cancelled; a number out of range
 // is refused with a message.
-bool GoToLine(EditorHost& host);
+bool GoToLine(MainFrame& host);

@@ -1,6 +1,6 @@
 #include "editor/Navigation.h"
 
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorLinesInStep.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
@@ -71,7 +71,7 @@ void CopyBack(TForm2& window)
 // own file into its navigation list too.
 void OutlineCurrentProject(TForm2& window, const std::string& selected)
 {
-    EditorHost& host = window.Host();
+    MainFrame& host = window.Host();
     Registry& reg = host.Reg();
     if (!reg.Tree) {
         window.RzImageComboBox1->clear();
@@ -101,7 +101,7 @@ void OutlineCurrentProject(TForm2& window, const std::string& selected)
     kept.KeepOnlyUsed();
 }
 
-void RestyleEveryEditor(EditorHost& host)
+void RestyleEveryEditor(MainFrame& host)
 {
     for (QMdiSubWindow* w : host.WorkspaceWindows())
         if (auto* editor = qobject_cast<TForm2*>(w))
@@ -145,7 +145,7 @@ void SynEdit1KeyUp(TForm2& window, int key, Qt::KeyboardModifiers)
 {
     if (!IsEnter(key))
         return;
-    EditorHost& host = window.Host();
+    MainFrame& host = window.Host();
     Registry& reg = host.Reg();
 
     // Landmarks of earlier outlines, of every project, are dropped.
@@ -187,7 +187,7 @@ void RzImageComboBox1Select(TForm2& window)
     const int image = NavigationImage(navigation, entry);
 
     // The window's own project's text, as last copied back (not the editor's content).
-    EditorHost& host = window.Host();
+    MainFrame& host = window.Host();
     Registry& reg = host.Reg();
     const std::string name = window.Caption();
     const int tag = window.Tag;

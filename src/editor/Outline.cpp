@@ -1,7 +1,7 @@
 #include "editor/Outline.h"
 
 #include "editor/EditorWindow.h"
-#include "editor/TreeIcons.h"
+#include "host/TreeIcons.h"
 #include "editor/core/LandmarkCache.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"

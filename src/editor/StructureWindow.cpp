@@ -1,11 +1,11 @@
 #include "editor/StructureWindow.h"
 
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/LineJump.h"
 #include "editor/Outline.h"
-#include "editor/TreeIcons.h"
+#include "host/TreeIcons.h"
 #include "editor/core/LandmarkSearch.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
@@ -58,7 +58,7 @@ QString StructureCaption(const std::string& title)
     return QStringLiteral("Структура проекта \"") + shown + QStringLiteral("\"");
 }
 
-TForm4::TForm4(EditorHost& host, QWidget* parent)
+TForm4::TForm4(MainFrame& host, QWidget* parent)
     : QMdiSubWindow(parent), Host(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -214,7 +214,7 @@ void TForm4::N1Click()
     ShowStructure(Host);
 }
 
-TForm4* ShowStructure(EditorHost& host)
+TForm4* ShowStructure(MainFrame& host)
 {
     Registry& reg = host.Reg();
     const project* current = reg.Current();

@@ -11,12 +11,12 @@ class QMenu;
 class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
-class EditorHost;
+class MainFrame;
 
 class TForm4 : public QMdiSubWindow {
     Q_OBJECT
 public:
-    explicit TForm4(EditorHost& host, QWidget* parent = nullptr);
+    explicit TForm4(MainFrame& host, QWidget* parent = nullptr);
 
     QLabel* RzLabel1 = nullptr;       // "Поиск"
     QLineEdit* RzEdit1 = nullptr;     // search box
@@ -48,7 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    EditorHost& Host;
+    MainFrame& Host;
 };
 
 // The caption of a project's structure window.
@@ -56,4 +56,4 @@ QString StructureCaption(const std::string& title);
 
 // Builds (or rebuilds, keeping expansion and selection by node text) the structure
 // window of the current project and returns it; null when no project is open.
-TForm4* ShowStructure(EditorHost& host);
+TForm4* ShowStructure(MainFrame& host);

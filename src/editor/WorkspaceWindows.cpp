@@ -1,6 +1,6 @@
 #include "editor/WorkspaceWindows.h"
 
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/StructureWindow.h"
 
@@ -39,7 +39,7 @@ int WindowTag(const QMdiSubWindow* window)
     return 0;
 }
 
-QList<QMdiSubWindow*> ProjectWindows(EditorHost& host, int number)
+QList<QMdiSubWindow*> ProjectWindows(MainFrame& host, int number)
 {
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* w : host.WorkspaceWindows())

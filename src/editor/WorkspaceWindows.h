@@ -3,7 +3,7 @@
 // front to back, and closing a list of them.
 #include <QList>
 
-class EditorHost;
+class MainFrame;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -20,4 +20,4 @@ void CloseWindows(const QList<QMdiSubWindow*>& windows);
 int WindowTag(const QMdiSubWindow* window);
 
 // The workspace windows tagged with the project's number, front to back.
-QList<QMdiSubWindow*> ProjectWindows(EditorHost& host, int number);
+QList<QMdiSubWindow*> ProjectWindows(MainFrame& host, int number);

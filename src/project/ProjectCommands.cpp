@@ -2,7 +2,7 @@
 
 #include "host/Dialogs.h"
 #include "editor/WorkspaceWindows.h"
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "project/IdeSettings.h"
@@ -55,7 +55,7 @@ std::string ChosenPath(const QString& path, const char* what)
     }
 }
 
-bool NewProject(EditorHost& host, const DateSource& today)
+bool NewProject(MainFrame& host, const DateSource& today)
 {
     // The folder browser starts at the top of the file system, the nearest thing to the
     // list of drives.
@@ -91,7 +91,7 @@ bool NewProject(EditorHost& host, const DateSource& today)
     return true;
 }
 
-bool OpenProject(EditorHost& host)
+bool OpenProject(MainFrame& host)
 {
     const QString chosen = host.Ask().OpenFile(OpenCaption, QString(), QString::fromUtf8(OpenDialogFilter));
     if (chosen.isEmpty())
@@ -100,7 +100,7 @@ bool OpenProject(EditorHost& host)
     return true;
 }
 
-void OpenProjectFile(EditorHost& host, const QString& path)
+void OpenProjectFile(MainFrame& host, const QString& path)
 {
     const std::string name = ChosenPath(path, "Проект не открыт");
     ProjectReadResult result;
@@ -117,7 +117,7 @@ void OpenProjectFile(EditorHost& host, const QString& path)
     host.UpdateCommands();
 }
 
-bool OpenRecentProject(EditorHost& host, const QString& path)
+bool OpenRecentProject(MainFrame& host, const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
         ForgetRecentProject(path);
@@ -130,7 +130,7 @@ bool OpenRecentProject(EditorHost& host, const QString& path)
     return true;
 }
 
-void OpenStartProject(EditorHost& host, const QString& path)
+void OpenStartProject(MainFrame& host, const QString& path)
 {
     // Each start would otherwise add one more copy of a project that last.xml brings back.
     const QString wanted = QFileInfo(path).canonicalFilePath();
@@ -147,7 +147,7 @@ void OpenStartProject(EditorHost& host, const QString& path)
 
 namespace {
 // A saved project is one of the recent ones, under the file it now has.
-void SavedStatus(EditorHost& host)
+void SavedStatus(MainFrame& host)
 {
     if (const project* p = host.Reg().Current())
         RememberRecentProject(DiskPath(p->FileName));
@@ -155,7 +155,7 @@ void SavedStatus(EditorHost& host)
 }
 } // namespace
 
-bool SaveCurrentProject(EditorHost& host)
+bool SaveCurrentProject(MainFrame& host)
 {
     const project* p = host.Reg().Current();
     if (!p)
@@ -167,7 +167,7 @@ bool SaveCurrentProject(EditorHost& host)
     return written;
 }
 
-bool SaveCurrentProjectAs(EditorHost& host)
+bool SaveCurrentProjectAs(MainFrame& host)
 {
     if (!host.Reg().Current())
         return false;
@@ -178,7 +178,7 @@ bool SaveCurrentProjectAs(EditorHost& host)
     return written;
 }
 
-bool CloseCurrentProject(EditorHost& host)
+bool CloseCurrentProject(MainFrame& host)
 {
     Registry& reg = host.Reg();
     if (!reg.Current())

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-class EditorHost;
+class MainFrame;
 class TForm3;
 
 // Today's date as the new-project command writes it.
@@ -27,28 +27,28 @@ std::string ChosenPath(const QString& path, const char* what);
 // "Н&овый": asks for the project folder, then adds "Проект от <date>" with an empty main
 // file "новый.pua" open in a maximized editor. Nothing is written to disk. False when the
 // folder choice was cancelled.
-bool NewProject(EditorHost& host, const DateSource& today = TodayShortDate);
+bool NewProject(MainFrame& host, const DateSource& today = TodayShortDate);
 
 // "&Открыть": asks for a project file and opens it (OpenProjectFile). False when cancelled.
-bool OpenProject(EditorHost& host);
+bool OpenProject(MainFrame& host);
 // Opens a project file as a new current project with its main file in an editor,
 // reports entries left out, and says so in the status bar. Also used at start for a
 // project file named on the command line.
-void OpenProjectFile(EditorHost& host, const QString& path);
+void OpenProjectFile(MainFrame& host, const QString& path);
 
 // An item of "Недавние проекты": opened as a start project (made current when it is open
 // already); a file no longer there is taken off the list with a notice. False then.
-bool OpenRecentProject(EditorHost& host, const QString& path);
+bool OpenRecentProject(MainFrame& host, const QString& path);
 
 // A project file named on the command line: opened like OpenProjectFile, unless the
 // restored state already holds a project from that file, which then becomes current.
-void OpenStartProject(EditorHost& host, const QString& path);
+void OpenStartProject(MainFrame& host, const QString& path);
 
 // "С&охранить": writes the current project to its file, asking for one when it has none.
 // True when it was written. Also the save step of the run command.
-bool SaveCurrentProject(EditorHost& host);
+bool SaveCurrentProject(MainFrame& host);
 // "С&охранить как": the same, always asking for the file.
-bool SaveCurrentProjectAs(EditorHost& host);
+bool SaveCurrentProjectAs(MainFrame& host);
 
 // "Закрыть": closes the current project. The save questions of its modified editors come
 // first, then, when the project is modified or an editor's Yes keeps a text of it,
@@ -57,7 +57,7 @@ bool SaveCurrentProjectAs(EditorHost& host);
 // their changes stay as they were. Then its workspace windows close, a notice says it was
 // closed, its node goes, its texts are retired and the first remaining project becomes
 // current. True when the project was closed.
-bool CloseCurrentProject(EditorHost& host);
+bool CloseCurrentProject(MainFrame& host);
 
 // "Свойства": shows the properties dialog filled from the current project.
 void ShowProperties(TForm3& dialog);

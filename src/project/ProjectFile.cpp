@@ -1,7 +1,7 @@
 #include "project/ProjectFile.h"
 
 #include "host/Dialogs.h"
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/Outline.h"
@@ -86,7 +86,7 @@ std::string RealProjectFile(const std::string& path)
 
 } // namespace
 
-ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& linkOrPath, bool openMain)
+ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& linkOrPath, bool openMain)
 {
     Registry& reg = host.Reg();
     // Reached through a link, the project is the linked file's: its names are relative to
@@ -319,7 +319,7 @@ void ReportSkippedEntries(Dialogs& dialogs, const ProjectReadResult& result)
         dialogs.Warning(DuplicateEntriesMessage(result.DuplicateEntries));
 }
 
-bool WriteProjectFile(EditorHost& host, const std::string& path, bool fileChosen)
+bool WriteProjectFile(MainFrame& host, const std::string& path, bool fileChosen)
 {
     Registry& reg = host.Reg();
     if (reg.FindProject(reg.CurrentProject) < 0)
@@ -454,7 +454,7 @@ bool WriteProjectFile(EditorHost& host, const std::string& path, bool fileChosen
     return false;
 }
 
-bool SaveProject(EditorHost& host, const std::string& fileName)
+bool SaveProject(MainFrame& host, const std::string& fileName)
 {
     if (!fileName.empty())
         return WriteProjectFile(host, fileName);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class EditorHost;
+class MainFrame;
 class Dialogs;
 
 // A listed script that could not be read: its name as stored, and why (Russian).
@@ -44,7 +44,7 @@ struct ProjectReadResult {
 // it points to: FileName and Dir are that file's. Every entry is listed; a main or module
 // file that cannot be read, or that reaches a file an entry before it already reached,
 // gets no text (its node is greyed, with a tooltip saying why) and is reported.
-ProjectReadResult ReadProjectFile(EditorHost& host, const std::string& path, bool openMain);
+ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& path, bool openMain);
 
 // The notice about left-out entries; empty when there are none.
 QString SkippedEntriesMessage(const std::vector<std::string>& names);
@@ -64,11 +64,11 @@ void ReportSkippedEntries(Dialogs& dialogs, const ProjectReadResult& result);
 // already asked about replacing path. True when every file was written; false when one was
 // left or the save stopped, and the project then stays modified. Stops at the first file
 // that cannot be written, before the project file.
-bool WriteProjectFile(EditorHost& host, const std::string& path, bool fileChosen = false);
+bool WriteProjectFile(MainFrame& host, const std::string& path, bool fileChosen = false);
 
 // Writes the current project to fileName, or asks for a name first when it is empty.
 // True when it was all written; false when the user cancelled a question or left a file.
-bool SaveProject(EditorHost& host, const std::string& fileName);
+bool SaveProject(MainFrame& host, const std::string& fileName);
 
 // Creates every missing folder along path; false when one cannot be created.
 bool EnsureFolderPath(const std::string& path);

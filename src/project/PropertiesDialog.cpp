@@ -1,7 +1,7 @@
 #include "project/PropertiesDialog.h"
 
 #include "host/ErrorReport.h"
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
 
@@ -29,7 +29,7 @@ std::string ModelText(const QString& text, const char* field)
 }
 } // namespace
 
-TForm3::TForm3(EditorHost& host, QWidget* parent)
+TForm3::TForm3(MainFrame& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
       Host(host)

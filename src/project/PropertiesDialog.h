@@ -6,13 +6,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class EditorHost;
+class MainFrame;
 
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
     // parent: the main window it is centred on and stays in front of.
-    TForm3(EditorHost& host, QWidget* parent);
+    TForm3(MainFrame& host, QWidget* parent);
 
     QLabel* Label1 = nullptr;      // "Название"
     QLineEdit* Edit1 = nullptr;    // title
@@ -42,5 +42,5 @@ protected:
 
 private:
     void CentreOnParent();
-    EditorHost& Host;
+    MainFrame& Host;
 };

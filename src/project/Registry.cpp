@@ -1,6 +1,6 @@
 #include "project/Registry.h"
 
-#include "editor/TreeIcons.h"
+#include "host/TreeIcons.h"
 #include "text/CodePage.h"
 
 #include <QCollator>

@@ -1,7 +1,7 @@
 #include "project/TreeCommands.h"
 
 #include "host/Dialogs.h"
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/Outline.h"
@@ -54,7 +54,7 @@ struct Chosen {
 // in the project folder. Modules share the open dialog's filter and last folder.
 const char* const ContentFilter = "Все файлы|*";
 
-bool ChooseFile(EditorHost& host, const char* what, Chosen& chosen, bool content = false)
+bool ChooseFile(MainFrame& host, const char* what, Chosen& chosen, bool content = false)
 {
     const QString path = content ? host.Ask().OpenFile(OpenCaption, DiskPath(host.Reg().Current()->Dir),
                                                        QString::fromUtf8(ContentFilter))
@@ -83,7 +83,7 @@ std::string UnderName(const std::string& name, const std::string& holder)
 // spelling or link); another file there is replaced only when the user says so.
 // False when the user keeps that file; true with copy false when the chosen file is
 // already that one.
-bool MayCopyThere(EditorHost& host, const Chosen& chosen, const char* what, bool& copy)
+bool MayCopyThere(MainFrame& host, const Chosen& chosen, const char* what, bool& copy)
 {
     const project& p = *host.Reg().Current();
     const QString target = DiskPath(p.Dir + chosen.Name);
@@ -170,7 +170,7 @@ QTreeWidgetItem* ContextMenuNode(QTreeWidget* tree, const QPoint& viewportPos)
     return SelectedNode(tree);
 }
 
-void TreeClick(EditorHost& host, QTreeWidgetItem* node)
+void TreeClick(MainFrame& host, QTreeWidgetItem* node)
 {
     if (NodeDepth(node) != 2)
         return;
@@ -187,7 +187,7 @@ void TreeClick(EditorHost& host, QTreeWidgetItem* node)
     reg.SelectProject(number);
 }
 
-void TreeDoubleClick(EditorHost& host, QTreeWidgetItem* node)
+void TreeDoubleClick(MainFrame& host, QTreeWidgetItem* node)
 {
     if (NodeDepth(node) != 2)
         return;
@@ -198,7 +198,7 @@ void TreeDoubleClick(EditorHost& host, QTreeWidgetItem* node)
         OpenText(host, name);
 }
 
-bool PrepareTreePopup(EditorHost& host, const TreePopupItems& items, QTreeWidgetItem* node)
+bool PrepareTreePopup(MainFrame& host, const TreePopupItems& items, QTreeWidgetItem* node)
 {
     QAction* all[] = {items.N1, items.N11, items.N12, items.N15, items.N17};
     auto show = [&all](std::initializer_list<QAction*> visible) {
@@ -236,7 +236,7 @@ bool PrepareTreePopup(EditorHost& host, const TreePopupItems& items, QTreeWidget
     return false;
 }
 
-bool AddModule(EditorHost& host)
+bool AddModule(MainFrame& host)
 {
     Registry& reg = host.Reg();
     if (!reg.Current())
@@ -260,7 +260,7 @@ bool AddModule(EditorHost& host)
     return true;
 }
 
-bool AddContent(EditorHost& host)
+bool AddContent(MainFrame& host)
 {
     Registry& reg = host.Reg();
     if (!reg.Current())
@@ -279,7 +279,7 @@ bool AddContent(EditorHost& host)
     return true;
 }
 
-bool CreateModule(EditorHost& host)
+bool CreateModule(MainFrame& host)
 {
     Registry& reg = host.Reg();
     if (!reg.Current())
@@ -322,7 +322,7 @@ bool CreateModule(EditorHost& host)
 
 namespace {
 // The open editor of a text of that project, if any.
-TForm2* EditorOfText(EditorHost& host, const std::string& name, int number)
+TForm2* EditorOfText(MainFrame& host, const std::string& name, int number)
 {
     const QString caption = Win1251ToQString(name);
     for (QMdiSubWindow* window : host.WorkspaceWindows())
@@ -345,7 +345,7 @@ bool TextDiffersFromDisk(const project& p, const memtext& text)
 }
 } // namespace
 
-bool DeleteSelectedFile(EditorHost& host, int key)
+bool DeleteSelectedFile(MainFrame& host, int key)
 {
     if (key != Qt::Key_Delete)
         return false;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-class EditorHost;
+class MainFrame;
 class QAction;
 class QMenu;
 class QObject;
@@ -33,37 +33,37 @@ QTreeWidgetItem* ContextMenuNode(QTreeWidget* tree, const QPoint& viewportPos);
 
 // A click on a node: a file node makes its project current (the previous project's
 // ActiveFile cleared). Project and group nodes change nothing.
-void TreeClick(EditorHost& host, QTreeWidgetItem* node);
+void TreeClick(MainFrame& host, QTreeWidgetItem* node);
 // A double click: a file node makes its project current, then opens the file in its
 // editor unless it is the project's active file. Content files have no text: nothing opens.
-void TreeDoubleClick(EditorHost& host, QTreeWidgetItem* node);
+void TreeDoubleClick(MainFrame& host, QTreeWidgetItem* node);
 
 // Sets which items the pop-up shows for that node (null: no node) and makes the node
 // the selected one. A group or file node of another project keeps the items of the
 // previous pop-up. True when at least one item is visible, that is when the menu shows.
-bool PrepareTreePopup(EditorHost& host, const TreePopupItems& items, QTreeWidgetItem* node);
+bool PrepareTreePopup(MainFrame& host, const TreePopupItems& items, QTreeWidgetItem* node);
 
 // "Модуль" -> "Добавить": copies a chosen file into the project folder (keeping its
 // date) and adds it as a module, read and outlined. The copy never replaces the
 // project's project file, main file or a listed module (refused), and replaces another
 // file of that name only when the user says so. False when the choice was cancelled or
 // the user kept the file there.
-bool AddModule(EditorHost& host);
+bool AddModule(MainFrame& host);
 // "Контент" -> "Добавить": copies a chosen file into the project folder as content, with
 // the same care for the files there.
-bool AddContent(EditorHost& host);
+bool AddContent(MainFrame& host);
 // "Модуль" -> "Создать": asks for a name and adds an empty module of that name (nothing
 // is written until the project is saved). The name is used as typed: no extension is
 // added, an empty name is accepted; a name that is absolute or climbs out of the project
 // folder is refused, and so is one that reaches a file the project already lists (under
 // any spelling or link). False when the input was cancelled.
-bool CreateModule(EditorHost& host);
+bool CreateModule(MainFrame& host);
 // The Delete key released in the tree (key: a Qt key code), or "Удалить": the selected
 // module or content file of the current project leaves it; the file stays on disk. A
 // module whose open editor is modified, or whose text is not what its file holds, is
 // asked about first (only Yes deletes it); a module's open editor closes with it. Main
 // files, groups and project nodes are never deleted. True when a node was deleted.
-bool DeleteSelectedFile(EditorHost& host, int key);
+bool DeleteSelectedFile(MainFrame& host, int key);
 
 // Copies source to target (model paths), replacing target, and gives the copy the
 // source's modification time. Equal path strings copy nothing.

@@ -1,6 +1,6 @@
 #include "editor/Outline.h"
 
-#include "editor/TreeIcons.h"
+#include "host/TreeIcons.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"

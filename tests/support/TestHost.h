@@ -1,8 +1,8 @@
 #pragma once
-// An EditorHost for widget tests: a real main window with a workspace (QMdiArea) and a
+// An MainFrame for widget tests: a real main window with a workspace (QMdiArea) and a
 // project tree, the registry, the word lists and the completion pop-up, questions answered
 // by a script. It records command refreshes, "Правка" enabling and status messages.
-#include "editor/EditorHost.h"
+#include "host/MainFrame.h"
 #include "editor/FindReplace.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
@@ -19,7 +19,7 @@ class QMdiArea;
 class QTreeWidget;
 class TForm2;
 
-class TestHost : public EditorHost {
+class TestHost : public MainFrame {
 public:
     TestHost();
     ~TestHost() override;
@@ -48,7 +48,7 @@ public:
     // The workspace's editor windows, front to back.
     std::vector<TForm2*> Editors();
 
-    // EditorHost
+    // MainFrame
     Registry& Reg() override { return Model; }
     WordLists& Words() override { return Lists; }
     Dialogs& Ask() override { return Questions; }

@@ -1,4 +1,4 @@
-#include "editor/TreeIcons.h"
+#include "host/TreeIcons.h"
 
 #include "host/Resources.h"
 

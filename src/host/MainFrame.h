@@ -1,5 +1,5 @@
 #pragma once
-// What editor-side units may use of the main window.
+// What the project commands and the editors may use of the main window, the frame.
 #include <QList>
 #include <QString>
 
@@ -11,9 +11,9 @@ class QMdiArea;
 class QMdiSubWindow;
 struct WordLists;
 
-class EditorHost {
+class MainFrame {
 public:
-    virtual ~EditorHost() = default;
+    virtual ~MainFrame() = default;
     virtual Registry& Reg() = 0;
     virtual WordLists& Words() = 0;
     virtual Dialogs& Ask() = 0;
