@@ -313,11 +313,12 @@ CompletionEntries CompletionLists(size_t n, uint64_t seed)
 }
 
 ScaleProject::ScaleProject(int modules, size_t linesPerModule, uint64_t seed, bool distinctRooms)
+    : Dir("zide_bench_")
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zide_bench_XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    Folder = pattern + "/";
+    // ZIDE_BENCH_KEEP=1 leaves the generated projects on disk, to run a probe by hand.
+    if (const char* keep = std::getenv("ZIDE_BENCH_KEEP"); keep && *keep == '1')
+        Dir.Keep = true;
+    Folder = Dir.Path.string() + "/";
     std::filesystem::create_directory(Folder + "lib");
 
     project p;
@@ -356,15 +357,6 @@ ScaleProject::ScaleProject(int modules, size_t linesPerModule, uint64_t seed, bo
     WriteLines(DiskPath(ProjectPath), projectLines);
     for (const auto& l : projectLines)
         TotalBytes += l.size() + 2;
-}
-
-ScaleProject::~ScaleProject()
-{
-    // ZIDE_BENCH_KEEP=1 leaves the generated projects on disk, to run a probe by hand.
-    if (const char* keep = std::getenv("ZIDE_BENCH_KEEP"); keep && *keep == '1')
-        return;
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder, ignored);
 }
 
 } // namespace gen

@@ -2,6 +2,7 @@
 // Inputs for the benchmarks: quest scripts, XML documents, word lists and a whole
 // project on disk. Every text is Windows-1251 bytes, like the model's; every
 // generator is deterministic (its own small random source), so runs compare.
+#include "support/TempDir.h"
 #include "text/TextFile.h"
 
 #include <cstdint>
@@ -73,11 +74,9 @@ public:
     // distinctRooms: each file's rooms named after it ("_m<module>", the main file's
     // "_main"), so that no two files share a room name, as in a real project.
     ScaleProject(int modules, size_t linesPerModule, uint64_t seed, bool distinctRooms = false);
-    ~ScaleProject();
-    ScaleProject(const ScaleProject&) = delete;
-    ScaleProject& operator=(const ScaleProject&) = delete;
 
-    std::string Folder;             // ends with '/'
+    TempDir Dir;
+    std::string Folder;             // Dir's path, ending with '/'
     std::string ProjectPath;        // the project file
     std::vector<std::string> Files; // every file the project lists, project file first, as disk paths
     size_t TotalBytes = 0;

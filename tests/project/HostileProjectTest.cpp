@@ -444,17 +444,6 @@ void WriteSmallProject(const QString& dir)
                                 "</project>\r\n");
 }
 
-// Fills the disk that holds folder with one file, leaving less than keep bytes.
-void Fill(const QString& folder, qint64 keep)
-{
-    QFile filler(folder + "/filler");
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-    ASSERT_TRUE(filler.resize(std::max<qint64>(filler.size() - keep, 0)));
-}
-
 // A full disk: the save is refused with a message naming the file that did not fit,
 // every file on disk is as it was, the project stays to be saved; with room made, the
 // same save goes through. The session file is kept whole the same way at the close.
@@ -493,7 +482,7 @@ TEST_F(HostileProjectTest, SaveOnAFullDiskNamesTheFileAndKeepsEveryFileWhole)
     // file copied in.
     form->StatePath = QString::fromStdString(disk.Path()) + "/last.xml";
     ReplaceFile(form->StatePath, "<state>\r\n</state>\r\n");
-    Fill(QString::fromStdString(disk.Path()), 0);
+    ASSERT_TRUE(disk.Fill(0));
     const auto full = EntrySnapshot(dir);
     editor->SynEdit1->setText(":main\nshort");
     ask.ExpectWarning();

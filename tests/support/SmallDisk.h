@@ -2,10 +2,13 @@
 // A small disk for tests of full and read-only disks: a tmpfs of a given size mounted on
 // a fresh temporary folder while the object lives, unmounted and removed after. Mounting
 // needs root (and a system that lets it mount); Reason() says why there is no disk.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class SmallDisk {
@@ -51,6 +54,22 @@ public:
     {
         const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
         return ::mount("tmpfs", Folder.c_str(), "tmpfs", flags, nullptr) == 0;
+    }
+
+    // Fills the disk with one file, "filler" in its folder, until fewer than keep bytes are
+    // left; false when the file cannot be written.
+    bool Fill(off_t keep)
+    {
+        const std::string filler = Folder + "/filler";
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0)
+            return false;
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) == ssize_t(block.size())) {
+        }
+        struct stat info {};
+        const bool filled = ::fstat(fd, &info) == 0 && ::ftruncate(fd, std::max<off_t>(info.st_size - keep, 0)) == 0;
+        return ::close(fd) == 0 && filled;
     }
 
 private:

@@ -31,22 +31,6 @@ void StartMainWindow(std::unique_ptr<TForm1>& form, ScriptedDialogs& ask, const 
     Settle();
 }
 
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no error";
-    return std::string();
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 std::string FileBytes(const QString& path)
 {
     QFile file(path);

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers that the widget tests share: files, events, errors and tree texts.
 // UTF-8 to Windows-1251 is W1251 / W1251Lines in support/TestHost.h.
+#include "support/ErrorOf.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -34,12 +35,6 @@ void Settle(int rounds = 3);
 // Closes the running main window, if any, and starts a new one as the program starts:
 // shown, its first activation reading the session file statePath.
 void StartMainWindow(std::unique_ptr<TForm1>& form, ScriptedDialogs& ask, const QString& statePath);
-
-// The message of the exception that action throws; a test failure when it throws none.
-std::string ErrorOf(const std::function<void()>& action);
-
-// Whether part occurs in text.
-bool Contains(const std::string& text, const std::string& part);
 
 // A file's bytes; a test failure when it cannot be read.
 std::string FileBytes(const QString& path);

@@ -4,7 +4,8 @@
 #include "text/TextFile.h"
 #include "xml/XXmlDom.h"
 
-#include "../support/SmallDisk.h"
+#include "support/ErrorOf.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,14 +21,10 @@
 
 namespace {
 
+// What the user is told of a failed action.
 std::string Message(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return ErrorMessage(e);
-    }
-    return "(no error)";
+    return ErrorOf(action, ErrorMessage);
 }
 
 // A word of Latin letters in the message outside the path it names: English has leaked in.

@@ -4,8 +4,9 @@
 // nothing half-written is left behind.
 #include "text/TextFile.h"
 
-#include "../support/SmallDisk.h"
-#include "../support/helpers/SaveLoopContent.h"
+#include "support/ErrorOf.h"
+#include "support/SmallDisk.h"
+#include "support/helpers/SaveLoopContent.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -26,18 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string Message(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Every file and folder below folder, as relative paths, sorted.
 std::vector<std::string> Entries(const QString& folder)
@@ -60,17 +49,6 @@ std::string Text(size_t size, char fill)
     return JoinLinesCrLf(lines);
 }
 
-// Fills the disk that holds folder until fewer than keep bytes are left.
-void Fill(const QString& folder, qint64 keep)
-{
-    QFile filler(folder + "/filler");
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-    ASSERT_TRUE(filler.resize(std::max<qint64>(filler.size() - keep, 0)));
-}
-
 TEST(SaveOnAFullDisk, TheOldFileStaysWholeAndTheErrorNamesTheFile)
 {
     SmallDisk disk("size=64k");
@@ -82,31 +60,31 @@ TEST(SaveOnAFullDisk, TheOldFileStaysWholeAndTheErrorNamesTheFile)
     ReplaceFile(target, old);
 
     // Larger than the whole disk.
-    std::string message = Message([&] { ReplaceFile(target, Text(100000, 'n')); });
+    std::string message = ErrorOf([&] { ReplaceFile(target, Text(100000, 'n')); });
     EXPECT_TRUE(Contains(message, target.toStdString())) << message;
     EXPECT_EQ(ReadFileBytes(target), old);
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"main.pua"});
 
     // As large as the old file, with less than that left free: written in place it would
     // fit, beside the old one it does not, so the old one is kept.
-    Fill(folder, 8192);
-    message = Message([&] { WriteLines(target, SplitLines(Text(20000, 'n'))); });
+    ASSERT_TRUE(disk.Fill(8192));
+    message = ErrorOf([&] { WriteLines(target, SplitLines(Text(20000, 'n'))); });
     EXPECT_TRUE(Contains(message, target.toStdString())) << message;
     EXPECT_EQ(ReadFileBytes(target), old);
     EXPECT_EQ(Entries(folder), (std::vector<std::string>{"filler", "main.pua"}));
 
     // A new file that does not fit leaves no file at all.
     const QString fresh = folder + "/rooms.pua";
-    message = Message([&] { ReplaceFile(fresh, Text(30000, 'r')); });
+    message = ErrorOf([&] { ReplaceFile(fresh, Text(30000, 'r')); });
     EXPECT_TRUE(Contains(message, fresh.toStdString())) << message;
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_EQ(Entries(folder), (std::vector<std::string>{"filler", "main.pua"}));
 
     // A small text on a disk with no room left at all: held back in a buffer, it met the
     // full disk only when the file was closed, too late to keep the old one.
-    Fill(folder, 0);
+    ASSERT_TRUE(disk.Fill(0));
     for (const size_t size : {size_t(1), size_t(700), size_t(5000)}) {
-        message = Message([&] { ReplaceFile(target, std::string(size, 's')); });
+        message = ErrorOf([&] { ReplaceFile(target, std::string(size, 's')); });
         EXPECT_TRUE(Contains(message, target.toStdString())) << size << ": " << message;
         EXPECT_TRUE(ReadFileBytes(target) == old) << size << " bytes: the old file is gone";
         EXPECT_EQ(Entries(folder), (std::vector<std::string>{"filler", "main.pua"}));
@@ -135,7 +113,7 @@ TEST(SaveOnAFullDisk, NoInodeLeftOrAReadOnlyDiskKeepTheOldFile)
         ReplaceFile(target, old); // the root folder and this file take the two inodes
         if (std::string(kind) == "read-only" && !disk.SetReadOnly(true))
             GTEST_SKIP() << "the tmpfs cannot be made read-only";
-        const std::string message = Message([&] { ReplaceFile(target, Text(6000, 'n')); });
+        const std::string message = ErrorOf([&] { ReplaceFile(target, Text(6000, 'n')); });
         EXPECT_TRUE(Contains(message, target.toStdString())) << message;
         EXPECT_EQ(ReadFileBytes(target), old);
         EXPECT_EQ(Entries(folder), std::vector<std::string>{"main.pua"});
@@ -158,7 +136,7 @@ TEST(SaveToABadPlace, AFolderAVanishedFolderOrAnImpossibleNameChangeNothing)
         folder + "/" + QString(300, QLatin1Char('x')) // longer than any file name may be
     };
     for (const QString& target : targets) {
-        const std::string message = Message([&] { WriteLines(target, {"new", "text"}); });
+        const std::string message = ErrorOf([&] { WriteLines(target, {"new", "text"}); });
         EXPECT_TRUE(Contains(message, target.toStdString())) << message;
         EXPECT_TRUE(Contains(message, "Не удалось записать файл")) << message;
         EXPECT_EQ(Entries(folder), before) << target.toStdString();

@@ -1,7 +1,8 @@
+#include "support/ErrorOf.h"
+#include "support/TempDir.h"
 #include "xml/XXml.h"
 #include "xml/XXmlDom.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,31 +33,11 @@ std::string Loaded(const std::string& xml)
 std::string LoadError(const std::string& xml, std::string* partial = nullptr)
 {
     TRef<TXmlDDocument> doc = MakeRef<TXmlDDocument>();
-    try {
-        doc->LoadFromString(xml);
-    } catch (const std::exception& e) {
-        if (partial)
-            *partial = doc->Xml();
-        return e.what();
-    }
-    return "(no error)";
+    const std::string error = ErrorOrNone([&] { doc->LoadFromString(xml); });
+    if (partial && error != "(no error)")
+        *partial = doc->Xml();
+    return error;
 }
-
-struct TempDir {
-    fs::path Path;
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "xmlload-XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(Path); }
-    std::string Write(const std::string& name, const std::string& bytes) const
-    {
-        std::string path = (Path / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-};
 
 } // namespace
 
@@ -172,7 +153,7 @@ TEST(XmlDomLoad, FromAStreamAtItsPosition)
 
 TEST(XmlDomLoad, FromAFile)
 {
-    TempDir dir;
+    TempDir dir("xmlload-");
     // a UTF-8 path; Windows-1251 content, CR LF kept as two characters
     std::string path = dir.Write("проект.xml", "<r n='\xCF\xF0\xE8\xE2\xE5\xF2'>a\r\nb</r>");
     TRef<TXmlDDocument> doc = MakeRef<TXmlDDocument>();

@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "xml/XXmlDom.h"
 
 #include <functional>
@@ -21,16 +22,6 @@ std::string Links(const TXmlDNode* node)
              name(c->NextSibling()) + "]";
     }
     return s;
-}
-
-std::string ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 int Alive = 0;
@@ -173,7 +164,7 @@ TEST(XmlDomNodes, ContainmentRules)
         std::string rules = row.substr(row.rfind(' ') + 1);
         for (size_t c = 0; c < makers.size(); ++c) {
             TRef<TXmlDNode> parent = makers[p](), child = makers[c]();
-            std::string got = ErrorOf([&] { parent->AppendChild(child.get()); });
+            std::string got = ErrorOrNone([&] { parent->AppendChild(child.get()); });
             std::string expected = "(no error)";
             if (rules[c] == 'x')
                 expected = "XML: узел \"" + parent->NodeTypeName() + "\" не может содержать подузел \"" +
@@ -184,7 +175,7 @@ TEST(XmlDomNodes, ContainmentRules)
             EXPECT_EQ(parent->ChildNodes()->Count(), rules[c] == '+' ? 1 : 0);
         }
     }
-    EXPECT_EQ(ErrorOf([] { El("e")->AppendChild(MakeRef<TXmlDDocumentType>("d").get()); }),
+    EXPECT_EQ(ErrorOrNone([] { El("e")->AppendChild(MakeRef<TXmlDDocumentType>("d").get()); }),
               "XML: узел \"element\" не может содержать подузел \"documenttype\"");
 }
 
@@ -229,8 +220,8 @@ TEST(XmlDomNodes, RemoveAndListErrors)
     EXPECT_EQ(Links(p.get()), "a[-|c] c[a|-]");
 
     TRef<TXmlDElement> stranger = El("s");
-    EXPECT_EQ(ErrorOf([&] { p->RemoveChild(stranger.get()); }), "XML: Не найден подузел для удаления");
-    EXPECT_EQ(ErrorOf([&] { El("q")->ChildNodes()->Insert(p->FirstChild(), -1); }),
+    EXPECT_EQ(ErrorOrNone([&] { p->RemoveChild(stranger.get()); }), "XML: Не найден подузел для удаления");
+    EXPECT_EQ(ErrorOrNone([&] { El("q")->ChildNodes()->Insert(p->FirstChild(), -1); }),
               "XML: Нельзя добавлять узел в два списка");
     EXPECT_THROW(p->ChildNodes()->Item(2), EListError);
     EXPECT_THROW(p->ChildNodes()->Item(-1), EListError);
@@ -268,8 +259,8 @@ TEST(XmlDomNodes, NodesWhoseValueOrTextCannotBeSet)
         {MakeRef<TXmlDText>("t"), "(no error)", "(no error)"},
     };
     for (auto& c : cases) {
-        EXPECT_EQ(ErrorOf([&] { c.node->SetNodeValue("v"); }), c.value);
-        EXPECT_EQ(ErrorOf([&] { c.node->SetText("v"); }), c.text);
+        EXPECT_EQ(ErrorOrNone([&] { c.node->SetNodeValue("v"); }), c.value);
+        EXPECT_EQ(ErrorOrNone([&] { c.node->SetText("v"); }), c.text);
     }
     EXPECT_EQ(cases[3].node->NodeValue(), "v");
     TRef<TXmlDProcessingInstruction> pi = MakeRef<TXmlDProcessingInstruction>("p", "d");
@@ -355,9 +346,9 @@ TEST(XmlDomNodes, ANodeCannotGoInsideItself)
     a->AppendChild(b.get());
     b->AppendChild(c.get());
     const std::string msg = "XML: Нельзя вставить узел внутрь него самого";
-    EXPECT_EQ(ErrorOf([&] { a->AppendChild(a.get()); }), msg);
-    EXPECT_EQ(ErrorOf([&] { c->AppendChild(a.get()); }), msg);
-    EXPECT_EQ(ErrorOf([&] { c->AppendChild(b.get()); }), msg);
+    EXPECT_EQ(ErrorOrNone([&] { a->AppendChild(a.get()); }), msg);
+    EXPECT_EQ(ErrorOrNone([&] { c->AppendChild(a.get()); }), msg);
+    EXPECT_EQ(ErrorOrNone([&] { c->AppendChild(b.get()); }), msg);
     EXPECT_EQ(a->Xml(), "<a><b><c/></b></a>"); // unchanged
     c->AppendChild(El("d").get());              // a childless node is never an ancestor
     EXPECT_EQ(a->Xml(), "<a><b><c><d/></c></b></a>");

@@ -62,7 +62,7 @@ std::string Items(const std::string& xml)
     return out;
 }
 
-std::string ErrorOf(const std::string& xml)
+std::string ReadError(const std::string& xml)
 {
     std::istringstream in(xml);
     TXmlReader r;
@@ -206,7 +206,7 @@ TEST(XmlReader, ErrorMessages)
         {"<a/></a>", "несоответствие имени закрывающего тэга имени открывающему"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf(c.in), p + c.message) << Shown(c.in);
+        EXPECT_EQ(ReadError(c.in), p + c.message) << Shown(c.in);
 }
 
 TEST(XmlReader, DepthAndOpenTagsFollowTheElements)

@@ -1,8 +1,8 @@
 #include "editor/core/CompletionText.h"
 #include "editor/core/WordListFile.h"
+#include "support/TempDir.h"
 
 #include <cstdio>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -17,22 +17,6 @@ fs::path DataDir()
 {
     return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data";
 }
-
-class TempDir {
-public:
-    TempDir()
-    {
-        Path = fs::temp_directory_path() / ("zide-words-" + std::to_string(::getpid()));
-        fs::create_directories(Path);
-    }
-    ~TempDir() { fs::remove_all(Path); }
-    fs::path Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(Path / name, std::ios::binary) << bytes;
-        return Path / name;
-    }
-    fs::path Path;
-};
 
 std::string ReadBytes(const fs::path& p)
 {
@@ -63,7 +47,7 @@ TEST(WordListFile, SplitsAtEveryLineEndAndStopsAtNul)
 
 TEST(WordListFile, ReadsAFileAndTellsWhenThereIsNone)
 {
-    TempDir dir;
+    TempDir dir("zide-words-");
     auto path = dir.Write("itemlist.txt", std::string("print\r\npairs\r\n\0garbage", 22));
     WordListFile got = ReadWordListFile(path.string());
     EXPECT_TRUE(got.Found);
