@@ -8,6 +8,7 @@
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
 #include "text/TextFile.h"
+#include "editor/EditorEvents.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -34,6 +35,7 @@ public:
     Registry Model;
     WordLists Lists;
     WordLists BaseLists; // what the Enter-key refresh restores Lists to
+    EditorEvents WindowHandlers;
     std::unique_ptr<CompletionPopup> Popup;
     SilentDialogs Questions;
     FindState Finder{*this, &Main};
@@ -57,6 +59,7 @@ public:
     void ShowStatus(const QString&) override {}
     FindState& Find() override { return Finder; }
     const WordLists& BaseWords() override { return BaseLists; }
+    EditorWindowHandlers& EditorHandlers() override { return WindowHandlers; }
 };
 
 // Lets the event loop run until nothing is pending (posted events, timers due now).

@@ -13,6 +13,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "project/ProjectFile.h"
+#include "commands/ProjectCommands.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ void EnterInMainFile(benchmark::State& state, const gen::ScaleProject& project, 
     form.show();
     form.FormActivate();
     DrainEvents();
-    ReadProjectFile(form, project.ProjectPath, true);
+    ReadProjectShowingMain(form, project.ProjectPath);
     for (int m = 1; m < editors; ++m) {
         char name[64];
         std::snprintf(name, sizeof name, m % 10 == 0 ? "lib\\module_%03d.pua" : "module_%03d.pua", m);

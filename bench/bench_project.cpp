@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include "ScaleProject.h"
+#include "commands/ProjectCommands.h"
+#include "commands/ProjectSave.h"
 
 const gen::ScaleProject& SharedScaleProject()
 {
@@ -69,7 +71,7 @@ void ScaleProject_ReadProjectFile(benchmark::State& state)
         host.Reset();
         host.Lists = EngineWordLists();
         const size_t before = host.Lists.ItemList.size();
-        state.SetIterationTime(TimeOf([&] { ReadProjectFile(host, project.ProjectPath, true); }));
+        state.SetIterationTime(TimeOf([&] { ReadProjectShowingMain(host, project.ProjectPath); }));
         texts = host.Model.Texts.size();
         items = host.Lists.ItemList.size() - before;
         DrainEvents();
@@ -134,7 +136,7 @@ void ScaleProject_Save(benchmark::State& state)
     BenchHost& host = SharedHost();
     host.Reset();
     host.Lists = EngineWordLists();
-    ReadProjectFile(host, project.ProjectPath, false);
+    ReadProjectFile(host, project.ProjectPath);
     DrainEvents();
     for (auto _ : state)
         state.SetIterationTime(TimeOf([&] { WriteProjectFile(host, project.ProjectPath); }));

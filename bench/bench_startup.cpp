@@ -16,6 +16,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "project/ProjectFile.h"
+#include "commands/ProjectCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,7 +71,7 @@ const Session& SharedSession()
         form.show();
         form.FormActivate();
         for (const auto& p : session->Projects) {
-            ReadProjectFile(form, p->ProjectPath, true);
+            ReadProjectShowingMain(form, p->ProjectPath);
             const std::string last = form.Reg().Texts.back().Name;
             OpenText(form, last);
             Settle();

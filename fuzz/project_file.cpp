@@ -19,6 +19,8 @@
 #include "project/Registry.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
+#include "commands/ProjectCommands.h"
+#include "editor/EditorEvents.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,6 +69,7 @@ public:
     Registry Model;
     WordLists Lists;
     WordLists BaseLists;
+    EditorEvents WindowHandlers;
     std::unique_ptr<CompletionPopup> Popup;
     PermissiveDialogs Questions;
     FindState Finder{*this, &Main};
@@ -82,6 +85,7 @@ public:
     void ShowStatus(const QString&) override {}
     FindState& Find() override { return Finder; }
     const WordLists& BaseWords() override { return BaseLists; }
+    EditorWindowHandlers& EditorHandlers() override { return WindowHandlers; }
 };
 
 [[noreturn]] void Broken(const char* what)
@@ -119,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         FuzzHost host;
         try {
-            const ProjectReadResult result = ReadProjectFile(host, path, true);
+            const ProjectReadResult result = ReadProjectShowingMain(host, path);
             Registry& reg = host.Model;
             if (reg.Projects.size() > 1)
                 Broken("one read added more than one project");

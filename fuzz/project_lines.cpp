@@ -10,6 +10,7 @@
 // - a name that stays inside the folder still does below a subfolder, and one
 //   that starts with ".." or a separator never does.
 #include "project/ProjectFileFormat.h"
+#include "project/core/ProjectDocument.h"
 #include "project/Registry.h"
 #include "text/TextFile.h"
 #include "xml/XXml.h"
@@ -29,13 +30,8 @@ namespace {
     std::abort();
 }
 
-struct ReadProject {
-    std::string Title, Author, Created;
-    std::vector<ProjectFileEntry> Entries; // in document order, all three flags
-};
-
 // What the project file reader takes from a document; false when it cannot be loaded.
-bool Read(const std::string& bytes, ReadProject& out)
+bool Read(const std::string& bytes, ProjectDocument& out)
 {
     TRef<TXmlDDocument> doc = MakeRef<TXmlDDocument>();
     try {
@@ -45,23 +41,7 @@ bool Read(const std::string& bytes, ReadProject& out)
     } catch (const EXmlDom&) {
         return false;
     }
-    TXmlDElement* root = doc->DocumentElement();
-    if (!root)
-        return false;
-    out.Title = root->GetAttribute("title", "");
-    out.Author = root->GetAttribute("author", "");
-    out.Created = root->GetAttribute("created", "");
-    TXmlDNodeList& children = *root->ChildNodes();
-    for (int k = 0; k < children.Count(); ++k) {
-        TXmlDNode* node = children.Item(k);
-        if (node->NodeType() != ntElement || node->NodeName() != "file")
-            continue;
-        const std::string flag = node->GetAttribute("flag", "");
-        if (flag != "main" && flag != "module" && flag != "media")
-            continue;
-        out.Entries.push_back({flag, node->Text()});
-    }
-    return true;
+    return ReadProjectDocument(*doc, out);
 }
 
 bool IsLayout(const std::string& text)
@@ -98,7 +78,7 @@ void CheckName(const std::string& name)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    ReadProject first;
+    ProjectDocument first;
     if (!Read(input, first))
         return 0;
     for (const ProjectFileEntry& e : first.Entries)
@@ -110,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     p.Created = first.Created;
     const std::string written = JoinLinesCrLf(ProjectFileLines(p, first.Entries));
 
-    ReadProject second;
+    ProjectDocument second;
     if (!Read(written, second))
         Broken("the written project file cannot be read", written);
     if (second.Title != first.Title || second.Author != first.Author

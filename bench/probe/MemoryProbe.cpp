@@ -7,6 +7,7 @@
 
 #include "editor/EditorWindows.h"
 #include "project/ProjectFile.h"
+#include "commands/ProjectCommands.h"
 
 #include <cstdio>
 
@@ -16,7 +17,7 @@ int RunMemoryProbe(const std::string& projectPath)
     host.Lists = EngineWordLists();
     host.BaseLists = EngineWordLists();
     const long long base = CurrentResidentBytes();
-    ReadProjectFile(host, projectPath, true);
+    ReadProjectShowingMain(host, projectPath);
     // The main file is open; the modules after it up to the count.
     for (size_t i = 1; i < host.Model.Texts.size() && host.WorkspaceWindows().size() < kProbeEditors; ++i) {
         OpenText(host, host.Model.Texts[i].Name);

@@ -6,6 +6,7 @@
 #include "Probes.h"
 
 #include "project/ProjectFile.h"
+#include "commands/ProjectCommands.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,7 +26,7 @@ int RunOpenProbe(const std::string& projectPath)
     host.Lists = EngineWordLists();
     host.BaseLists = EngineWordLists();
     const auto start = std::chrono::steady_clock::now();
-    ReadProjectFile(host, projectPath, true);
+    ReadProjectShowingMain(host, projectPath);
     const double seconds = SecondsSince(start);
     std::printf("%.9f %zu\n", seconds, host.Model.Texts.size());
     std::fflush(stdout);

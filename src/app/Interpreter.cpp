@@ -1,8 +1,8 @@
 #include "app/Interpreter.h"
 
 #include "host/Dialogs.h"
-#include "app/MainWindow.h"
-#include "project/ProjectCommands.h"
+#include "host/MainFrame.h"
+#include "commands/ProjectCommands.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
@@ -124,24 +124,24 @@ bool AskInterpreterPath(Dialogs& dialogs, std::string& interpreterPath)
     return true;
 }
 
-void RunCurrentProject(TForm1& form)
+void RunCurrentProject(MainFrame& host, const std::string& interpreterPath, Launcher& starter)
 {
-    Registry& reg = form.Reg();
+    Registry& reg = host.Reg();
     if (!reg.Current())
         return;
     // The save command itself, with its questions and its status message. What the
     // interpreter would read is not what the editors show when the save did not end.
-    if (!SaveCurrentProject(form))
+    if (!SaveCurrentProject(host))
         return;
     const project* p = reg.Current();
     if (!p)
         return;
     const QString mainFile = MainFilePath(*p);
-    const InterpreterCommand command = BuildInterpreterCommand(form.InterpreterPath, mainFile);
+    const InterpreterCommand command = BuildInterpreterCommand(interpreterPath, mainFile);
     const QString why = command.Program.isEmpty()
                             ? QStringLiteral("путь к интерпретатору не задан (\"Настройки\" → \"Путь к интерпретатору\")")
-                            : form.ProcessStarter().StartDetached(command.Program, command.Arguments);
+                            : starter.StartDetached(command.Program, command.Arguments);
     if (!why.isEmpty())
         throw Error(RunFailedMessage(mainFile, p->Title, why));
-    form.ShowStatus(RunStatusMessage(mainFile, p->Title));
+    host.ShowStatus(RunStatusMessage(mainFile, p->Title));
 }

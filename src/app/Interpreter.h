@@ -6,7 +6,7 @@
 #include <string>
 
 class Dialogs;
-class TForm1;
+class MainFrame;
 struct project;
 
 // Starts programs. The real one starts a detached process; tests record the calls.
@@ -60,4 +60,4 @@ bool AskInterpreterPath(Dialogs& dialogs, std::string& interpreterPath);
 // current project. A bad or empty template, a project without a main file or a program
 // that does not start raises an error after the save, saying why; the status bar then
 // does not say that it was started.
-void RunCurrentProject(TForm1& form);
+void RunCurrentProject(MainFrame& host, const std::string& interpreterPath, Launcher& starter);

@@ -14,13 +14,14 @@
 #include "editor/LineJump.h"
 #include "editor/StructureWindow.h"
 #include "editor/core/WordListFile.h"
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 #include "project/IdeSettings.h"
 #include "project/ProjectFile.h"
 #include "project/PropertiesDialog.h"
-#include "project/TreeCommands.h"
+#include "commands/TreeCommands.h"
 #include "text/CodePage.h"
 #include "text/SystemError.h"
+#include "commands/ProjectSave.h"
 
 #include <Qsci/qsciscintilla.h> // the pop-up's header needs it complete
 
@@ -684,7 +685,7 @@ void TForm1::RzTreeView1NodeContextMenu(const QPoint& pos)
         PopupMenu1->popup(RzTreeView1->viewport()->mapToGlobal(pos));
 }
 void TForm1::N24Click() { ShowStructure(*this); }
-void TForm1::N22Click() { RunCurrentProject(*this); }
+void TForm1::N22Click() { RunCurrentProject(*this, InterpreterPath, ProcessStarter()); }
 void TForm1::N19Click() { AskInterpreterPath(Ask(), InterpreterPath); }
 void TForm1::N8Click() { CreateModule(*this); }
 void TForm1::N5Click() { AddModule(*this); }

@@ -2,11 +2,13 @@
 // The main window: menu, toolbar, project tree, workspace, status bar; start-up and
 // shut-down; the lasting state of the program.
 #include "app/StateFileFormat.h"
+#include "app/StateFile.h"
 #include "host/MainFrame.h"
 #include "editor/FindReplace.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
-#include "project/TreeCommands.h"
+#include "commands/TreeCommands.h"
+#include "editor/EditorEvents.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -39,7 +41,7 @@ QString DefaultStatePath();
 // The first of folders that holds a readable file of that name; empty when none does.
 QString FindWordListFile(const QString& name, const QStringList& folders);
 
-class TForm1 : public QMainWindow, public MainFrame {
+class TForm1 : public QMainWindow, public SessionWindow {
     Q_OBJECT
 public:
     // dialogs: null for the real message boxes. statePath: empty for DefaultStatePath().
@@ -59,6 +61,13 @@ public:
     void ShowStatus(const QString& message) override;
     FindState& Find() override { return FindAndReplace; }
     const WordLists& BaseWords() override { return BaseLists; }
+    EditorWindowHandlers& EditorHandlers() override { return WindowHandlers; }
+    // SessionWindow
+    QMainWindow& Window() override { return *this; }
+    QSplitter& TreeSplitter() override { return *Splitter1; }
+    QTreeWidget& ProjectTree() override { return *RzTreeView1; }
+    std::string& InterpreterSetting() override { return InterpreterPath; }
+    StateRecord& UnopenedFiles() override { return Unopened; }
 
     // What starts the interpreter; launcher: null for the real one (starts a process).
     Launcher& ProcessStarter();
@@ -116,6 +125,7 @@ public:
     FindState FindAndReplace{*this, this}; // FoundPos and the find and replace dialogs
     WordLists Lists;     // the live completion lists and highlighter keywords
     WordLists BaseLists; // as they stood after the word list files were loaded
+    EditorEvents WindowHandlers;
     std::vector<std::string>& BaseItemList = BaseLists.ItemList;
     std::vector<std::string>& BaseInsertList = BaseLists.InsertList;
     KeywordList& BaseKeyWords = BaseLists.KeyWords;
@@ -145,7 +155,7 @@ public:
     virtual void LoadState(const QString& path);
     virtual void SaveState(const QString& path);
     // The main window's design geometry: 870 x 640 at 192, 125, shown.
-    void PlaceAtDesignGeometry();
+    void PlaceAtDesignGeometry() override;
 
     // The design's command states: every menu item enabled except "Правка",
     // every tool button disabled except the first two.

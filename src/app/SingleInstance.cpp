@@ -2,7 +2,7 @@
 
 #include "app/ErrorHandler.h"
 #include "app/MainWindow.h"
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,6 @@
 #include "app/StateFile.h"
 
 #include "host/Dialogs.h"
-#include "app/MainWindow.h"
 #include "app/NormalGeometry.h"
 #include "app/SplashWindow.h"
 #include "app/Workspace.h"
@@ -20,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -266,11 +266,11 @@ private:
 // The tree's width, with the splitter's real width: the main window's layout is
 // brought up to date first, so the workspace gets exactly the rest. A tree so wide that
 // the workspace would keep less than an editor's least width is narrowed to leave it that.
-void SetTreeWidth(TForm1& form, int width)
+void SetTreeWidth(SessionWindow& form, int width)
 {
-    if (QLayout* layout = form.layout())
+    if (QLayout* layout = form.Window().layout())
         layout->activate();
-    QSplitter* splitter = form.Splitter1;
+    QSplitter* splitter = &form.TreeSplitter();
     const int total = splitter->width() - splitter->handleWidth();
     width = std::clamp(width, 0, std::max(total - MinEditorWidth, 0));
     splitter->setSizes({width, std::max(total - width, 1)});
@@ -278,7 +278,7 @@ void SetTreeWidth(TForm1& form, int width)
 
 class StateRestore {
 public:
-    explicit StateRestore(TForm1& form) : Form(form), Reg(form.Reg()) {}
+    explicit StateRestore(SessionWindow& form) : Form(form), Reg(form.Reg()) {}
 
     void Run(const QString& path);
     // After the restore, whether it stopped or not: the main window placed and shown,
@@ -299,7 +299,7 @@ private:
     void KeepProject(const TXmlDNode* e);
     void KeepWindow(const TXmlDNode* e, int tag);
 
-    TForm1& Form;
+    SessionWindow& Form;
     Registry& Reg;
     bool Placed = false; // the main window has its geometry from the file
     std::vector<ProjectReadResult> Skipped;
@@ -327,7 +327,7 @@ void StateRestore::Run(const QString& path)
     if (doc->EndedInsideElement())
         Notes << QStringLiteral("файл обрывается до конца элемента %1").arg(Win1251ToQString(root->TagName()));
     TXmlDNodeList& children = *root->ChildNodes();
-    Form.Unopened = {};
+    Form.UnopenedFiles() = {};
 
     for (int i = 0; i < children.Count(); ++i) {
         const TXmlDNode* e = children.Item(i);
@@ -383,7 +383,7 @@ void StateRestore::ReadProject(const TXmlDNode* e)
     const size_t firstText = Reg.Texts.size();
     ProjectReadResult read;
     try {
-        read = ReadProjectFile(Form, fileName, false);
+        read = ReadProjectFile(Form, fileName);
     } catch (const std::exception& error) {
         KeepProject(e);
         Notes << QString::fromUtf8(ErrorMessage(error).c_str());
@@ -509,16 +509,16 @@ void StateRestore::ReadWindow(const TXmlDNode* e)
 void StateRestore::ReadMainWindow(const TXmlDNode* e)
 {
     ReleaseWindows(); // the active window is activated among all the others
-    Form.InterpreterPath = QuoteDecoded(e, "interpriter");
+    Form.InterpreterSetting() = QuoteDecoded(e, "interpriter");
 
     // All four numbers are read before the window moves, so a broken one leaves the
     // window to the design geometry instead of a half-set one.
     const Geometry g = GeometryAttributes(e);
     if (g.Usable() && OnSomeScreen(g)) {
-        Form.setWindowState(Qt::WindowNoState);
-        Form.setGeometry(g.Left, g.Top, g.Width, g.Height);
-        NoteNormalGeometry(&Form);
-        Form.show();
+        Form.Window().setWindowState(Qt::WindowNoState);
+        Form.Window().setGeometry(g.Left, g.Top, g.Width, g.Height);
+        NoteNormalGeometry(&Form.Window());
+        Form.Window().show();
     } else {
         // No window could have been closed with that size, except one closed before it
         // was ever placed (0 x 0, above the screen): its place is no better. A window no
@@ -532,7 +532,7 @@ void StateRestore::ReadMainWindow(const TXmlDNode* e)
                          .arg(g.Top);
     }
     Placed = true;
-    ApplyState(&Form, NumberAttribute(e, "state", "0"));
+    ApplyState(&Form.Window(), NumberAttribute(e, "state", "0"));
     SetTreeWidth(Form, NumberAttribute(e, "leftside", "0"));
 
     const int awt = NumberAttribute(e, "awt", "0");
@@ -595,12 +595,12 @@ void StateRestore::KeepProject(const TXmlDNode* e)
             kept.Items[next].Expanded = false;
         ++next;
     }
-    Form.Unopened.Projects.push_back(std::move(kept));
+    Form.UnopenedFiles().Projects.push_back(std::move(kept));
 }
 
 void StateRestore::KeepWindow(const TXmlDNode* e, int tag)
 {
-    const auto& kept = Form.Unopened.Projects;
+    const auto& kept = Form.UnopenedFiles().Projects;
     if (tag <= 0 || std::none_of(kept.begin(), kept.end(), [tag](const StateProject& p) { return p.Number == tag; }))
         return;
     auto number = [e](const char* name, int fallback) {
@@ -618,7 +618,7 @@ void StateRestore::KeepWindow(const TXmlDNode* e, int tag)
     w.Height = number("height", 256);
     w.Top = number("top", 0);
     w.Left = number("left", 0);
-    Form.Unopened.Windows.push_back(std::move(w));
+    Form.UnopenedFiles().Windows.push_back(std::move(w));
 }
 
 QString StateRestore::LeftOut() const
@@ -631,7 +631,7 @@ void StateRestore::Finish()
     if (!Placed)
         Form.PlaceAtDesignGeometry();
     else
-        Form.show();
+        Form.Window().show();
     // The command states follow what was restored, also when no window was reopened.
     Form.UpdateCommands();
     if (Skipped.empty())
@@ -646,7 +646,7 @@ void StateRestore::Finish()
 // The projects the restore could not open, after the open ones, and their windows behind
 // every open window. One opened meanwhile is not listed twice; a number that an open
 // project took meanwhile is given up for a free one, its windows following it.
-void AddUnopened(TForm1& form, StateRecord& state)
+void AddUnopened(SessionWindow& form, StateRecord& state)
 {
     auto sameFile = [](const std::string& a, const std::string& b) {
         if (a == b)
@@ -659,9 +659,9 @@ void AddUnopened(TForm1& form, StateRecord& state)
         used.insert(p.Number);
     std::set<int> wanted; // the kept projects' own numbers, kept where they are free
     std::set<int> given;  // numbers whose windows are written
-    for (const StateProject& p : form.Unopened.Projects)
+    for (const StateProject& p : form.UnopenedFiles().Projects)
         wanted.insert(p.Number);
-    for (const StateProject& kept : form.Unopened.Projects) {
+    for (const StateProject& kept : form.UnopenedFiles().Projects) {
         const auto& open = form.Reg().Projects;
         if (std::any_of(open.begin(), open.end(), [&](const project& p) { return sameFile(p.FileName, kept.FileName); }))
             continue;
@@ -676,7 +676,7 @@ void AddUnopened(TForm1& form, StateRecord& state)
         state.Projects.push_back(p);
         if (kept.Number <= 0 || !given.insert(kept.Number).second)
             continue; // no window names it, or they went with the first of that number
-        for (StateWindow w : form.Unopened.Windows)
+        for (StateWindow w : form.UnopenedFiles().Windows)
             if (w.Tag == kept.Number) {
                 w.Tag = p.Number;
                 state.Windows.push_back(w);
@@ -708,7 +708,7 @@ QTreeWidgetItem* FindProjectNode(Registry& reg, const std::string& name)
     return found;
 }
 
-StateRecord CollectState(TForm1& form)
+StateRecord CollectState(SessionWindow& form)
 {
     StateRecord state;
     for (const project& p : form.Reg().Projects) {
@@ -760,21 +760,21 @@ StateRecord CollectState(TForm1& form)
     AddUnopened(form, state);
 
     StateMainWindow& m = state.Main;
-    m.Interpreter = form.InterpreterPath;
-    m.LeftSide = form.RzTreeView1->width();
+    m.Interpreter = form.InterpreterSetting();
+    m.LeftSide = form.ProjectTree().width();
     // The normal window's client area, which LoadState gives back through setGeometry: the
     // frame's place put back as the client's would move the window by its title bar at
     // every start, and a maximized or minimized window's own size is not the one to restore.
-    const QRect g = NormalGeometry(&form);
+    const QRect g = NormalGeometry(&form.Window());
     m.Width = g.width();
     m.Height = g.height();
     m.Top = g.top();
     m.Left = g.left();
-    m.State = StateNumber(form.windowState());
+    m.State = StateNumber(form.Window().windowState());
     return state;
 }
 
-void SaveState(TForm1& form, const QString& path)
+void SaveState(SessionWindow& form, const QString& path)
 {
     try {
         WriteLines(path, StateFileLines(CollectState(form)));
@@ -785,7 +785,7 @@ void SaveState(TForm1& form, const QString& path)
     }
 }
 
-void LoadState(TForm1& form, const QString& path)
+void LoadState(SessionWindow& form, const QString& path)
 {
     StateRestore restore(form);
     // No file is a first start: nothing to restore and nothing to say.

@@ -5,8 +5,6 @@
 #include "host/MainFrame.h"
 #include "editor/EditorLinesInStep.h"
 #include "editor/EditorSettings.h"
-#include "editor/EditorWindows.h"
-#include "editor/Navigation.h"
 #include "editor/ScriptHighlighter.h"
 #include "host/TreeIcons.h"
 #include "editor/Win1251Guard.h"
@@ -116,9 +114,9 @@ TForm2::TForm2(MainFrame& host, QWidget* parent) : QMdiSubWindow(parent), HostRe
     SynEdit1->installEventFilter(this);
     RzEdit1->installEventFilter(this);
     connect(RzEdit1, &QLineEdit::textChanged, this,
-            [this] { Guarded([this] { RzEdit1Change(*this); }); });
+            [this] { Guarded([this] { HostRef.EditorHandlers().SearchChanged(*this); }); });
     connect(RzImageComboBox1, &QComboBox::activated, this,
-            [this] { Guarded([this] { RzImageComboBox1Select(*this); }); });
+            [this] { Guarded([this] { HostRef.EditorHandlers().NavigationPicked(*this); }); });
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
                 if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
@@ -255,9 +253,9 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
     if (watched == SynEdit1 && type == QEvent::KeyRelease && enter) {
         // A held key repeats its presses; the refresh runs once, when it is let go.
         if (!key->isAutoRepeat())
-            Guarded([&] { SynEdit1KeyUp(*this, key->key(), key->modifiers()); });
+            Guarded([&] { HostRef.EditorHandlers().EnterReleased(*this, key->key(), key->modifiers()); });
     } else if (watched == RzEdit1 && type == QEvent::KeyPress && enter) {
-        Guarded([&] { RzEdit1KeyDown(*this, key->key(), key->modifiers()); });
+        Guarded([&] { HostRef.EditorHandlers().SearchEnterPressed(*this, key->key(), key->modifiers()); });
         return true; // the box has no use for Enter itself
     }
     return QMdiSubWindow::eventFilter(watched, event);
@@ -265,19 +263,9 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
 
 void TForm2::closeEvent(QCloseEvent* event)
 {
-    switch (AskSaveEditor(HostRef, *this)) {
-    case EditorAnswer::Stop:
+    if (!HostRef.EditorHandlers().MayClose(*this)) {
         event->ignore(); // the window stays as it was, its changes still to be asked about
         return;
-    case EditorAnswer::Keep:
-        // A text that cannot be taken over keeps its window open, with the error shown.
-        if (!Guarded([this] { TakeInEditorText(*this); })) {
-            event->ignore();
-            return;
-        }
-        break;
-    case EditorAnswer::Drop:
-        break;
     }
     Modified = false;
     ClearActiveFile(HostRef);

@@ -16,6 +16,23 @@ class ScriptHighlighter;
 // holds: what windows are found by and the state file keeps.
 QString WindowCaption(const QWidget* window);
 
+class TForm2;
+
+// What a window's own events start in the units above it (the refresh on Enter, the search
+// box, the navigation list, the close question). The frame gives them (MainFrame::
+// EditorHandlers), so the window knows none of those units.
+class EditorWindowHandlers {
+public:
+    virtual ~EditorWindowHandlers() = default;
+    virtual void EnterReleased(TForm2& window, int key, Qt::KeyboardModifiers shift) = 0;
+    virtual void SearchChanged(TForm2& window) = 0;
+    virtual void SearchEnterPressed(TForm2& window, int key, Qt::KeyboardModifiers shift) = 0;
+    virtual void NavigationPicked(TForm2& window) = 0;
+    // The window is about to close: false keeps it open (the user cancelled, or its text
+    // could not be taken in).
+    virtual bool MayClose(TForm2& window) = 0;
+};
+
 class TForm2 : public QMdiSubWindow {
     Q_OBJECT
 public:

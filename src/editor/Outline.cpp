@@ -150,18 +150,14 @@ void ApplyStep(WordLists& lists, OutlineStep& step, NodeWriter* node, QComboBox*
     case LandmarkKind::Room:
         if (node)
             node->Add(step.Caption, imgRoom, true);
-        lists.ItemList.push_back(std::move(step.Item));
-        lists.InsertList.push_back(std::move(step.Insert));
         AddNavigationEntry(navigation, step.Caption, imgRoom);
-        lists.KeyWords.Add(step.Keyword);
+        TakeLandmarkWords(lists, step);
         break;
     case LandmarkKind::Function:
         if (node)
             node->Add(step.Caption, imgFunction, false);
         AddNavigationEntry(navigation, step.Caption, imgFunction);
-        lists.InsertList.push_back(std::move(step.Insert));
-        lists.ItemList.push_back(std::move(step.Item));
-        lists.KeyWords.Add(step.Keyword);
+        TakeLandmarkWords(lists, step);
         break;
     case LandmarkKind::Sort:
         break;

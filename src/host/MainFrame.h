@@ -6,6 +6,7 @@
 class Registry;
 class Dialogs;
 class CompletionPopup;
+class EditorWindowHandlers;
 class FindState;
 class QMdiArea;
 class QMdiSubWindow;
@@ -30,4 +31,6 @@ public:
     // The completion lists and keywords as they stood after the word list files were
     // loaded; the Enter-key refresh starts again from them.
     virtual const WordLists& BaseWords() = 0;
+    // What the editor windows' own events start (editor/EditorEvents gives the real ones).
+    virtual EditorWindowHandlers& EditorHandlers() = 0;
 };

@@ -38,13 +38,28 @@ struct ProjectReadResult {
     }
 };
 
+// How the command that opens a project shows its main file: the window is made while the
+// files are read and opened at the main file's turn, so that the rest is read meanwhile.
+class MainFileShow {
+public:
+    virtual ~MainFileShow() = default;
+    // Before any file is taken in: name is the main file's entry.
+    virtual void Prepare(const std::string& name) = 0;
+    // That entry's text is in the registry.
+    virtual void TextIn(const std::string& name) = 0;
+    // Every file is in, and name is the main file whose text was read.
+    virtual void Finish(const std::string& name) = 0;
+    // The read failed: whatever was opened goes.
+    virtual void Abandon() = 0;
+};
+
 // Loads the project file at path, adds it to the registry as the current project with its
-// tree nodes, texts and outline. With openMain, its main file opens maximized.
+// tree nodes, texts and landmark words. With show, its main file is shown through it.
 // A file that cannot be loaded as XML adds nothing. A path that is a link opens the file
 // it points to: FileName and Dir are that file's. Every entry is listed; a main or module
 // file that cannot be read, or that reaches a file an entry before it already reached,
 // gets no text (its node is greyed, with a tooltip saying why) and is reported.
-ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& path, bool openMain);
+ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& path, MainFileShow* show = nullptr);
 
 // The notice about left-out entries; empty when there are none.
 QString SkippedEntriesMessage(const std::vector<std::string>& names);
@@ -56,37 +71,6 @@ QString DuplicateEntriesMessage(const std::vector<DuplicateEntry>& entries);
 QString CutProjectFileMessage(const QString& file);
 // Shows those notices through the dialogs, when there is anything to say.
 void ReportSkippedEntries(Dialogs& dialogs, const ProjectReadResult& result);
-
-// Writes the current project: its main file and modules beside path, then the project file
-// at path. A file that changed on disk since the project read or wrote it, or one that it
-// never had, is replaced only when the user says so, all asked before anything is written:
-// No leaves that file as it is, Cancel writes nothing. fileChosen: the save dialog has
-// already asked about replacing path. True when every file was written; false when one was
-// left or the save stopped, and the project then stays modified. Stops at the first file
-// that cannot be written, before the project file.
-bool WriteProjectFile(MainFrame& host, const std::string& path, bool fileChosen = false);
-
-// Writes the current project to fileName, or asks for a name first when it is empty.
-// True when it was all written; false when the user cancelled a question or left a file.
-bool SaveProject(MainFrame& host, const std::string& fileName);
-
-// Creates every missing folder along path; false when one cannot be created.
-bool EnsureFolderPath(const std::string& path);
-
-// True when a disk path, links followed, stays inside folder (also a path not there yet,
-// and a link to a file not there yet, which a write would create). A link that came with
-// a project must not lead the reader, a save or a copy to a file elsewhere.
-bool StaysInFolderOnDisk(const QString& folder, const QString& path);
-
-// The same for many paths in one folder, the folder resolved once.
-class FolderOnDisk {
-public:
-    explicit FolderOnDisk(const QString& folder);
-    bool Holds(const QString& path) const;
-
-private:
-    QString Root; // resolved, ends with '/'
-};
 
 // Filter of the save dialog.
 extern const char* const ProjectFileFilter;

@@ -1,15 +1,12 @@
 #pragma once
 // The project file's lines and the rules for the names it lists; no widgets, no disk.
+#include "project/core/ProjectDocument.h"
+
 #include <string>
 #include <vector>
 
 struct project;
 
-// One "file" line of a project file: flag "main", "module" or "media", and the name as stored.
-struct ProjectFileEntry {
-    std::string Flag;
-    std::string Name;
-};
 
 // The project file as lines (each to be ended by CR LF): the opening line with title,
 // author and creation date, one line per file in the given order, the closing line.

@@ -95,6 +95,14 @@ int Registry::FindProject(int number) const
     return -1;
 }
 
+project& Registry::OpenProject(int number)
+{
+    const int i = FindProject(number);
+    if (i < 0)
+        throw std::runtime_error("Проект закрыт во время работы с ним");
+    return Projects[size_t(i)];
+}
+
 int Registry::FindProjectByTitle(const std::string& title) const
 {
     for (size_t i = 0; i < Projects.size(); ++i)

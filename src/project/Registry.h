@@ -76,6 +76,9 @@ public:
     // never reserved, also when one more would overflow.
     int NewProjectNumber(const std::vector<int>& reserved = {}) const;
     int FindProject(int number) const;
+    // The open project of that number; raises when it was closed meanwhile (a command
+    // that asked questions or read files finds its project gone).
+    project& OpenProject(int number);
     int FindProjectByTitle(const std::string& title) const;
     int AddProject();
     void RemoveProject(int number);

@@ -1,6 +1,6 @@
 #include "project/ScriptReader.h"
 
-#include "project/ProjectFile.h"
+#include "project/FolderOnDisk.h"
 #include "text/TextFile.h"
 
 #include <QThreadPool>

@@ -8,7 +8,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/StructureWindow.h"
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 #include "project/Registry.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestHost.h"

@@ -5,7 +5,7 @@
 // has one %s in; no shell ever sees them.
 #include "app/Interpreter.h"
 #include "app/MainWindow.h"
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 #include "project/Registry.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestUtil.h"

@@ -4,7 +4,7 @@
 #include "app/MainWindow.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestHost.h"
 #include "support/TestUtil.h"

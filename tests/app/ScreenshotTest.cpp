@@ -6,7 +6,7 @@
 #include "app/Translations.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 #include "project/ProjectFile.h"
 #include "support/ScriptedDialogs.h"
 #include "text/CodePage.h"
@@ -61,7 +61,7 @@ TEST(Screenshot, MainWindowWithTheSampleProjectsMainFile)
 
     const std::string path =
         QStringToWin1251(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure/treasure.xml"));
-    ReadProjectFile(frame, path, true);
+    ReadProjectShowingMain(frame, path);
     frame.RzTreeView1->expandAll();
     TForm2* editor = FindEditor(frame, "main.pua", frame.Reg().CurrentProject, false);
     ASSERT_NE(editor, nullptr);
@@ -169,7 +169,7 @@ TEST(Screenshot, StandardDialogsAndTheEditorsMenuInRussian)
     EXPECT_EQ(model.type(model.setRootPath(QStringLiteral(ZIDE_SOURCE_DIR "/examples"))), QStringLiteral("Папка"));
 
     // The editor's own context menu, over the sample project's main file.
-    ReadProjectFile(frame, QStringToWin1251(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure/treasure.xml")), true);
+    ReadProjectShowingMain(frame, QStringToWin1251(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure/treasure.xml")));
     TForm2* editor = FindEditor(frame, "main.pua", frame.Reg().CurrentProject, false);
     ASSERT_NE(editor, nullptr);
     std::unique_ptr<QMenu> menu(editor->SynEdit1->createStandardContextMenu());

@@ -7,7 +7,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/StructureWindow.h"
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 #include "project/ProjectFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestHost.h"
@@ -15,6 +15,7 @@
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 #include "xml/XUtils.h"
+#include "commands/ProjectSave.h"
 
 #include <QApplication>
 #include <QDir>
@@ -325,7 +326,7 @@ TEST_F(StateFileTest, TheTypicalSessionIsWrittenByteForByteAndComesBack)
     const std::string fileName =
         MakeProject("Квесты/Остров", "Остров", "остров.xml", Numbered("main", 14));
     const std::string dir = fileName.substr(0, fileName.size() - W1251("остров.xml").size());
-    ReadProjectFile(*form, fileName, false);
+    ReadProjectFile(*form, fileName);
     const project& p = form->Reg().Projects.at(0);
     ASSERT_EQ(p.Number, 1);
     p.RootNode->setExpanded(true);
@@ -473,7 +474,7 @@ TEST_F(StateFileTest, AProjectNumberedAtTheTopLeavesTheNextOneANumberOfItsOwn)
     ASSERT_EQ(Numbers(), std::vector<int>{top});
     const std::string aMainBytes = FileBytes(Win1251ToQString(Project(top).Dir + "main.pua"));
 
-    ReadProjectFile(*form, b, true);
+    ReadProjectShowingMain(*form, b);
     ASSERT_EQ(form->Reg().Projects.size(), 2u);
     const int number = form->Reg().Projects[1].Number;
     EXPECT_GT(number, 0);
@@ -555,7 +556,7 @@ TEST_F(StateFileTest, EditorsComeBackForTextsOfTheirProjectsUnderTheirOwnNames)
         modules.push_back({"module", name, {name + " text"}});
     const std::string path = MakeProject("c", "C", "c.xml", {"main"}, modules);
     Start();
-    ReadProjectFile(*form, path, false);
+    ReadProjectFile(*form, path);
     for (const std::string& name : names)
         OpenText(*form, name);
     form->Workspace()->setActiveSubWindow(FindEditor(*form, names[0], 1, false));
@@ -789,7 +790,7 @@ TEST_F(StateFileTest, TitlesWithMarkupCharactersRoundTripAndUnknownItemsAreSkipp
     const char* title = "Дом & \"сад\" <1>";
     const std::string path = MakeProject("t", title, "t.xml", {"x"}, {{"module", "m.pua", {"y"}}});
     Start();
-    ReadProjectFile(*form, path, false);
+    ReadProjectFile(*form, path);
     form->Reg().Projects.at(0).RootNode->setExpanded(true);
     ShowStructure(*form);
     form->SaveState(StatePath());
@@ -824,7 +825,7 @@ TEST_F(StateFileTest, FindProjectNodeTakesTheLastOfTheFourNodesWithThatText)
     const std::string path = MakeProject("n", "Модули", "n.xml", {"x"});
     Start();
     EXPECT_EQ(FindProjectNode(form->Reg(), "Главный"), nullptr) << "no current project";
-    ReadProjectFile(*form, path, false);
+    ReadProjectFile(*form, path);
     const project& p = form->Reg().Projects.at(0);
     EXPECT_EQ(FindProjectNode(form->Reg(), W1251("Модули")), p.ModulesNode) << "the group, not the root of that title";
     EXPECT_EQ(FindProjectNode(form->Reg(), W1251("Главный")), p.MainNode);

@@ -7,6 +7,9 @@
 #include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
+#include "commands/ProjectCommands.h"
+#include "commands/ProjectSave.h"
+#include "project/FolderOnDisk.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -94,7 +97,7 @@ TEST(ProjectFile, ExampleRoundTripsByteForByte)
     QDir().mkpath(dst);
 
     TestHost host;
-    ProjectReadResult read = ReadProjectFile(host, ModelPath(src + "/example.xml"), false);
+    ProjectReadResult read = ReadProjectFile(host, ModelPath(src + "/example.xml"));
     Registry& reg = host.Reg();
     ASSERT_EQ(reg.Projects.size(), 1u);
     const project& p = reg.Projects[0];
@@ -143,10 +146,10 @@ TEST(ProjectFile, OpenMainAndSaveTakeOverEditorsOfTheProject)
     const std::string mainName = W1251("новый.pua");
 
     TestHost host;
-    int first = ReadProjectFile(host, path, true).Number;
+    int first = ReadProjectShowingMain(host, path).Number;
     ASSERT_EQ(host.Editors().size(), 1u);
     EXPECT_TRUE(host.Editors()[0]->isMaximized());
-    int second = ReadProjectFile(host, path, true).Number;
+    int second = ReadProjectShowingMain(host, path).Number;
     Registry& reg = host.Reg();
     ASSERT_EQ(reg.Projects.size(), 2u);
     EXPECT_EQ(first, 1);
@@ -203,12 +206,12 @@ TEST(ProjectFile, MainOpenedWithTheProjectListsWhatOpeningItAfterwardsLists)
     };
 
     TestHost byHand;
-    ReadProjectFile(byHand, path, false);
+    ReadProjectFile(byHand, path);
     OpenText(byHand, "a.pua");
     ASSERT_EQ(byHand.Editors().size(), 1u);
 
     TestHost withProject;
-    ReadProjectFile(withProject, path, true);
+    ReadProjectShowingMain(withProject, path);
     ASSERT_EQ(withProject.Editors().size(), 1u);
     TForm2* window = withProject.Editors()[0];
     EXPECT_TRUE(window->isMaximized());
@@ -241,7 +244,7 @@ TEST(ProjectFile, TitleWithQuoteAndAmpersandRoundTrips)
     EXPECT_EQ(FileBytes(tmp.path() + "/m&.pua"), "x\r\n");
 
     TestHost host;
-    ReadProjectFile(host, path, false);
+    ReadProjectFile(host, path);
     const project& p = host.Reg().Projects.at(0);
     EXPECT_EQ(p.Title, title);
     EXPECT_EQ(p.Author, "A&B");
@@ -258,7 +261,7 @@ TEST(ProjectFile, LenientProjectFileOpensAndSavesInCanonicalForm)
     CopyTree(Fixture("lenient"), tmp.path());
 
     TestHost host;
-    ReadProjectFile(host, ModelPath(tmp.path() + "/game.xml"), true);
+    ReadProjectShowingMain(host, ModelPath(tmp.path() + "/game.xml"));
     const project& p = host.Reg().Projects.at(0);
     EXPECT_EQ(p.Title, W1251("Игра \"Клад\" & co"));
     EXPECT_EQ(p.Author, W1251("Автор"));
@@ -293,7 +296,7 @@ TEST(ProjectFile, WithoutMainNothingOpens)
         PutFile(tmp.path() + "/p.xml", c.xml);
         PutFile(tmp.path() + "/b.pua", "function b()\r\n");
         TestHost host;
-        ReadProjectFile(host, ModelPath(tmp.path() + "/p.xml"), true);
+        ReadProjectShowingMain(host, ModelPath(tmp.path() + "/p.xml"));
         ASSERT_EQ(host.Reg().Projects.size(), 1u) << c.xml;
         const project& p = host.Reg().Projects[0];
         EXPECT_EQ(p.Title, c.title) << c.xml;
@@ -325,7 +328,7 @@ TEST(ProjectFile, FileThatIsNotAProjectAddsNothing)
         if (std::string(c.name) == "folder.xml")
             QDir().mkpath(path);
         TestHost host;
-        std::string message = ErrorOf([&] { ReadProjectFile(host, ModelPath(path), true); });
+        std::string message = ErrorOf([&] { ReadProjectShowingMain(host, ModelPath(path)); });
         EXPECT_TRUE(Contains(message, c.name)) << message;
         EXPECT_TRUE(host.Reg().Projects.empty()) << c.name;
         EXPECT_EQ(host.Tree->topLevelItemCount(), 0) << c.name;
@@ -353,7 +356,7 @@ TEST(ProjectFile, UnreadableScriptsStayListedAndASaveKeepsEveryEntry)
         QDir().mkpath(tmp.path() + "/lib/dir.pua");
 
         TestHost host;
-        const ProjectReadResult read = ReadProjectFile(host, ModelPath(tmp.path() + "/p.xml"), true);
+        const ProjectReadResult read = ReadProjectShowingMain(host, ModelPath(tmp.path() + "/p.xml"));
         std::vector<std::string> unread;
         for (const UnreadEntry& e : read.UnreadEntries)
             unread.push_back(e.Name);
@@ -405,7 +408,7 @@ TEST(ProjectFile, AProjectFileReachedThroughALinkIsTheFileItPointsTo)
     ASSERT_TRUE(QFile::link("../real/p.xml", tmp.path() + "/desk/p.xml"));
 
     TestHost host;
-    const ProjectReadResult read = ReadProjectFile(host, ModelPath(tmp.path() + "/desk/p.xml"), false);
+    const ProjectReadResult read = ReadProjectFile(host, ModelPath(tmp.path() + "/desk/p.xml"));
     EXPECT_TRUE(read.NothingToReport());
     const project& p = host.Reg().Projects.at(0);
     EXPECT_EQ(p.FileName, ModelPath(tmp.path() + "/real/p.xml"));
@@ -441,7 +444,7 @@ TEST(ProjectFile, EntriesThatNameOneFileAreReadOnce)
                   0);
 
         TestHost host;
-        const ProjectReadResult read = ReadProjectFile(host, ModelPath(tmp.path() + "/p.xml"), false);
+        const ProjectReadResult read = ReadProjectFile(host, ModelPath(tmp.path() + "/p.xml"));
         ASSERT_EQ(read.DuplicateEntries.size(), 1u);
         EXPECT_EQ(read.DuplicateEntries[0].Name, spelling);
         EXPECT_EQ(read.DuplicateEntries[0].SameAs, "lib/main.pua");
@@ -471,7 +474,7 @@ TEST(ProjectFile, FailedWriteStopsBeforeTheProjectFile)
     PutFile(dst + "/example.xml", "old");
 
     TestHost host;
-    ReadProjectFile(host, ModelPath(src + "/example.xml"), false);
+    ReadProjectFile(host, ModelPath(src + "/example.xml"));
     host.Questions.Yes(); // the old project file there is none of this project's
     std::string message = ErrorOf([&] { WriteProjectFile(host, ModelPath(dst + "/example.xml")); });
     EXPECT_TRUE(Contains(message, "lib/util.pua")) << message;
@@ -495,7 +498,7 @@ TEST(ProjectFile, EntriesOutsideTheFolderAreSkippedAndReported)
     PutFile(tmp.path() + "/x.pua", "outside\r\n");
 
     TestHost host;
-    ProjectReadResult read = ReadProjectFile(host, ModelPath(dir + "/hostile.xml"), true);
+    ProjectReadResult read = ReadProjectShowingMain(host, ModelPath(dir + "/hostile.xml"));
     EXPECT_EQ(read.SkippedEntries, (std::vector<std::string>{"..\\x.pua", "/etc/x", "C:\\x", "a/../../x"}));
     const project& p = host.Reg().Projects.at(0);
     EXPECT_EQ(ChildTexts(p.MainNode), (std::vector<std::string>{"main.pua"}));
@@ -547,7 +550,7 @@ TEST(ProjectFile, SaveWithoutNameAsksAndAppendsTheExtension)
     CopyTree(Fixture("example"), src);
     QDir().mkpath(dst);
     TestHost host;
-    ReadProjectFile(host, ModelPath(src + "/example.xml"), false);
+    ReadProjectFile(host, ModelPath(src + "/example.xml"));
     const project& p = host.Reg().Projects[0];
 
     host.Questions.ChooseSaveFile(QString());

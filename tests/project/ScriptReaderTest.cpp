@@ -1,6 +1,7 @@
 #include "project/ProjectFile.h"
 #include "project/ScriptReader.h"
 #include "text/TextFile.h"
+#include "project/FolderOnDisk.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -8,6 +8,7 @@
 #include "project/Registry.h"
 #include "support/ScriptedDialogs.h"
 #include "text/TextFile.h"
+#include "editor/EditorEvents.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -30,6 +31,7 @@ public:
     Registry Model;
     WordLists Lists;
     WordLists BaseLists; // what the Enter-key refresh restores Lists to
+    EditorEvents WindowHandlers;
     std::unique_ptr<CompletionPopup> Popup;
     ScriptedDialogs Questions;
     FindState Finder{*this, &Main}; // the host's FoundPos and find and replace dialogs
@@ -60,6 +62,7 @@ public:
     void ShowStatus(const QString& message) override { Statuses << message; }
     FindState& Find() override { return Finder; }
     const WordLists& BaseWords() override { return BaseLists; }
+    EditorWindowHandlers& EditorHandlers() override { return WindowHandlers; }
 };
 
 // UTF-8 source text as the model's Windows-1251 bytes.

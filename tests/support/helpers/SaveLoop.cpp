@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "project/ProjectFile.h"
 #include "project/Registry.h"
+#include "commands/ProjectSave.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -24,7 +25,7 @@ int main(int argc, char** argv)
     const std::string path = argv[1];
     // Never shown, so never activated: no session is read or written.
     TForm1 form(nullptr, QStringLiteral("/nonexistent/last.xml"));
-    ReadProjectFile(form, path, false);
+    ReadProjectFile(form, path);
     std::printf("ready\n");
     std::fflush(stdout);
 

@@ -1,17 +1,18 @@
-#include "project/TreeCommands.h"
+#include "commands/TreeCommands.h"
 
 #include "host/Dialogs.h"
 #include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/Outline.h"
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFileFormat.h"
 #include "project/Registry.h"
 #include "project/SameFile.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
+#include "project/FolderOnDisk.h"
 
 #include <QAction>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 #include "project/ProjectFile.h"
 #include "project/PropertiesDialog.h"
 #include "project/Registry.h"

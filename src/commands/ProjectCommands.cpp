@@ -1,4 +1,4 @@
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 
 #include "host/Dialogs.h"
 #include "editor/WorkspaceWindows.h"
@@ -6,6 +6,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "project/IdeSettings.h"
+#include "commands/ProjectSave.h"
 #include "project/ProjectFile.h"
 #include "project/PropertiesDialog.h"
 #include "project/Registry.h"
@@ -35,7 +36,48 @@ std::string DateText(const QString& date)
     return QStringToWin1251(QDate::currentDate().toString(Qt::ISODate));
 }
 
+// The main file's window, made before the files are read and shown at its turn.
+class ShowMainFile : public MainFileShow {
+public:
+    explicit ShowMainFile(MainFrame& host) : Host(host) {}
+    void Prepare(const std::string& name) override { Made = MakeEditor(Host, name); }
+    void TextIn(const std::string& name) override
+    {
+        Opened = OpenTextWindow(Host, name, std::move(Made), Filled);
+        if (Opened)
+            Opened->showMaximized();
+    }
+    void Finish(const std::string& name) override
+    {
+        if (Opened) {
+            OutlineOpenedText(Host, name, Opened, Filled);
+            return;
+        }
+        OpenText(Host, name);
+        if (TForm2* window = FindEditor(Host, name, Host.Reg().CurrentProject, true))
+            window->showMaximized();
+    }
+    void Abandon() override
+    {
+        // An open that fails leaves no window.
+        delete Opened;
+        Opened = nullptr;
+    }
+
+private:
+    MainFrame& Host;
+    std::unique_ptr<TForm2> Made;
+    TForm2* Opened = nullptr;
+    bool Filled = false;
+};
+
 } // namespace
+
+ProjectReadResult ReadProjectShowingMain(MainFrame& host, const std::string& path)
+{
+    ShowMainFile show(host);
+    return ReadProjectFile(host, path, &show);
+}
 
 QString TodayShortDate()
 {
@@ -105,7 +147,7 @@ void OpenProjectFile(MainFrame& host, const QString& path)
     const std::string name = ChosenPath(path, "Проект не открыт");
     ProjectReadResult result;
     try {
-        result = ReadProjectFile(host, name, true);
+        result = ReadProjectShowingMain(host, name);
     } catch (...) {
         // A project read half-way is in the tree: the commands must be there to save or close it.
         host.UpdateCommands();
@@ -184,12 +226,7 @@ bool CloseCurrentProject(MainFrame& host)
     if (!reg.Current())
         return false;
     const int number = reg.CurrentProject;
-    auto record = [&reg, number]() -> project& {
-        const int i = reg.FindProject(number);
-        if (i < 0)
-            throw std::runtime_error("Проект закрыт во время работы с ним");
-        return reg.Projects[size_t(i)];
-    };
+    auto record = [&reg, number]() -> project& { return reg.OpenProject(number); };
 
     // Every question before anything closes: Cancel at any of them leaves the project,
     // its windows and their changes as they were. An editor's Yes is a change of the

@@ -2,6 +2,7 @@
 // The project commands of the "Проект" menu: new, open, save, save as, close, properties.
 // Each acts through the host; errors are std::runtime_error with a message that says
 // what failed, and end the command where they are raised.
+#include "project/ProjectFile.h"
 #include <QString>
 #include <functional>
 #include <string>
@@ -35,6 +36,9 @@ bool OpenProject(MainFrame& host);
 // reports entries left out, and says so in the status bar. Also used at start for a
 // project file named on the command line.
 void OpenProjectFile(MainFrame& host, const QString& path);
+// ReadProjectFile with the main file opened maximized: its window is made while the
+// files are read, so that the rest is read meanwhile.
+ProjectReadResult ReadProjectShowingMain(MainFrame& host, const std::string& path);
 
 // An item of "Недавние проекты": opened as a start project (made current when it is open
 // already); a file no longer there is taken off the list with a notice. False then.
