@@ -237,16 +237,26 @@ bool PrepareTreePopup(MainFrame& host, const TreePopupItems& items, QTreeWidgetI
     return false;
 }
 
+namespace {
+
+// The file to add, chosen and, when it is to be copied into the project folder, cleared
+// for that; false when there is no current project or the user stopped.
+bool ChooseFileToAdd(MainFrame& host, const char* notAdded, Chosen& chosen, bool& copy, bool content = false)
+{
+    if (!host.Reg().Current() || !ChooseFile(host, notAdded, chosen, content))
+        return false;
+    copy = true;
+    return MayCopyThere(host, chosen, notAdded, copy);
+}
+
+} // namespace
+
 bool AddModule(MainFrame& host)
 {
     Registry& reg = host.Reg();
-    if (!reg.Current())
-        return false;
     Chosen chosen;
-    if (!ChooseFile(host, "Модуль не добавлен", chosen))
-        return false;
     bool copy = true;
-    if (!MayCopyThere(host, chosen, "Модуль не добавлен", copy))
+    if (!ChooseFileToAdd(host, "Модуль не добавлен", chosen, copy))
         return false;
     const int number = reg.CurrentProject;
     if (copy)
@@ -264,13 +274,9 @@ bool AddModule(MainFrame& host)
 bool AddContent(MainFrame& host)
 {
     Registry& reg = host.Reg();
-    if (!reg.Current())
-        return false;
     Chosen chosen;
-    if (!ChooseFile(host, "Файл не добавлен", chosen, true))
-        return false;
     bool copy = true;
-    if (!MayCopyThere(host, chosen, "Файл не добавлен", copy))
+    if (!ChooseFileToAdd(host, "Файл не добавлен", chosen, copy, true))
         return false;
     if (copy)
         CopyFileKeepDate(chosen.Path, reg.Current()->Dir + chosen.Name);

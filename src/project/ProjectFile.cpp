@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QStringList>
 #include <QTreeWidgetItem>
 #include <stdexcept>
 
@@ -221,41 +222,47 @@ ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& linkOrPath
     return result;
 }
 
+namespace {
+
+// A notice: what it says, then one line per file.
+QString ListNotice(const char* header, const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return QString();
+    return QString::fromUtf8(header) + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 QString SkippedEntriesMessage(const std::vector<std::string>& names)
 {
-    if (names.empty())
-        return QString();
-    QString text = QString::fromUtf8(
-        "Эти файлы проекта не открыты: их имена указывают за пределы папки проекта.\n"
-        "При сохранении они не попадут в файл проекта.\n");
+    QStringList lines;
     for (const std::string& name : names)
-        text += QLatin1Char('\n') + Win1251ToQString(name);
-    return text;
+        lines << Win1251ToQString(name);
+    return ListNotice("Эти файлы проекта не открыты: их имена указывают за пределы папки проекта.\n"
+                      "При сохранении они не попадут в файл проекта.\n",
+                      lines);
 }
 
 QString UnreadEntriesMessage(const std::vector<UnreadEntry>& entries)
 {
-    if (entries.empty())
-        return QString();
-    QString text = QString::fromUtf8(
-        "Эти файлы проекта не прочитаны. Они остаются в проекте (в дереве показаны серым) и в файле проекта, "
-        "а сохранение сами файлы не трогает.\n");
+    QStringList lines;
     for (const UnreadEntry& e : entries)
-        text += QLatin1Char('\n') + Win1251ToQString(e.Name) + QStringLiteral(": ") + e.Reason;
-    return text;
+        lines << Win1251ToQString(e.Name) + QStringLiteral(": ") + e.Reason;
+    return ListNotice("Эти файлы проекта не прочитаны. Они остаются в проекте (в дереве показаны серым) и в файле "
+                      "проекта, а сохранение сами файлы не трогает.\n",
+                      lines);
 }
 
 QString DuplicateEntriesMessage(const std::vector<DuplicateEntry>& entries)
 {
-    if (entries.empty())
-        return QString();
-    QString text = QString::fromUtf8(
-        "Эти файлы проекта не открыты: это файлы, уже названные в проекте выше (так же или под другим именем). "
-        "Их текст открыт под первым именем; в файле проекта они остаются, а сохранение под вторым именем их не трогает.\n");
+    QStringList lines;
     for (const DuplicateEntry& e : entries)
-        text += QLatin1Char('\n') + Win1251ToQString(e.Name) + QStringLiteral(" — то же, что ")
-                + Win1251ToQString(e.SameAs);
-    return text;
+        lines << Win1251ToQString(e.Name) + QStringLiteral(" — то же, что ") + Win1251ToQString(e.SameAs);
+    return ListNotice("Эти файлы проекта не открыты: это файлы, уже названные в проекте выше (так же или под "
+                      "другим именем). Их текст открыт под первым именем; в файле проекта они остаются, а "
+                      "сохранение под вторым именем их не трогает.\n",
+                      lines);
 }
 
 QString CutProjectFileMessage(const QString& file)
