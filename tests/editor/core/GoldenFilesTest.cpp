@@ -3,11 +3,9 @@
 // .styled and .folded files beside it. tests/golden/README.md describes the files.
 #include "editor/core/FoldRegions.h"
 #include "editor/core/KeywordList.h"
-#include "editor/core/OutlineScan.h"
 #include "editor/core/ScriptScanner.h"
-#include "editor/core/WordListFile.h"
+#include "support/GoldenScripts.h"
 #include "text/CodePage.h"
-#include "text/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,8 +50,6 @@ const std::vector<GoldenMode>& Modes()
     return modes;
 }
 
-const char* const kScriptExtension = ".pua";
-
 char KindLetter(TokenKind kind)
 {
     switch (kind) {
@@ -71,53 +65,10 @@ char KindLetter(TokenKind kind)
     return '?';
 }
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteBytes(const fs::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-std::vector<std::string> SplitAtLf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// A script as the editor holds it: its lines, and whether the last one ends in a line end.
-struct Script {
-    std::vector<std::string> Lines;
-    bool FinalLineEnd = false;
-};
-
-Script ReadScript(const fs::path& path)
-{
-    const std::string bytes = ReadBytes(path);
-    Script script;
-    for (std::string_view line : TextLines::Split(bytes))
-        script.Lines.emplace_back(line);
-    script.FinalLineEnd = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
-    return script;
-}
-
-// The keywords the editor has once the script is open: the word list read at start
-// and the script's own rooms and functions.
-KeywordList KeywordsOf(const Script& script)
-{
-    KeywordList keywords;
-    for (const std::string& word : ReadWordListFile(ZIDE_DATA_DIR "/itemlist1.txt").Lines)
-        keywords.Add(word);
-    for (const OutlineStep& step : ScanLandmarks(TextLines(script.Lines)))
-        keywords.Add(step.Keyword);
-    return keywords;
 }
 
 // What the mode makes of a script with one kind of line end: the .styled and .folded
@@ -129,7 +80,7 @@ struct Rendering {
     std::vector<std::string> Faults;
 };
 
-Rendering Render(const GoldenMode& mode, const Script& script, const KeywordList& keywords,
+Rendering Render(const GoldenMode& mode, const GoldenScript& script, const KeywordList& keywords,
                  const std::string& eol)
 {
     Rendering out;
@@ -219,7 +170,7 @@ bool CreatesMissingFiles()
             << expectedPath.string() << " is missing; the output is in " << newPath.filename().string()
             << " (scripts/promote-golden makes it the expected file, ZIDE_GOLDEN_CREATE=1 writes missing ones)";
     }
-    const std::string expected = ReadBytes(expectedPath);
+    const std::string expected = ReadFileText(expectedPath);
     if (expected == got) {
         return ::testing::AssertionSuccess();
     }
@@ -244,7 +195,7 @@ bool EndsWith(const std::string& text, const std::string& end)
 
 TEST(GoldenFiles, EveryScriptStylesAndFoldsAsItsExpectedFilesWithEveryLineEnd)
 {
-    const fs::path root = ZIDE_GOLDEN_DIR;
+    const fs::path root = GoldenRoot();
     ASSERT_TRUE(fs::is_directory(root)) << root;
     std::set<std::string> known;
     for (const GoldenMode& mode : Modes())
@@ -259,11 +210,10 @@ TEST(GoldenFiles, EveryScriptStylesAndFoldsAsItsExpectedFilesWithEveryLineEnd)
     const std::vector<std::pair<std::string, std::string>> lineEnds = {{"\n", "LF"}, {"\r\n", "CR LF"}, {"\r", "CR"}};
     for (const GoldenMode& mode : Modes()) {
         const fs::path folder = root / mode.Folder;
-        std::vector<fs::path> scripts;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
-            if (EndsWith(name, kScriptExtension)) {
-                scripts.push_back(entry.path());
+            if (EndsWith(name, ".pua")) {
+                continue;
             } else if (EndsWith(name, ".styled") || EndsWith(name, ".folded")) {
                 const std::string script = name.substr(0, name.size() - 7);
                 EXPECT_TRUE(fs::exists(folder / script)) << entry.path() << " belongs to no script";
@@ -271,13 +221,13 @@ TEST(GoldenFiles, EveryScriptStylesAndFoldsAsItsExpectedFilesWithEveryLineEnd)
                 ADD_FAILURE() << entry.path() << " is neither a script nor an expected file";
             }
         }
-        std::sort(scripts.begin(), scripts.end());
+        const std::vector<fs::path> scripts = GoldenScriptsOf(mode.Folder);
         EXPECT_FALSE(scripts.empty()) << folder << " holds no script";
 
         for (const fs::path& path : scripts) {
             SCOPED_TRACE(path.string());
-            const Script script = ReadScript(path);
-            const KeywordList keywords = KeywordsOf(script);
+            const GoldenScript script = ReadGoldenScript(path);
+            const KeywordList keywords = GoldenKeywords(script);
             const fs::path styledPath = path.string() + ".styled", foldedPath = path.string() + ".folded";
             bool styledOk = true, foldedOk = true;
             for (const auto& [eol, eolName] : lineEnds) {
