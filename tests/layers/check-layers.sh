@@ -1,5 +1,5 @@
 #!/bin/bash
-# The floors, bottom up: xml and text; the toolkit-free cores (editor/core, project/core);
+# The floors, bottom up: xml and text; the toolkit-free cores (editor/core, project/core, recovery);
 # host; project; editor; commands; app. An include of the program's own headers may point
 # down or sideways, never up; the toolkit-free floors include no Qt widget header; and no
 # two units include each other, however long the way round (a unit is a .h/.cpp pair).
@@ -9,7 +9,7 @@ src=$1/src
 floor() {
   case $1 in
     xml/*|text/*) echo 0 ;;
-    editor/core/*|project/core/*) echo 1 ;;
+    editor/core/*|project/core/*|recovery/*) echo 1 ;;
     host/*) echo 2 ;;
     project/*) echo 3 ;;
     editor/*) echo 4 ;;
