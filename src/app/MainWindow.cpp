@@ -4,6 +4,8 @@
 #include "app/Interpreter.h"
 #include "app/NormalGeometry.h"
 #include "app/QtDialogs.h"
+#include "app/RecoveryJournal.h"
+#include "app/RecoveryOffer.h"
 #include "host/Resources.h"
 #include "app/SplashWindow.h"
 #include "app/StateFile.h"
@@ -119,6 +121,7 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
     BuildMenu();
     BuildToolbar();
     Marks = new UnsavedMarks(*this, RzTreeView1, this);
+    Journal = new RecoveryJournal(*this, this);
 
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -382,6 +385,8 @@ void TForm1::FormActivate()
         PlaceAtDesignGeometry();
         ShowStatus(QString::fromUtf8(ErrorMessage(e).c_str()));
     }
+    // The texts a run that died left unsaved, offered once the session is back.
+    Guarded([this] { OfferRecovery(*this, Journal->SessionFolder()); });
     FirstActivation = false;
     Activating = false;
     delete Form5.data();
@@ -499,6 +504,7 @@ void TForm1::closeEvent(QCloseEvent* e)
     Guarded([this, &close] { close = FormClose(); });
     if (close) {
         e->accept();
+        Journal->Close(); // a clean end: nothing is left to recover
     } else {
         e->ignore();
         InstallBackgroundHook(); // the program goes on: so does its background

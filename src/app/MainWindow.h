@@ -30,6 +30,7 @@ class QTreeWidget;
 class QtDialogs;
 class TForm3;
 class UnsavedMarks;
+class RecoveryJournal;
 class Launcher;
 class WindowListMenu;
 class EditorCloseAnswers;
@@ -116,6 +117,7 @@ public:
     QAction *N39 = nullptr, *N40 = nullptr;
     WindowListMenu* WindowList = nullptr;
     UnsavedMarks* Marks = nullptr;      // the "*" of unsaved work on titles and tree nodes
+    RecoveryJournal* Journal = nullptr; // unsaved texts kept in the state folder against a crash
     QMenu* RecentMenu = nullptr;        // "Недавние проекты", filled when it opens
     QAction* GoToLineItem = nullptr;    // "Перейти к строке", Ctrl+G
 

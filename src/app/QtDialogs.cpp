@@ -1,6 +1,11 @@
 #include "app/QtDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -122,6 +127,42 @@ QString QtDialogs::SaveFile(const QString& caption, const QString& folder, const
 QString QtDialogs::BrowseFolder(const QString& caption, const QString& folder)
 {
     return QFileDialog::getExistingDirectory(Parent, caption, folder, QFileDialog::ShowDirsOnly);
+}
+
+QList<int> QtDialogs::ChooseItems(const QString& caption, const QString& prompt, const QStringList& items,
+                                  bool several)
+{
+    QDialog dialog(Parent);
+    dialog.setWindowTitle(caption);
+    auto* column = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(prompt, &dialog);
+    label->setWordWrap(true);
+    column->addWidget(label);
+    auto* list = new QListWidget(&dialog);
+    for (const QString& text : items) {
+        auto* item = new QListWidgetItem(text, list);
+        if (several) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+        }
+    }
+    if (!items.isEmpty())
+        list->setCurrentRow(0);
+    list->setMinimumWidth(qMin(900, list->sizeHintForColumn(0) + 60));
+    column->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (!several)
+        QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    column->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QList<int> chosen;
+    for (int i = 0; i < list->count(); ++i)
+        if (several ? list->item(i)->checkState() == Qt::Checked : list->item(i)->isSelected())
+            chosen << i;
+    return chosen;
 }
 
 void QtDialogs::Beep()

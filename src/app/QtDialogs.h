@@ -24,6 +24,8 @@ public:
     QString SaveFile(const QString& caption, const QString& folder, const QString& filter,
                      const QString& defaultSuffix) override;
     QString BrowseFolder(const QString& caption, const QString& folder) override;
+    QList<int> ChooseItems(const QString& caption, const QString& prompt, const QStringList& items,
+                           bool several) override;
     void Beep() override;
 
     // "Name|*.a;*.b|Other|*.*" as "Name (*.a *.b);;Other (*.*)"; a Qt filter stays as it is.

@@ -1,5 +1,6 @@
 #pragma once
 // Every question to the user goes through this interface; tests answer from a script.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +24,9 @@ public:
     virtual QString SaveFile(const QString& caption, const QString& folder, const QString& filter,
                              const QString& defaultSuffix) = 0;
     virtual QString BrowseFolder(const QString& caption, const QString& folder) = 0;
+    // A list to choose from: the indexes chosen, in order; empty when cancelled. With
+    // several, each item has a box and all are ticked at first; otherwise one is chosen.
+    virtual QList<int> ChooseItems(const QString& caption, const QString& prompt, const QStringList& items,
+                                   bool several) = 0;
     virtual void Beep() = 0;
 };

@@ -1,6 +1,7 @@
 #include "recovery/JournalSessions.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -25,8 +26,10 @@ QString JournalRoot()
 
 JournalSession::JournalSession(const QString& root)
 {
-    const QString name = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid())
-                             .arg(QDateTime::currentMSecsSinceEpoch());
+    // Two sessions of one process (tests make many windows) never share a folder.
+    static std::atomic<int> sequence{0};
+    const QString name = QStringLiteral("%1-%2-%3").arg(QCoreApplication::applicationPid())
+                             .arg(QDateTime::currentMSecsSinceEpoch()).arg(++sequence);
     const QString folder = QDir(root).filePath(name);
     if (!QDir().mkpath(folder)) {
         Why = QStringLiteral("Не удалось создать папку \"%1\"").arg(folder);

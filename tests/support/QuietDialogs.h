@@ -16,6 +16,7 @@ public:
     QStringList OpenFiles(const QString&, const QString&, const QString&) override { return {}; }
     QString SaveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString BrowseFolder(const QString&, const QString&) override { return {}; }
+    QList<int> ChooseItems(const QString&, const QString&, const QStringList&, bool) override { return {}; }
     void Beep() override { ++Beeps; }
 
     Answer Reply;

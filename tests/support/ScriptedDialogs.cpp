@@ -20,6 +20,7 @@ const char* ScriptedDialogs::KindName(Kind kind)
     case Kind::OpenFiles: return "open files";
     case Kind::SaveFile: return "save file";
     case Kind::BrowseFolder: return "browse folder";
+    case Kind::ChooseItems: return "choice from a list";
     }
     return "?";
 }
@@ -41,6 +42,10 @@ ScriptedDialogs& ScriptedDialogs::ChooseOpenFile(const QString& path) { return P
 ScriptedDialogs& ScriptedDialogs::ChooseOpenFiles(const QStringList& paths) { return Push({Kind::OpenFiles, {}, Answer::Cancel, false, {}, paths}); }
 ScriptedDialogs& ScriptedDialogs::ChooseSaveFile(const QString& path) { return Push({Kind::SaveFile, {}, Answer::Cancel, false, path, {}}); }
 ScriptedDialogs& ScriptedDialogs::ChooseFolder(const QString& path) { return Push({Kind::BrowseFolder, {}, Answer::Cancel, false, path, {}}); }
+ScriptedDialogs& ScriptedDialogs::Choose(const QList<int>& indexes, const QString& p)
+{
+    return Push({Kind::ChooseItems, p, Answer::Cancel, false, {}, {}, indexes});
+}
 
 QStringList ScriptedDialogs::Texts(Kind kind) const
 {
@@ -136,4 +141,12 @@ QString ScriptedDialogs::BrowseFolder(const QString& caption, const QString& fol
     Entry e;
     const Entry* s = Next(Kind::BrowseFolder, caption, e);
     return s ? s->value : QString();
+}
+
+QList<int> ScriptedDialogs::ChooseItems(const QString& caption, const QString& prompt, const QStringList& items, bool)
+{
+    Asked.push_back({Kind::ChooseItems, caption, prompt, {}, items});
+    Entry e;
+    const Entry* s = Next(Kind::ChooseItems, prompt, e);
+    return s ? s->indexes : QList<int>();
 }

@@ -10,7 +10,7 @@
 
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { YesNoCancel, Information, Warning, InputBox, OpenFile, OpenFiles, SaveFile, BrowseFolder };
+    enum class Kind { YesNoCancel, Information, Warning, InputBox, OpenFile, OpenFiles, SaveFile, BrowseFolder, ChooseItems };
 
     // One question as it was asked.
     struct Question {
@@ -18,6 +18,7 @@ public:
         QString text;    // the message, or the caption of an input box or file choice
         QString prompt;  // input box prompt; the filter of a file choice
         QString folder;  // starting folder of a file choice; starting value of an input box
+        QStringList items; // the list of a choice
     };
 
     ScriptedDialogs() = default;
@@ -37,6 +38,8 @@ public:
     ScriptedDialogs& ChooseOpenFiles(const QStringList& paths);    // empty: cancelled
     ScriptedDialogs& ChooseSaveFile(const QString& path);          // empty: cancelled
     ScriptedDialogs& ChooseFolder(const QString& path);            // empty: cancelled
+    // A choice from a list: the indexes to choose (empty: cancelled), the prompt to expect.
+    ScriptedDialogs& Choose(const QList<int>& indexes, const QString& expectedPrompt = {});
 
     // With this on, notices (Information, Warning) that were not scripted are only recorded.
     bool AllowNotices = false;
@@ -61,6 +64,8 @@ public:
     QString SaveFile(const QString& caption, const QString& folder, const QString& filter,
                      const QString& defaultSuffix) override;
     QString BrowseFolder(const QString& caption, const QString& folder) override;
+    QList<int> ChooseItems(const QString& caption, const QString& prompt, const QStringList& items,
+                           bool several) override;
     void Beep() override { ++Beeps; }
 
     static const char* KindName(Kind kind);
@@ -73,6 +78,7 @@ private:
         bool accepted = false; // input box: OK pressed
         QString value;
         QStringList values;
+        QList<int> indexes;
     };
     ScriptedDialogs& Push(Entry entry);
     // The next scripted entry when it is of that kind; null (and a test failure) otherwise.
