@@ -4,7 +4,7 @@
 #include "editor/EditorWindows.h"
 #include "host/Dialogs.h"
 #include "host/MainFrame.h"
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 #include "project/Registry.h"
 #include "recovery/JournalSessions.h"
 #include "text/CodePage.h"

@@ -18,7 +18,7 @@
 #include "editor/EditorWindows.h"
 #include "host/Dialogs.h"
 #include "project/IdeSettings.h"
-#include "project/ProjectCommands.h"
+#include "commands/ProjectCommands.h"
 #include "recovery/StateFolder.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
