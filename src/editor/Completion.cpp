@@ -1,6 +1,8 @@
 #include "editor/Completion.h"
 
 #include "editor/core/CompletionText.h"
+#include "editor/core/CompletionWord.h"
+#include "editor/core/ReadableColour.h"
 #include "editor/core/WordLists.h"
 #include "text/CodePage.h"
 
@@ -15,8 +17,15 @@
 #include <QTimer>
 #include <cstring>
 
+namespace {
+TextColour Own(const QColor& c)
+{
+    return {std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
+}
+} // namespace
+
 void DrawCompletionText(QPainter& painter, int x, int y, const std::string& text, const QFont& font,
-                        const QColor& colour)
+                        const QColor& colour, const QColor& background)
 {
     painter.save();
     TextStyle initial;
@@ -30,9 +39,11 @@ void DrawCompletionText(QPainter& painter, int x, int y, const std::string& text
         f.setBold(run.Style.Bold);
         f.setItalic(run.Style.Italic);
         f.setUnderline(run.Style.Underline);
-        const QColor c = run.Style.OwnColour
-            ? colour
-            : QColor(run.Style.Colour.R, run.Style.Colour.G, run.Style.Colour.B);
+        QColor c = run.Style.OwnColour ? colour : QColor(run.Style.Colour.R, run.Style.Colour.G, run.Style.Colour.B);
+        if (background.isValid()) {
+            const TextColour readable = ReadableOn(Own(c), Own(background));
+            c = QColor(readable.R, readable.G, readable.B);
+        }
         const QString s = Win1251ToQString(run.Text);
         const QFontMetrics metrics(f);
         painter.setFont(f);
@@ -67,23 +78,20 @@ public:
     // Forgets the last filter, so that the next one looks at every entry.
     void Forget() { Filtered = false; }
 
-    void SetPrefix(const std::string& prefix, bool encodable)
+    void SetPrefix(const std::string& prefix)
     {
         const auto& items = Lists.ItemList;
         // Typing narrows: only the entries shown can still match. A change of
         // the lists since the last filter means looking at them all again.
-        const bool narrowing = Filtered && encodable && LastEncodable && items.size() == LastCount
-            && items.data() == LastData && prefix.size() >= LastPrefix.size()
-            && prefix.compare(0, LastPrefix.size(), LastPrefix) == 0;
-        if (Filtered && encodable == LastEncodable && prefix == LastPrefix && narrowing)
+        const bool narrowing = Filtered && items.size() == LastCount && items.data() == LastData
+            && prefix.size() >= LastPrefix.size() && prefix.compare(0, LastPrefix.size(), LastPrefix) == 0;
+        if (narrowing && prefix == LastPrefix)
             return;
         beginResetModel();
         auto matches = [&](const std::string& item) {
             return item.size() >= prefix.size() && std::memcmp(item.data(), prefix.data(), prefix.size()) == 0;
         };
-        if (!encodable) {
-            Matches.clear(); // a character the lists cannot hold begins no entry
-        } else if (narrowing) {
+        if (narrowing) {
             size_t kept = 0;
             for (int entry : Matches)
                 if (size_t(entry) < items.size() && matches(items[size_t(entry)]))
@@ -98,7 +106,6 @@ public:
         endResetModel();
         Filtered = true;
         LastPrefix = prefix;
-        LastEncodable = encodable;
         LastCount = items.size();
         LastData = items.data();
     }
@@ -109,12 +116,20 @@ private:
     WordLists& Lists;
     bool Filtered = false;
     std::string LastPrefix;
-    bool LastEncodable = true;
     size_t LastCount = 0;
     const std::string* LastData = nullptr;
 };
 
 namespace {
+// How much of the selection colour the selected row's background takes.
+constexpr double SelectionTint = 0.25;
+
+QColor Blend(const QColor& from, const QColor& to, double share)
+{
+    auto mix = [share](int a, int b) { return int(a + (b - a) * share + 0.5); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
 class CompletionDelegate : public QStyledItemDelegate {
 public:
     explicit CompletionDelegate(CompletionPopup* popup) : QStyledItemDelegate(popup), Popup(popup) {}
@@ -123,13 +138,25 @@ public:
     {
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette& palette = option.palette;
-        painter->fillRect(option.rect, palette.brush(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
-        const QColor colour = palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor base = palette.color(QPalette::Active, QPalette::Base);
+        const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+        // The entries' colours were chosen for the list's own background: the selected row
+        // is a tint of the selection colour over it, framed in the full colour, so they keep
+        // their hue; each is still made readable on whatever background the palette gives.
+        const QColor background = selected ? Blend(base, highlight, SelectionTint) : base;
+        painter->fillRect(option.rect, background);
+        if (selected) {
+            painter->save();
+            painter->setPen(highlight);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
         const QVariant entry = index.data(Qt::UserRole);
         if (!entry.isValid())
             return;
         DrawCompletionText(*painter, option.rect.left(), option.rect.top(), Popup->DisplayText(entry.toInt()),
-                           Popup->font(), colour);
+                           Popup->font(), palette.color(QPalette::Active, QPalette::Text), background);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -139,6 +166,21 @@ public:
 private:
     CompletionPopup* Popup;
 };
+
+// The text as Windows-1251 bytes, one for each UTF-16 unit: a character the code page
+// cannot hold (only a program can have put one in) becomes a blank, which no word holds.
+std::string OneBytePerUnit(const QString& text)
+{
+    if (FirstUnencodable(text) == 0)
+        return QStringToWin1251(text);
+    std::string bytes;
+    bytes.reserve(size_t(text.size()));
+    for (const QChar c : text) {
+        const QString one(c);
+        bytes += FirstUnencodable(one) == 0 ? QStringToWin1251(one) : std::string(" ");
+    }
+    return bytes;
+}
 
 bool IsCtrlSpace(const QKeyEvent* key)
 {
@@ -249,9 +291,9 @@ void CompletionPopup::Bind(QsciScintilla* editor)
     connect(editor, &QsciScintilla::textChanged, this, [this] {
         // A change made other than by a key (a menu's undo, a paste by mouse):
         // look at the word once the editor is done with it.
-        if (IsOpen() && !Accepting && !Forwarding)
+        if (Active && !Accepting && !Forwarding)
             QTimer::singleShot(0, this, [this] {
-                if (IsOpen())
+                if (Active)
                     Follow();
             });
     });
@@ -293,56 +335,55 @@ CompletionPopup::Word CompletionPopup::WordAtCaret() const
     if (caret < lineStart)
         return word;
     const QByteArray bytes = Bound->bytes(int(lineStart), int(caret)).left(int(caret - lineStart));
-    // Back to the nearest blank or end-of-token character; both are ASCII, so
-    // the editor's UTF-8 bytes can be walked as they are.
-    int k = bytes.size();
-    while (k > 0) {
-        const unsigned char c = static_cast<unsigned char>(bytes[k - 1]);
-        if (c <= 32 || (c != 0 && std::strchr(EndOfToken, c)))
-            break;
-        --k;
-    }
-    const QByteArray prefix = bytes.mid(k);
-    const QString text = Bound->isUtf8() ? QString::fromUtf8(prefix) : QString::fromLatin1(prefix);
+    const QString text = Bound->isUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    const std::string before = OneBytePerUnit(text);
+    const size_t start = CompletionWordStart(before);
+    const long startBytes = Bound->isUtf8() ? long(text.left(int(start)).toUtf8().size()) : long(start);
     word.Valid = true;
     word.Line = int(line);
-    word.Start = lineStart + k;
+    word.Start = lineStart + startBytes;
     word.Caret = caret;
-    word.Encodable = FirstUnencodable(text) == 0;
-    if (word.Encodable)
-        word.Prefix = QStringToWin1251(text);
+    word.Prefix = before.substr(start);
     return word;
 }
 
 void CompletionPopup::Filter(const Word& word)
 {
-    Model->SetPrefix(word.Prefix, word.Encodable);
-    if (Model->rowCount() > 0) {
-        if (!currentIndex().isValid())
-            setCurrentIndex(Model->index(0));
-        scrollTo(currentIndex());
+    Model->SetPrefix(word.Prefix);
+    if (Model->rowCount() == 0) {
+        // Nothing to offer: the list does not cover the text, but the completion goes on,
+        // so that a Backspace back to matching text shows it again.
+        hide();
+        return;
     }
+    if (!currentIndex().isValid())
+        setCurrentIndex(Model->index(0));
+    if (!isVisible()) {
+        Place();
+        show(); // a new window comes up on top: no raise() needed
+    }
+    scrollTo(currentIndex());
 }
 
 void CompletionPopup::Open()
 {
-    if (IsOpen()) {
+    if (Active) {
         Follow();
         return;
     }
     const Word word = WordAtCaret();
     if (!word.Valid)
         return;
+    Active = true;
     OpenLine = word.Line;
     OpenStart = word.Start;
     Model->Forget();
     Filter(word);
-    Place();
-    show(); // a new window comes up on top: no raise() needed
 }
 
 void CompletionPopup::Close()
 {
+    Active = false;
     hide();
     OpenLine = -1;
 }
@@ -377,6 +418,16 @@ void CompletionPopup::Place()
     move(at);
 }
 
+int CompletionPopup::ListStep(int key)
+{
+    switch (key) {
+    case Qt::Key_Up: return -1;
+    case Qt::Key_Down: return 1;
+    case Qt::Key_PageUp: return -VisibleRows;
+    default: return VisibleRows;
+    }
+}
+
 void CompletionPopup::MoveSelection(int delta)
 {
     const int count = Model->rowCount();
@@ -406,7 +457,7 @@ void CompletionPopup::Accept()
 
 void CompletionPopup::CharAdded(int ch)
 {
-    if (ch == Trigger && !Accepting && !IsOpen())
+    if (ch == Trigger && !Accepting && !Active)
         Open();
 }
 
@@ -427,7 +478,7 @@ bool CompletionPopup::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (watched == BoundViewportObject) {
         // A click in the text moves the caret away from the word.
-        if (event->type() == QEvent::MouseButtonPress && IsOpen())
+        if (event->type() == QEvent::MouseButtonPress && Active)
             Close();
         return false;
     }
@@ -446,23 +497,22 @@ bool CompletionPopup::eventFilter(QObject* watched, QEvent* event)
             Open();
             return true;
         }
-        if (!IsOpen())
+        if (!Active)
             return false;
+        // While nothing matches no list is shown, and the keys that move in it are the
+        // editor's; moving the caret is following the word like any other key.
+        const bool shown = IsOpen();
         switch (key->key()) {
         case Qt::Key_Escape:
             Close();
-            return true;
+            return shown;
         case Qt::Key_Up:
-            MoveSelection(-1);
-            return true;
         case Qt::Key_Down:
-            MoveSelection(1);
-            return true;
         case Qt::Key_PageUp:
-            MoveSelection(-VisibleRows);
-            return true;
         case Qt::Key_PageDown:
-            MoveSelection(VisibleRows);
+            if (!shown)
+                break;
+            MoveSelection(ListStep(key->key()));
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -484,7 +534,7 @@ bool CompletionPopup::eventFilter(QObject* watched, QEvent* event)
         Forwarding = true;
         static_cast<QObject*>(Bound.data())->event(key);
         Forwarding = false;
-        if (Bound && IsOpen())
+        if (Bound && Active)
             Follow();
         return true;
     }

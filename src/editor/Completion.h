@@ -13,9 +13,10 @@ class CompletionModel;
 struct WordLists;
 
 // Draws one display text with its colour and style codes, the top-left of the
-// text at (x, y), starting from font in colour. The painter is left as it was.
+// text at (x, y), starting from font in colour. With a background, every colour is
+// made readable on it first. The painter is left as it was.
 void DrawCompletionText(QPainter& painter, int x, int y, const std::string& text, const QFont& font,
-                        const QColor& colour);
+                        const QColor& colour, const QColor& background = QColor());
 
 class CompletionPopup : public QListView {
     Q_OBJECT
@@ -33,9 +34,12 @@ public:
     void Bind(QsciScintilla* editor);
     QsciScintilla* Editor() const { return Bound; }
 
-    // Opens the list for the text before the caret of the bound editor.
+    // Starts completing the text before the caret of the bound editor. The list is shown
+    // while some entry begins with that text, hidden while none does, until the caret
+    // leaves the word, an entry is accepted or Esc, Enter or Tab ends the completion.
     void Open();
     void Close();
+    // The list is shown.
     bool IsOpen() const { return isVisible(); }
 
     // The entries shown, as indexes into the item list, in list order.
@@ -64,12 +68,12 @@ private:
         long Start = 0; // byte positions in the editor
         long Caret = 0;
         std::string Prefix; // Windows-1251
-        bool Encodable = true;
     };
     Word WordAtCaret() const;
     void Follow();
     void Filter(const Word& word);
     void Place();
+    static int ListStep(int key);
     void MoveSelection(int delta);
     void CharAdded(int ch);
 
@@ -80,6 +84,7 @@ private:
     // these, since while the editor is being destroyed it must not be touched as an editor.
     QPointer<QObject> BoundEditorObject;
     QPointer<QObject> BoundViewportObject;
+    bool Active = false; // completing, whether or not the list is shown
     int OpenLine = -1;
     long OpenStart = 0;
     bool Accepting = false;

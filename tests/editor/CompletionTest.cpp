@@ -5,10 +5,15 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractItemDelegate>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 const std::string Navy("\x0F\x00\x00\x80", 4);
@@ -79,7 +84,7 @@ TEST_F(CompletionFixture, MatchingIsCaseSensitiveInListOrder)
     CtrlSpace();
     EXPECT_EQ(Shown(), "Print");
     Type("x");
-    EXPECT_TRUE(Popup.IsOpen());
+    EXPECT_FALSE(Popup.IsOpen());
     EXPECT_EQ(Shown(), "");
 }
 
@@ -102,7 +107,7 @@ TEST_F(CompletionFixture, EndOfTokenCharactersAcceptThePlainItemText)
         Editor.clear();
         Type(c.Typed);
         CtrlSpace();
-        ASSERT_TRUE(Popup.IsOpen()) << c.Typed;
+        ASSERT_EQ(Popup.IsOpen(), std::string(c.Typed) != "x") << c.Typed;
         for (int i = 0; i < c.Downs; ++i)
             QTest::keyClick(&Editor, Qt::Key_Down);
         Type(c.Key);
@@ -252,4 +257,243 @@ TEST(DrawCompletionText, ColoursFollowTheCodes)
     // a cut-off code draws nothing
     QImage cut = Draw(std::string("\x0F\x00", 2), font);
     EXPECT_EQ(Count(cut, Qt::white, 0, 200), 200 * 20);
+}
+
+// --- what the list offers and when it shows ------------------------------------------
+
+TEST_F(CompletionFixture, NothingMatchingClosesTheListAndBackspaceShowsItAgain)
+{
+    Type("x = obj.");
+    EXPECT_FALSE(Popup.IsOpen()) << "no entry begins with obj.: nothing covers the code";
+
+    Editor.clear();
+    Type("x = string.");
+    ASSERT_TRUE(Popup.IsOpen());
+    Type("q");
+    EXPECT_FALSE(Popup.IsOpen());
+    Type("z");
+    EXPECT_FALSE(Popup.IsOpen());
+    QTest::keyClick(&Editor, Qt::Key_Backspace);
+    EXPECT_FALSE(Popup.IsOpen());
+    QTest::keyClick(&Editor, Qt::Key_Backspace);
+    ASSERT_TRUE(Popup.IsOpen()) << "string. matches again";
+    EXPECT_EQ(Shown(), "string.format string.sub");
+    EXPECT_EQ(Selected(), "string.format");
+    Type("s ");
+    EXPECT_EQ(Text(), "x = string.sub ");
+
+    // While nothing is shown the keys are the editor's: the arrows move the caret (back into
+    // matching text the list shows again), Enter breaks the line and ends the completion.
+    Editor.clear();
+    Type("string.q");
+    ASSERT_FALSE(Popup.IsOpen());
+    QTest::keyClick(&Editor, Qt::Key_Left);
+    EXPECT_TRUE(Popup.IsOpen());
+    EXPECT_EQ(Shown(), "string.format string.sub");
+    QTest::keyClick(&Editor, Qt::Key_Right);
+    EXPECT_FALSE(Popup.IsOpen());
+    QTest::keyClick(&Editor, Qt::Key_Return);
+    EXPECT_EQ(Text(), "string.q\n");
+    QTest::keyClick(&Editor, Qt::Key_Up);
+    QTest::keyClick(&Editor, Qt::Key_End);
+    QTest::keyClick(&Editor, Qt::Key_Backspace);
+    EXPECT_FALSE(Popup.IsOpen()) << "the completion ended with the line";
+}
+
+TEST_F(CompletionFixture, TheWordBeingCompletedStartsAfterOperatorsAndQuotes)
+{
+    Lists.ItemList.insert(Lists.ItemList.end(), {"<a", "</a>", "io.close"});
+    Lists.InsertList.insert(Lists.InsertList.end(), {"<a", "</a>", "io.close(file)"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"x=ha", "x=hall "},
+        {"f(a,ha", "f(a,hall "},
+        {"n+ha", "n+hall "},
+        {"n-ha", "n-hall "},
+        {"n*ha", "n*hall "},
+        {"s = \"ha", "s = \"hall "},
+        {"s = 'ha", "s = 'hall "},
+        {"t={ha", "t={hall "},
+        {"a~=ha", "a~=hall "},
+        {"a..ha", "a..hall "},
+        {"#ha", "#hall "},
+        {"a;ha", "a;hall "},
+        {"q = io.c", "q = io.close "},   // a dot inside a name stays in the word
+        {"p(\"<a", "p(\"<a "},            // and so do a tag's opening signs
+        {"x=</", "x=</a> "},
+    };
+    for (const auto& [typed, text] : cases) {
+        Editor.clear();
+        Type(typed);
+        CtrlSpace();
+        EXPECT_TRUE(Popup.IsOpen()) << typed;
+        Type(" ");
+        EXPECT_EQ(Text(), text) << typed;
+    }
+}
+
+namespace {
+// A paint device that keeps what is painted on it: the colour of every fill and of every
+// text drawn, in order.
+class RecordingEngine : public QPaintEngine {
+public:
+    struct Stroke {
+        bool Fill = false;
+        QColor Colour;
+        QString Text;
+    };
+    std::vector<Stroke> Strokes;
+
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & DirtyPen)
+            Pen = state.pen();
+        if (state.state() & DirtyBrush)
+            Brush = state.brush();
+    }
+    void drawRects(const QRectF*, int) override { Filled(); }
+    void drawRects(const QRect*, int) override { Filled(); }
+    void drawPath(const QPainterPath&) override { Filled(); }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { Filled(); }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override
+    {
+        Strokes.push_back({false, Pen.color(), item.text()});
+    }
+
+private:
+    void Filled()
+    {
+        if (Brush.style() != Qt::NoBrush)
+            Strokes.push_back({true, Brush.color(), {}});
+    }
+    QPen Pen;
+    QBrush Brush;
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    RecordingEngine Engine;
+    QPaintEngine* paintEngine() const override { return const_cast<RecordingEngine*>(&Engine); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 400;
+        case PdmHeight: return 40;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return 1 << 24;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+};
+
+// WCAG 2 contrast ratio of two colours from their relative luminance.
+double Luminance(const QColor& c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The pop-up as the list view asks its delegate to paint a row.
+class OptionsPopup : public CompletionPopup {
+public:
+    using CompletionPopup::CompletionPopup;
+    QStyleOptionViewItem RowOption(int row, bool selected)
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(model()->index(row, 0));
+        option.state |= QStyle::State_Enabled | QStyle::State_Active;
+        if (selected)
+            option.state |= QStyle::State_Selected;
+        return option;
+    }
+};
+} // namespace
+
+TEST(CompletionRows, EveryColourOfARowKeepsItsContrastWithTheRowsBackground)
+{
+    WordLists lists;
+    lists.ItemList = {"</a>", "hall", "assert", "and", "x"};
+    lists.InsertList = {std::string("\x0F\x01\x80\x01", 4) + "</a>", // the word list's green tags
+                        Navy + "hall", "assert(v, message)", "\x1E" "and",
+                        std::string("\x0F\xFF\xFF\x00", 4) + "x"}; // yellow, pale on any light row
+    QPalette classic;
+    classic.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    classic.setColor(QPalette::HighlightedText, Qt::white);
+    QPalette blue;
+    blue.setColor(QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
+    blue.setColor(QPalette::HighlightedText, Qt::white);
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(0x2B, 0x2B, 0x2B));
+    dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    dark.setColor(QPalette::Highlight, QColor(0x3D, 0x6E, 0xA8));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    const std::pair<const char*, std::optional<QPalette>> palettes[] = {
+        {"the system's", std::nullopt}, {"classic", classic}, {"blue", blue}, {"dark", dark}};
+
+    QsciScintilla editor;
+    editor.setUtf8(true);
+    editor.show();
+    for (const auto& [name, palette] : palettes) {
+        OptionsPopup popup(lists);
+        if (palette) {
+            QPalette p = popup.palette();
+            for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Highlight,
+                                              QPalette::HighlightedText})
+                if (palette->isBrushSet(QPalette::Active, role))
+                    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                        p.setColor(group, role, palette->color(QPalette::Active, role));
+            popup.setPalette(p);
+        }
+        popup.Bind(&editor);
+        editor.setFocus();
+        popup.Open();
+        ASSERT_EQ(popup.Matches().size(), lists.ItemList.size());
+        QCoreApplication::processEvents();
+        for (int row = 0; row < int(lists.ItemList.size()); ++row) {
+            for (bool selected : {true, false}) {
+                RecordingDevice device;
+                {
+                    QPainter painter(&device);
+                    popup.itemDelegate()->paint(&painter, popup.RowOption(row, selected), popup.model()->index(row, 0));
+                }
+                const auto& strokes = device.Engine.Strokes;
+                ASSERT_FALSE(strokes.empty());
+                ASSERT_TRUE(strokes.front().Fill) << "the row's background comes first";
+                const QColor background = strokes.front().Colour;
+                int texts = 0;
+                for (const auto& stroke : strokes) {
+                    ASSERT_FALSE(stroke.Fill && stroke.Colour != background) << "one background per row";
+                    if (stroke.Fill)
+                        continue;
+                    ++texts;
+                    EXPECT_GE(Contrast(stroke.Colour, background), 4.5)
+                        << name << (selected ? " selected " : " ") << "row " << row << " \""
+                        << stroke.Text.toStdString() << "\" " << stroke.Colour.name().toStdString() << " on "
+                        << background.name().toStdString();
+                }
+                EXPECT_GT(texts, 0) << name << " row " << row;
+            }
+        }
+    }
 }
