@@ -9,6 +9,7 @@
 #include "editor/SmartTabs.h"
 #include "editor/TrimTrailingBlanks.h"
 #include "editor/WrapAtEdge.h"
+#include "editor/WordDoubleClick.h"
 #include "editor/ZeroBasedLineNumbers.h"
 
 #include <Qsci/qscicommand.h>
@@ -124,4 +125,5 @@ void AttachEditorFeatures(QsciScintilla& editor)
     new TrimTrailingBlanks(&editor);
     new SmartTabs(&editor);
     new HelpKeys(&editor);
+    new WordDoubleClick(&editor);
 }
