@@ -5,6 +5,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/FindReplace.h"
+#include "editor/LandmarkJump.h"
 #include "editor/LineJump.h"
 #include "editor/Outline.h"
 #include "editor/ScriptHighlighter.h"
@@ -186,7 +187,7 @@ void RzImageComboBox1Select(TForm2& window)
     const std::string caption = QStringToWin1251(navigation->itemText(entry));
     const int image = NavigationImage(navigation, entry);
 
-    // The window's own project's text, as last copied back (not the editor's content).
+    // Looked for in what the editor holds now; the window's own project's text must exist.
     MainFrame& host = window.Host();
     Registry& reg = host.Reg();
     const std::string name = window.Caption();
@@ -194,12 +195,7 @@ void RzImageComboBox1Select(TForm2& window)
     const int u = IndexOfText(host, name, tag);
     if (u < 0 || reg.FindProject(tag) < 0)
         return;
-    const TextLines& lines = reg.Texts[size_t(u)].Lines;
-    int line = -1;
-    if (image == imgRoom)
-        line = FindRoomLine(lines, caption);
-    else if (image == imgFunction)
-        line = FindFunctionLine(lines, caption);
+    const int line = LandmarkLineNow(&window, reg.Texts[size_t(u)].Lines, image, caption);
     if (line < 0)
         return;
 

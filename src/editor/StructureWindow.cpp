@@ -3,6 +3,7 @@
 #include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
+#include "editor/LandmarkJump.h"
 #include "editor/LineJump.h"
 #include "editor/Outline.h"
 #include "host/TreeIcons.h"
@@ -184,14 +185,9 @@ void TForm4::RzTreeView1DblClick()
     const int u = reg.IndexOfText(file, reg.CurrentProject);
     if (u < 0)
         return;
-    const TextLines& lines = reg.Texts[size_t(u)].Lines;
-    const std::string name = QStringToWin1251(node->text(0));
-    int line = -1;
-    const int image = NodeImage(node);
-    if (image == imgRoom)
-        line = FindRoomLine(lines, name);
-    else if (image == imgFunction)
-        line = FindFunctionLine(lines, name);
+    // Looked for in what the file's editor holds now, when it is open.
+    const int line = LandmarkLineNow(OpenEditor(Host, file, Tag), reg.Texts[size_t(u)].Lines,
+                                     NodeImage(node), QStringToWin1251(node->text(0)));
     if (line < 0)
         return;
     OpenText(Host, file);

@@ -455,24 +455,48 @@ TEST_F(NavigationTest, PickingALandmarkShowsItsLineAtTheTopOrTheLastLineAtTheBot
     EXPECT_EQ(Entries(w).size(), 3u) << "opening again lists the landmarks once";
 }
 
-TEST_F(NavigationTest, AnEntryTheStoredTextNoLongerHoldsLeavesTheCaretWhereItIs)
+TEST_F(NavigationTest, AnEntryTheEditorNoLongerHoldsLeavesTheCaretWhereItIs)
 {
     const int p = Host.AddProject("P");
     Host.AddModule(p, "a.pua", {"x", "y", ":hall", ":yard"});
     TForm2* w = Open(p, "a.pua");
     ASSERT_TRUE(w);
-    // The label renamed in the editor, then the file opened again (no Enter): the list
-    // shows the editor's names, the stored text still has the old one.
+    // The label renamed in the editor (no Enter): the list still shows the old name, which
+    // the stored text holds but the editor no longer does.
     w->SynEdit1->setCursorPosition(2, 5);
     QTest::keyClicks(w->SynEdit1, "s");
-    OpenText(Host, "a.pua");
-    ASSERT_EQ(Entries(w), (std::vector<std::string>{"halls/1", "yard/1"}));
+    ASSERT_EQ(Entries(w), (std::vector<std::string>{"hall/1", "yard/1"}));
     w->SynEdit1->setCursorPosition(1, 0);
 
-    Pick(w, "halls");
+    Pick(w, "hall");
     EXPECT_EQ(CaretLine(w->SynEdit1), 1);
     Pick(w, "yard");
     EXPECT_EQ(CaretLine(w->SynEdit1), 3);
+}
+
+TEST_F(NavigationTest, AJumpGoesToTheLineTheEditorHoldsNowAlsoAfterAnUndo)
+{
+    const int p = Host.AddProject("P");
+    Host.AddModule(p, "a.pua", {"x", "function f(a)", ":hall", "y", ":yard"});
+    TForm2* w = Open(p, "a.pua");
+    ASSERT_TRUE(w);
+    QsciScintilla* e = w->SynEdit1;
+    // A line broken at the top goes into memory with the Enter; the undo takes it back out
+    // of the editor only.
+    e->setCursorPosition(0, 1);
+    Enter(w);
+    ASSERT_EQ(Host.TextLines("a.pua", p).size(), 6u);
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(e->lines(), 5);
+    ASSERT_EQ(e->text(0).trimmed(), QStringLiteral("x"));
+
+    for (const char* entry : {"hall", "f(a)", "yard", "hall"}) {
+        SCOPED_TRACE(entry);
+        Pick(w, entry);
+        const int line = CaretLine(e);
+        const std::string held = e->text(line).trimmed().toStdString();
+        EXPECT_TRUE(held == std::string(":") + entry || held == std::string("function ") + entry) << held;
+    }
 }
 
 TEST_F(NavigationTest, AWindowOfAProjectThatIsNotCurrentJumpsInItsOwnText)

@@ -327,6 +327,35 @@ TEST_F(StructureWindowTest, DoubleClickDoesNothingOnAFileOrAVanishedLandmark)
     EXPECT_TRUE(host.Editors().empty());
 }
 
+TEST_F(StructureWindowTest, DoubleClickGoesToTheLineAnOpenEditorHoldsNowAlsoAfterAnUndo)
+{
+    const int number = host.AddProject("Q");
+    host.AddModule(number, "m.pua", {"x", ":hall", "function f(a)", ":yard"});
+    TForm4* w = ShowStructure(host);
+    OpenText(host, "m.pua");
+    TForm2* editor = FindEditor(host, "m.pua", number, false);
+    ASSERT_NE(editor, nullptr);
+    QsciScintilla* e = editor->SynEdit1;
+    // A line broken at the top goes into memory with the Enter; the undo takes it back out
+    // of the editor only.
+    e->setFocus();
+    e->setCursorPosition(0, 1);
+    QTest::keyClick(e, Qt::Key_Return);
+    ASSERT_EQ(Text("m.pua", number).size(), 5u);
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(e->lines(), 4);
+
+    for (const char* landmark : {"hall", "f(a)", "yard"}) {
+        w->RzTreeView1->setCurrentItem(Node(w, landmark));
+        w->RzTreeView1DblClick();
+        int line = -1, index = -1;
+        e->getCursorPosition(&line, &index);
+        const std::string held = e->text(line).trimmed().toStdString();
+        EXPECT_TRUE(held == std::string(":") + landmark || held == std::string("function ") + landmark)
+            << landmark << " at " << line << ": " << held;
+    }
+}
+
 TEST_F(StructureWindowTest, AnUnsplittableLineIsNoLandmarkAndTheBuildGoesOn)
 {
     const int number = host.AddProject("Q");
