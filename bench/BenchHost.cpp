@@ -1,85 +1,18 @@
 #include "BenchHost.h"
 
-#include "app/Workspace.h"
-#include "editor/Completion.h"
-#include "editor/EditorWindow.h"
-#include "editor/EditorWindows.h"
-
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QSplitter>
-#include <QTreeWidget>
 #include <chrono>
 
-BenchHost::BenchHost()
+BenchHost::BenchHost() : WidgetHost(std::make_unique<SilentDialogs>())
 {
-    auto* splitter = new QSplitter(&Main);
-    Tree = new QTreeWidget(splitter);
-    Tree->setHeaderHidden(true);
-    Area = new QMdiArea(splitter);
-    splitter->addWidget(Tree);
-    splitter->addWidget(Area);
-    splitter->setSizes({201, 669});
-    Main.setCentralWidget(splitter);
-    Main.resize(870, 640);
-    Model.Tree = Tree;
-    Popup = std::make_unique<CompletionPopup>(Lists, &Main);
-    Main.show();
-    DrainEvents();
+    Settle();
 }
 
 BenchHost::~BenchHost()
 {
     Reset();
-}
-
-QList<QMdiSubWindow*> BenchHost::WorkspaceWindows()
-{
-    return WorkspaceWindowList(Area);
-}
-
-TForm2* BenchHost::OpenSingleText(const std::string& name, TextLines lines)
-{
-    const int number = Model.NewProjectNumber();
-    const int index = Model.AddProject();
-    project& p = Model.Projects[size_t(index)];
-    p.Number = number;
-    p.Title = "bench " + std::to_string(number);
-    p.Dir = "/tmp/";
-    Model.BuildProjectNodes(p);
-    Model.AddNode(p.ModulesNode, name, imgFile);
-    Model.AddText(std::move(lines), name, number);
-    Model.SelectProject(number);
-    OpenText(*this, name);
-    TForm2* window = FindEditor(*this, name, number, false);
-    if (!window)
-        throw std::runtime_error("the text did not open in an editor");
-    window->showMaximized();
-    Model.Current()->ActiveFile = name;
-    DrainEvents();
-    return window;
-}
-
-void BenchHost::Reset()
-{
-    Popup->Bind(nullptr);
-    for (QMdiSubWindow* window : Area->subWindowList())
-        delete window;
-    for (project& p : Model.Projects)
-        delete p.RootNode;
-    Model.Projects.clear();
-    Model.Texts.clear();
-    Model.CurrentProject = 0;
-    DrainEvents();
-}
-
-void DrainEvents()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void LetBackgroundWorkFinish()

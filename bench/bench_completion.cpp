@@ -48,7 +48,7 @@ CompletionSetup Prepare()
     // A fresh line at the end of the text, where the word is typed.
     s.Editor->SendScintilla(Sci::SCI_DOCUMENTEND);
     s.Editor->SendScintilla(Sci::SCI_NEWLINE);
-    DrainEvents();
+    Settle();
     return s;
 }
 
@@ -67,7 +67,7 @@ void TakeBack(const CompletionSetup& s)
     s.Editor->SendScintilla(Sci::SCI_SETSEL, (unsigned long)start, caret);
     s.Editor->SendScintilla(Sci::SCI_REPLACESEL, 0UL, "");
     s.Editor->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
-    DrainEvents();
+    Settle();
 }
 
 // Per typed character of the word, the list open from an empty word (all entries).

@@ -69,7 +69,7 @@ void EnterInMainFile(benchmark::State& state, const gen::ScaleProject& project, 
     TForm1 form(&ask, QDir::tempPath() + QStringLiteral("/zide_bench_enter_unused.xml"));
     form.show();
     form.FormActivate();
-    DrainEvents();
+    Settle();
     ReadProjectShowingMain(form, project.ProjectPath);
     for (int m = 1; m < editors; ++m) {
         char name[64];
@@ -77,7 +77,7 @@ void EnterInMainFile(benchmark::State& state, const gen::ScaleProject& project, 
         OpenText(form, name);
     }
     OpenText(form, "main.pua");
-    DrainEvents();
+    Settle();
     TForm2* window = FindEditor(form, "main.pua", form.Reg().CurrentProject, false);
     int open = 0;
     for (QMdiSubWindow* w : form.WorkspaceWindows())
@@ -93,7 +93,7 @@ void EnterInMainFile(benchmark::State& state, const gen::ScaleProject& project, 
     editor->SendScintilla(Sci::SCI_GOTOLINE, (unsigned long)(lines / 2));
     editor->SendScintilla(Sci::SCI_LINEEND);
     const long at = editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
-    DrainEvents();
+    Settle();
     size_t bytes = 0;
     for (const memtext& text : form.Reg().Texts)
         for (std::string_view line : text.Lines)
@@ -132,7 +132,7 @@ void EnterInMainFile(benchmark::State& state, const gen::ScaleProject& project, 
         editor->SendScintilla(Sci::SCI_DELETERANGE, (unsigned long)at, caret - at);
         restored = restored && editor->SendScintilla(Sci::SCI_GETLENGTH) == length;
         editor->SendScintilla(Sci::SCI_GOTOPOS, (unsigned long)at);
-        DrainEvents();
+        Settle();
     }
     if (!refreshed)
         state.SkipWithError("Enter did not refresh the outline");

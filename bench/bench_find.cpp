@@ -104,16 +104,16 @@ void Find_FindNext(benchmark::State& state)
     const long cache = editor->SendScintilla(Sci::SCI_GETLAYOUTCACHE);
     editor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, (unsigned long)Sci::SC_CACHE_PAGE);
     N23Click(*s.Find);
-    DrainEvents();
+    Settle();
     editor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, (unsigned long)cache);
-    DrainEvents();
+    Settle();
     const int expected = int(BigTextJoined().size() - Needle().size() - 4) + 1;
     bool allFound = true;
     for (auto _ : state) {
         s.Find->FoundPos = 0;
         state.SetIterationTime(TimeOf([&] { N23Click(*s.Find); }));
         allFound = allFound && s.Find->FoundPos == expected;
-        DrainEvents();
+        Settle();
     }
     if (!allFound)
         state.SkipWithError("the find did not stop at the needle");
@@ -155,20 +155,20 @@ void Find_FindNextAfterAnEdit(benchmark::State& state)
     FindSetup s = OpenForFind(BigText());
     QsciScintilla* editor = s.Window->SynEdit1;
     N23Click(*s.Find);
-    DrainEvents();
+    Settle();
     const int expected = int(BigTextJoined().size() - Needle().size() - 4) + 1 + 1;
     bool allFound = true;
     for (auto _ : state) {
         editor->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
         TypeChar(editor, QLatin1Char('x'));
-        DrainEvents();
+        Settle();
         s.Find->FoundPos = 0;
         state.SetIterationTime(TimeOf([&] { N23Click(*s.Find); }));
         allFound = allFound && s.Find->FoundPos == expected;
-        DrainEvents();
+        Settle();
         editor->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
         PressKey(editor, Qt::Key_Delete, QString());
-        DrainEvents();
+        Settle();
     }
     if (!allFound)
         state.SkipWithError("the find did not stop at the needle");

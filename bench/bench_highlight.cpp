@@ -25,7 +25,7 @@ QsciScintilla* NewEditor()
     editor->setEolMode(QsciScintilla::EolUnix);
     editor->resize(870, 640);
     editor->show();
-    DrainEvents();
+    Settle();
     return editor;
 }
 

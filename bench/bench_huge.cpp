@@ -117,7 +117,7 @@ void HugeFile_Enter(benchmark::State& state)
     editor->SendScintilla(Sci::SCI_GOTOLINE, (unsigned long)(lines / 2));
     editor->SendScintilla(Sci::SCI_LINEEND);
     const long at = editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
-    DrainEvents();
+    Settle();
     const LineList& text = SharedScript(kLines);
     std::vector<double> times, scans;
     bool broken = true, restored = true, absent = true;
@@ -140,7 +140,7 @@ void HugeFile_Enter(benchmark::State& state)
         editor->SendScintilla(Sci::SCI_DELETERANGE, (unsigned long)at, caret - at);
         restored = restored && editor->SendScintilla(Sci::SCI_GETLENGTH) == length;
         editor->SendScintilla(Sci::SCI_GOTOPOS, (unsigned long)at);
-        DrainEvents();
+        Settle();
     }
     if (!broken || !restored || !absent)
         state.SkipWithError("Enter did not break the line, or it was not taken back");

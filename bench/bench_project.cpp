@@ -74,7 +74,7 @@ void ScaleProject_ReadProjectFile(benchmark::State& state)
         state.SetIterationTime(TimeOf([&] { ReadProjectShowingMain(host, project.ProjectPath); }));
         texts = host.Model.Texts.size();
         items = host.Lists.ItemList.size() - before;
-        DrainEvents();
+        Settle();
     }
     if (texts != project.Files.size() - 1)
         state.SkipWithError("not every script was read");
@@ -137,7 +137,7 @@ void ScaleProject_Save(benchmark::State& state)
     host.Reset();
     host.Lists = EngineWordLists();
     ReadProjectFile(host, project.ProjectPath);
-    DrainEvents();
+    Settle();
     for (auto _ : state)
         state.SetIterationTime(TimeOf([&] { WriteProjectFile(host, project.ProjectPath); }));
     size_t total = 0;

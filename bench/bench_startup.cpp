@@ -37,7 +37,7 @@ void Settle()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DrainEvents();
+        Settle();
     }
 }
 

@@ -44,7 +44,7 @@ void StructureWindow_Build(benchmark::State& state)
         state.SetIterationTime(TimeOf([&] { w = ShowStructure(host); }));
         nodes = w ? int(w->FlatNodes().size()) : 0;
         delete w; // closed outside the timing
-        DrainEvents();
+        Settle();
     }
     if (nodes <= state.range(0))
         state.SkipWithError("the window shows no landmarks");

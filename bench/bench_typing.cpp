@@ -52,7 +52,7 @@ void TypeInTheMiddle(benchmark::State& state, QsciScintilla* editor)
     const long length = editor->SendScintilla(Sci::SCI_GETLENGTH);
     editor->SendScintilla(Sci::SCI_GOTOLINE, (unsigned long)(lines / 2));
     editor->SendScintilla(Sci::SCI_SCROLLCARET);
-    DrainEvents();
+    Settle();
     StyleForPaint(editor);
     LetBackgroundWorkFinish();
     int typed = 0;
@@ -64,10 +64,10 @@ void TypeInTheMiddle(benchmark::State& state, QsciScintilla* editor)
         }));
         // What the event loop does next (the paint, timers the key started) is timed
         // on its own; the character is taken back outside the timing.
-        painting += TimeOf([] { DrainEvents(); });
+        painting += TimeOf([] { Settle(); });
         PressKey(editor, Qt::Key_Backspace, QString());
         StyleForPaint(editor);
-        DrainEvents();
+        Settle();
         if (++typed % 256 == 0)
             editor->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     }
@@ -131,7 +131,7 @@ void Typing_BlockOpener(benchmark::State& state)
     const long length = editor->SendScintilla(Sci::SCI_GETLENGTH);
     editor->SendScintilla(Sci::SCI_GOTOLINE, (unsigned long)(kLines / 2));
     editor->SendScintilla(Sci::SCI_SCROLLCARET);
-    DrainEvents();
+    Settle();
     StyleForPaint(editor);
     LetBackgroundWorkFinish();
     const QString opener = QStringLiteral("<lua>--[[");
@@ -146,14 +146,14 @@ void Typing_BlockOpener(benchmark::State& state)
             });
             typing += t;
             worst = std::max(worst, t);
-            painting += TimeOf([] { DrainEvents(); });
+            painting += TimeOf([] { Settle(); });
             ++keys;
         }
         state.SetIterationTime(typing / opener.size());
         for (int k = 0; k < opener.size(); ++k) {
             PressKey(editor, Qt::Key_Backspace, QString());
             StyleForPaint(editor);
-            DrainEvents();
+            Settle();
         }
         editor->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     }

@@ -1,8 +1,9 @@
 #include "generators.h"
 
+#include "support/ModelText.h"
+
 #include "project/ProjectFileFormat.h"
 #include "project/Registry.h"
-#include "text/CodePage.h"
 
 #include <QDir>
 #include <QString>
@@ -25,11 +26,6 @@ uint32_t Random::Next()
 
 namespace {
 
-std::string W(const char* utf8)
-{
-    return QStringToWin1251(QString::fromUtf8(utf8));
-}
-
 const std::vector<std::string>& WordPool()
 {
     static const std::vector<std::string> pool = [] {
@@ -46,7 +42,7 @@ const std::vector<std::string>& WordPool()
         };
         std::vector<std::string> out;
         for (const char* w : words)
-            out.push_back(W(w));
+            out.push_back(W1251(w));
         return out;
     }();
     return pool;
@@ -87,7 +83,7 @@ void RoomBlock(Random& r, int room, int roomCount, LineList& out)
         out.push_back("-- " + RussianSentence(r, 4 + r.Below(6)));
     if (r.Chance(70)) {
         out.push_back("<lua>");
-        static const std::string key = W("ключ");
+        static const std::string key = W1251("ключ");
     out.push_back("if has_item(\"" + key + "_" + std::to_string(r.Below(40)) + "\") then");
         out.push_back("  say(" + Quoted(r, 3 + r.Below(5)) + ")");
         out.push_back("  goto_room(\"" + RoomName(r.Below(roomCount)) + "\")");
@@ -125,7 +121,7 @@ void RoomBlock(Random& r, int room, int roomCount, LineList& out)
 void FunctionBlock(Random& r, int index, LineList& out)
 {
     const bool cyrillic = r.Chance(30);
-    static const std::string action = W("действие");
+    static const std::string action = W1251("действие");
     const std::string name = cyrillic ? action + "_" + std::to_string(index) : "func_" + std::to_string(index);
     out.push_back("<lua>");
     out.push_back("function " + name + "(a, b)");
@@ -160,8 +156,8 @@ std::string RussianSentence(Random& random, int words)
 
 std::string RoomName(int i)
 {
-    static const std::string stems[] = {W("комната"), W("зал"), W("пещера"), W("берег"), W("башня"),
-                                        W("Сад"), W("Ёлка"), W("Дом")};
+    static const std::string stems[] = {W1251("комната"), W1251("зал"), W1251("пещера"), W1251("берег"), W1251("башня"),
+                                        W1251("Сад"), W1251("Ёлка"), W1251("Дом")};
     return stems[size_t(i) % 8] + "_" + std::to_string(i);
 }
 
@@ -259,7 +255,7 @@ std::string XmlDocument(size_t bytes, uint64_t seed)
     Random r(seed);
     std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
     xml += "<!-- " + RussianSentence(r, 8) + " -->\r\n";
-    xml += "<quest title=\"" + RussianSentence(r, 3) + "\" author=\"" + W("Мастер &quot;Маяк&quot;")
+    xml += "<quest title=\"" + RussianSentence(r, 3) + "\" author=\"" + W1251("Мастер &quot;Маяк&quot;")
            + "\" created=\"14.03.2026\">\r\n";
     xml.reserve(bytes + 4096);
     for (int i = 0; xml.size() < bytes; ++i) {
@@ -322,8 +318,8 @@ ScaleProject::ScaleProject(int modules, size_t linesPerModule, uint64_t seed, bo
     std::filesystem::create_directory(Folder + "lib");
 
     project p;
-    p.Title = W("Масштабный проект");
-    p.Author = W("Генератор \"тестов\"");
+    p.Title = W1251("Масштабный проект");
+    p.Author = W1251("Генератор \"тестов\"");
     p.Created = "14.03.2026";
     std::vector<ProjectFileEntry> entries;
     auto write = [&](const std::string& name, const LineList& lines) {

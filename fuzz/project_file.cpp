@@ -8,85 +8,26 @@
 //   tree, and its Number is the one returned;
 // - every left-out entry is reported with a non-empty notice.
 // Each input gets a fresh host, so nothing of one input reaches the next.
-#include "gui/FuzzDialogs.h"
+#include "gui/FuzzApplication.h"
 
-#include "app/Workspace.h"
-#include "editor/Completion.h"
-#include "host/MainFrame.h"
-#include "editor/FindReplace.h"
-#include "editor/core/WordLists.h"
+#include "commands/ProjectCommands.h"
 #include "project/ProjectFile.h"
 #include "project/Registry.h"
+#include "support/ModelText.h"
+#include "support/WidgetHost.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
-#include "commands/ProjectCommands.h"
-#include "editor/EditorEvents.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QSplitter>
 #include <QTreeWidget>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace {
-
-class FuzzHost : public MainFrame {
-public:
-    FuzzHost()
-    {
-        auto* splitter = new QSplitter(&Main);
-        Tree = new QTreeWidget(splitter);
-        Tree->setHeaderHidden(true);
-        Area = new QMdiArea(splitter);
-        splitter->addWidget(Tree);
-        splitter->addWidget(Area);
-        Main.setCentralWidget(splitter);
-        Main.resize(870, 640);
-        Model.Tree = Tree;
-        Popup = std::make_unique<CompletionPopup>(Lists, &Main);
-        Main.show();
-    }
-    ~FuzzHost() override
-    {
-        // The windows refer to this host: they go first, without their close questions.
-        Popup->Bind(nullptr);
-        for (QMdiSubWindow* window : Area->subWindowList())
-            delete window;
-        Model.Tree = nullptr;
-    }
-
-    QMainWindow Main;
-    QMdiArea* Area = nullptr;
-    QTreeWidget* Tree = nullptr;
-    Registry Model;
-    WordLists Lists;
-    WordLists BaseLists;
-    EditorEvents WindowHandlers;
-    std::unique_ptr<CompletionPopup> Popup;
-    PermissiveDialogs Questions;
-    FindState Finder{*this, &Main};
-
-    Registry& Reg() override { return Model; }
-    WordLists& Words() override { return Lists; }
-    Dialogs& Ask() override { return Questions; }
-    CompletionPopup& Completion() override { return *Popup; }
-    QMdiArea* Workspace() override { return Area; }
-    QList<QMdiSubWindow*> WorkspaceWindows() override { return WorkspaceWindowList(Area); }
-    void UpdateCommands() override {}
-    void EnableEditMenu() override {}
-    void ShowStatus(const QString&) override {}
-    FindState& Find() override { return Finder; }
-    const WordLists& BaseWords() override { return BaseLists; }
-    EditorWindowHandlers& EditorHandlers() override { return WindowHandlers; }
-};
 
 [[noreturn]] void Broken(const char* what)
 {
@@ -121,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = Folder + W1251("остров.xml");
     WriteBytes(path, data, size);
     {
-        FuzzHost host;
+        WidgetHost host; // Cancel at every question
         try {
             const ProjectReadResult result = ReadProjectShowingMain(host, path);
             Registry& reg = host.Model;
@@ -137,12 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             if (!result.SkippedEntries.empty() && SkippedEntriesMessage(result.SkippedEntries).isEmpty())
                 Broken("left-out entries with an empty notice");
-            ReportSkippedEntries(host.Questions, result);
+            ReportSkippedEntries(host.Ask(), result);
         } catch (const std::exception&) {
             // a file that cannot be read: allowed
         }
-        SettleEvents();
+        Settle(8);
     }
-    SettleEvents();
+    Settle(8);
     return 0;
 }

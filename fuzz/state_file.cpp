@@ -7,10 +7,13 @@
 // - the main window ends up visible and its first activation is over, whatever the file;
 // - every project reopened has its root node in the tree, and the current one exists.
 // Each input gets a fresh main window, so nothing of one input reaches the next.
-#include "gui/FuzzDialogs.h"
+#include "gui/FuzzApplication.h"
 
 #include "app/MainWindow.h"
 #include "project/Registry.h"
+#include "support/ModelText.h"
+#include "support/QuietDialogs.h"
+#include "support/Settle.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -34,14 +37,6 @@ namespace {
 // Fixed, so the seeds can name the project in it.
 const char* const ProjectFolder = "/tmp/zide-fuzz-state-file/";
 QString StatePath;
-
-LineList Numbered(const char* prefix, int count)
-{
-    LineList lines;
-    for (int i = 1; i <= count; ++i)
-        lines.push_back(std::string(prefix) + " line " + std::to_string(i));
-    return lines;
-}
 
 } // namespace
 
@@ -76,13 +71,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     WriteBytes(QStringToWin1251(StatePath), data, size);
-    PermissiveDialogs ask;
+    QuietDialogs ask; // Cancel at every question
     {
         auto form = std::make_unique<TForm1>(&ask, StatePath);
         if (!form->FirstActivation)
             Broken("a new main window is past its first activation");
         form->FormActivate(); // LoadState(StatePath), as at the first activation
-        SettleEvents();
+        Settle(8);
         if (form->FirstActivation)
             Broken("the first activation did not finish");
         if (!form->isVisible())
@@ -94,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!reg.Projects.empty() && reg.FindProject(reg.CurrentProject) < 0)
             Broken("the current project is not open");
     }
-    SettleEvents();
+    Settle(8);
     return 0;
 }

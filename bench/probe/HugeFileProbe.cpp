@@ -43,7 +43,7 @@ int RunHugeFileProbe(const std::string& scriptPath)
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     Note("undo_emptied");
     editor->SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, QsciScintillaBase::SC_WRAP_NONE);
-    DrainEvents();
+    Settle();
     Note("unwrapped");
     // For scale: the component alone holding the same text (no undo kept, no lexer).
     {

@@ -21,9 +21,9 @@ int RunMemoryProbe(const std::string& projectPath)
     // The main file is open; the modules after it up to the count.
     for (size_t i = 1; i < host.Model.Texts.size() && host.WorkspaceWindows().size() < kProbeEditors; ++i) {
         OpenText(host, host.Model.Texts[i].Name);
-        DrainEvents();
+        Settle();
     }
-    DrainEvents();
+    Settle();
     std::printf("%lld %lld %lld %d\n", base, PeakResidentBytes(), CurrentResidentBytes(),
                 int(host.WorkspaceWindows().size()));
     std::fflush(stdout);

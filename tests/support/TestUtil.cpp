@@ -14,14 +14,6 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-void Settle(int rounds)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 void StartMainWindow(std::unique_ptr<TForm1>& form, ScriptedDialogs& ask, const QString& statePath)
 {
     form.reset();

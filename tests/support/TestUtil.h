@@ -1,8 +1,9 @@
 #pragma once
 // Small helpers that the widget tests share: files, events, errors and tree texts.
-// UTF-8 to Windows-1251 is W1251 / W1251Lines in support/TestHost.h.
+// UTF-8 to Windows-1251 is W1251 / W1251Lines in support/ModelText.h.
 #include "support/ErrorOf.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Settle.h"
 
 #include <QDir>
 #include <QString>
@@ -28,9 +29,6 @@ protected:
     QString oldCurrent = QDir::currentPath();
     ScriptedDialogs ask;
 };
-
-// Lets deferred deletes and queued events run, the given number of rounds.
-void Settle(int rounds = 3);
 
 // Closes the running main window, if any, and starts a new one as the program starts:
 // shown, its first activation reading the session file statePath.

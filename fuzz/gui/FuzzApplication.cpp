@@ -1,10 +1,8 @@
-#include "FuzzDialogs.h"
+#include "FuzzApplication.h"
 
-#include "text/CodePage.h"
 #include "text/TextFile.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFile>
 #include <QStandardPaths>
 #include <cstdio>
@@ -16,19 +14,6 @@ void StartFuzzApplication(int* argc, char*** argv)
     QStandardPaths::setTestModeEnabled(true);
     static QApplication* app = new QApplication(*argc, *argv); // lives to the end of the run
     (void)app;
-}
-
-void SettleEvents()
-{
-    for (int i = 0; i < 8; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-std::string W1251(const char* utf8)
-{
-    return QStringToWin1251(QString::fromUtf8(utf8));
 }
 
 void WriteBytes(const std::string& path, const uint8_t* data, size_t size)
