@@ -13,6 +13,7 @@
 #include "app/Workspace.h"
 #include "editor/Completion.h"
 #include "editor/EditorWindows.h"
+#include "editor/FindInFiles.h"
 #include "editor/LineJump.h"
 #include "editor/StructureWindow.h"
 #include "editor/core/WordListFile.h"
@@ -117,6 +118,9 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({DesignTreeWidth, DesignWidth - DesignTreeWidth});
     setCentralWidget(Splitter1);
+    FindResults = new FindInFilesPanel(*this, this);
+    addDockWidget(Qt::BottomDockWidgetArea, FindResults);
+    FindResults->hide(); // until the first search
 
     BuildMenu();
     BuildToolbar();
@@ -239,6 +243,8 @@ void TForm1::BuildMenu()
     N3 = AddItem(ProjectMenu, QStringLiteral("С&охранить"), QKeySequence(Qt::CTRL | Qt::Key_S), 3, &TForm1::N3Click);
     N13 = AddItem(ProjectMenu, QStringLiteral("С&охранить как"), none, 4, &TForm1::N13Click);
     N24 = AddItem(ProjectMenu, QStringLiteral("Структура проекта"), QKeySequence(Qt::Key_F2), 5, &TForm1::N24Click);
+    FindInFilesItem = AddItem(ProjectMenu, QStringLiteral("Найти в файлах"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+                              -1, &TForm1::FindInFilesClick);
     N22 = AddItem(ProjectMenu, QStringLiteral("Запустить"), QKeySequence(Qt::Key_F9), 2, &TForm1::N22Click);
     ProjectMenu->addSeparator(); // N36
     N7 = ProjectMenu->addMenu(QStringLiteral("Модуль"));
@@ -535,7 +541,7 @@ void TForm1::UpdateCommands()
         return;
     const bool projectOpen = RzTreeView1->topLevelItemCount() > 0;
     const bool windowOpen = !WorkspaceWindows().isEmpty();
-    for (QAction* a : {N7->menuAction(), N6->menuAction(), N3, N13, N24, N22, N14})
+    for (QAction* a : {N7->menuAction(), N6->menuAction(), N3, N13, N24, N22, N14, FindInFilesItem})
         a->setEnabled(projectOpen);
     for (QToolButton* b : {RzToolButton3, RzToolButton4, RzToolButton5, RzToolButton6, RzToolButton7})
         b->setEnabled(projectOpen);
@@ -691,6 +697,7 @@ void TForm1::RzTreeView1NodeContextMenu(const QPoint& pos)
         PopupMenu1->popup(RzTreeView1->viewport()->mapToGlobal(pos));
 }
 void TForm1::N24Click() { ShowStructure(*this); }
+void TForm1::FindInFilesClick() { FindInFilesCommand(*this, *FindResults, this); }
 void TForm1::N22Click() { RunCurrentProject(*this, InterpreterPath, ProcessStarter()); }
 void TForm1::N19Click() { AskInterpreterPath(Ask(), InterpreterPath); }
 void TForm1::N8Click() { CreateModule(*this); }

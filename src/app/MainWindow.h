@@ -42,6 +42,8 @@ QString DefaultStatePath();
 // The first of folders that holds a readable file of that name; empty when none does.
 QString FindWordListFile(const QString& name, const QStringList& folders);
 
+class FindInFilesPanel;
+
 class TForm1 : public QMainWindow, public SessionWindow {
     Q_OBJECT
 public:
@@ -120,6 +122,8 @@ public:
     RecoveryJournal* Journal = nullptr; // unsaved texts kept in the state folder against a crash
     QMenu* RecentMenu = nullptr;        // "Недавние проекты", filled when it opens
     QAction* GoToLineItem = nullptr;    // "Перейти к строке", Ctrl+G
+    QAction* FindInFilesItem = nullptr; // "Найти в файлах", Ctrl+Shift+F
+    FindInFilesPanel* FindResults = nullptr; // its results, docked below the workspace
 
     // Lasting state.
     Registry ProjectRegistry;
@@ -170,6 +174,7 @@ public slots:
     virtual void N3Click();   // save
     virtual void N13Click();  // save as
     virtual void N24Click();  // structure window
+    void FindInFilesClick();
     virtual void N22Click();  // run
     virtual void N8Click();   // create module
     virtual void N5Click();   // add module

@@ -323,3 +323,11 @@ bool operator==(const TextLines& a, const LineList& b)
             return false;
     return true;
 }
+
+size_t TextLines::LineAt(size_t offset) const
+{
+    // The first line whose text ends at or after offset.
+    const auto it = std::lower_bound(Ends.begin(), Ends.end(), offset,
+                                     [](uint32_t end, size_t at) { return size_t(end) < at; });
+    return size_t(it - Ends.begin());
+}

@@ -88,6 +88,14 @@ public:
 
     // Bytes of all lines, line ends not counted.
     size_t ByteCount() const { return Size - LineEndBytes; }
+    // The whole block: every line followed by its line end (none after a last line that
+    // had none), so a search can run over a text in one pass.
+    std::string_view Bytes() const { return std::string_view(Block.get(), Size); }
+    // The line whose text holds the byte at offset into Bytes() (for a byte of a line end,
+    // the line it ends or the next); size() for an offset past the last line's text.
+    size_t LineAt(size_t offset) const;
+    // Where line i begins in Bytes().
+    size_t LineStart(size_t i) const { return i == 0 ? 0 : NextStart(Ends[i - 1]); }
 
     // Who holds the same lines: a copy keeps its original's stamp, any change of the lines
     // gives a stamp never given before. So what was learnt of a text is known to hold while
