@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, MenuAndToolbarAreAsDesigned)
     for (QAction* a : f.ProjectMenu->actions())
         project << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(project, QStringList({"Н&овый", "&Открыть", "Недавние проекты", "-", "С&охранить", "С&охранить как",
-                                    "Структура проекта", "Запустить", "-", "Модуль", "Контент", "-", "Свойства"}));
+                                    "Структура проекта", "Найти в файлах", "Запустить", "-", "Модуль", "Контент", "-", "Свойства"}));
     QStringList edit;
     for (QAction* a : f.N16->actions())
         edit << (a->isSeparator() ? "-" : a->text());
