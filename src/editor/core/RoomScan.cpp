@@ -1,0 +1,342 @@
+#include "editor/core/RoomScan.h"
+
+#include "editor/core/KeywordList.h"
+#include "editor/core/OutlineScan.h"
+#include "editor/core/ScriptScanner.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+struct Range {
+    size_t Begin, End;
+};
+
+bool IsBlank(unsigned char c)
+{
+    return c <= 32;
+}
+
+// Letters and digits of prose and of names: the scanner's word bytes, Ё and ё too.
+bool IsWordByte(unsigned char c)
+{
+    return IsScriptWordChar(c) || c == 0xA8 || c == 0xB8;
+}
+
+unsigned char AsciiLower(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
+
+bool StartsWithNoCase(std::string_view line, size_t at, std::string_view word)
+{
+    if (line.size() - at < word.size())
+        return false;
+    for (size_t k = 0; k < word.size(); ++k)
+        if (AsciiLower(static_cast<unsigned char>(line[at + k])) != AsciiLower(static_cast<unsigned char>(word[k])))
+            return false;
+    return true;
+}
+
+bool Inside(const std::vector<Range>& ranges, size_t at)
+{
+    for (const Range& r : ranges)
+        if (at >= r.Begin && at < r.End)
+            return true;
+    return false;
+}
+
+// The highlighter's comments on this line, and its block state at the line's end. Most
+// lines hold neither '-' nor '[' and start outside a block: nothing there can open one.
+int ScannerComments(std::string_view line, int state, std::vector<Range>& comments)
+{
+    if ((state & ScanState::BlockMask) == ScanState::Normal
+        && std::memchr(line.data(), '-', line.size()) == nullptr && std::memchr(line.data(), '[', line.size()) == nullptr)
+        return ScanState::Normal;
+    static const KeywordList none;
+    thread_local std::vector<ScriptToken> tokens;
+    tokens.clear();
+    const int end = ScanLine(line.data(), line.size(), state & ScanState::BlockMask, none, tokens);
+    for (const ScriptToken& t : tokens)
+        if (t.Kind == TokenKind::Comment)
+            comments.push_back({size_t(t.Start), size_t(t.Start + t.Length)});
+    return end;
+}
+
+// A URL (a scheme of ASCII letters before a colon), a file name or an anchor is no room.
+bool NamesARoom(std::string_view target)
+{
+    if (target.empty() || target[0] == '#')
+        return false;
+    if (target.find_first_of("./\\") != std::string_view::npos)
+        return false;
+    const unsigned char first = static_cast<unsigned char>(target[0]);
+    if ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')) {
+        size_t k = 1;
+        while (k < target.size()) {
+            const unsigned char c = static_cast<unsigned char>(target[k]);
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-'))
+                break;
+            ++k;
+        }
+        if (k < target.size() && target[k] == ':')
+            return false;
+    }
+    return true;
+}
+
+void AddLink(std::string_view line, size_t begin, size_t end, bool roomsOnly, std::vector<LinkAt>& links)
+{
+    while (begin < end && IsBlank(static_cast<unsigned char>(line[begin])))
+        ++begin;
+    while (end > begin && IsBlank(static_cast<unsigned char>(line[end - 1])))
+        --end;
+    const std::string_view target = line.substr(begin, end - begin);
+    if (target.empty() || (roomsOnly && !NamesARoom(target)))
+        return;
+    links.push_back({int(begin), std::string(target)});
+}
+
+size_t SkipBlanks(std::string_view line, size_t i)
+{
+    while (i < line.size() && IsBlank(static_cast<unsigned char>(line[i])))
+        ++i;
+    return i;
+}
+
+// name = "value", name='value' or name=value, from just after the name.
+void AttributeLink(std::string_view line, size_t i, std::vector<LinkAt>& links)
+{
+    i = SkipBlanks(line, i);
+    if (i >= line.size() || line[i] != '=')
+        return;
+    i = SkipBlanks(line, i + 1);
+    if (i >= line.size())
+        return;
+    if (line[i] == '"' || line[i] == '\'') {
+        const size_t close = line.find(line[i], i + 1);
+        if (close != std::string_view::npos)
+            AddLink(line, i + 1, close, true, links);
+        return;
+    }
+    size_t e = i;
+    while (e < line.size() && !IsBlank(static_cast<unsigned char>(line[e])) && line[e] != '>')
+        ++e;
+    AddLink(line, i, e, true, links);
+}
+
+// f("room"), f('room'), f [[room]] or f"room", from just after the name.
+void CallLink(std::string_view line, size_t i, std::vector<LinkAt>& links)
+{
+    i = SkipBlanks(line, i);
+    if (i < line.size() && line[i] == '(')
+        i = SkipBlanks(line, i + 1);
+    if (i >= line.size())
+        return;
+    if (line[i] == '"' || line[i] == '\'') {
+        const char quote = line[i];
+        for (size_t k = i + 1; k < line.size(); ++k) {
+            if (line[k] == '\\') {
+                ++k;
+            } else if (line[k] == quote) {
+                AddLink(line, i + 1, k, false, links);
+                return;
+            }
+        }
+    } else if (line.compare(i, 2, "[[") == 0) {
+        const size_t close = line.find("]]", i + 2);
+        if (close != std::string_view::npos)
+            AddLink(line, i + 2, close, false, links);
+    }
+}
+
+bool WholeWordAt(std::string_view line, size_t at, size_t length)
+{
+    const bool before = at == 0 || !IsWordByte(static_cast<unsigned char>(line[at - 1]));
+    const bool after = at + length >= line.size() || !IsWordByte(static_cast<unsigned char>(line[at + length]));
+    return before && after;
+}
+
+void FindLinks(std::string_view line, const std::vector<Range>& comments, const LinkPatterns& patterns,
+               std::vector<LinkAt>& links)
+{
+    for (const std::string& name : patterns.Attributes) {
+        if (name.empty())
+            continue;
+        for (size_t at = 0; at + name.size() <= line.size(); ++at)
+            if (StartsWithNoCase(line, at, name) && WholeWordAt(line, at, name.size()) && !Inside(comments, at))
+                AttributeLink(line, at + name.size(), links);
+    }
+    for (const std::string& name : patterns.JumpFunctions) {
+        if (name.empty())
+            continue;
+        for (size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1))
+            if (WholeWordAt(line, at, name.size()) && !Inside(comments, at))
+                CallLink(line, at + name.size(), links);
+    }
+    // The order of the line, whichever pattern found them.
+    for (size_t k = 1; k < links.size(); ++k)
+        for (size_t j = k; j > 0 && links[j].Column < links[j - 1].Column; --j)
+            std::swap(links[j], links[j - 1]);
+}
+
+// Tags, HTML comments, code and prose words, outside the highlighter's comments; the HTML
+// comments found go into comments, so links there are not links either.
+int HtmlPass(std::string_view line, int state, std::vector<Range>& comments, int& words)
+{
+    using namespace RoomScanState;
+    const size_t highlighted = comments.size(); // the first ones are the highlighter's
+    const auto inHighlighted = [&comments, highlighted](size_t at) {
+        for (size_t k = 0; k < highlighted; ++k)
+            if (at >= comments[k].Begin && at < comments[k].End)
+                return true;
+        return false;
+    };
+    size_t i = 0;
+    const size_t n = line.size();
+    size_t commentStart = 0;
+    while (i < n) {
+        if (state & InHtmlComment) {
+            const size_t close = line.find("-->", i);
+            const size_t end = close == std::string_view::npos ? n : close + 3;
+            comments.push_back({commentStart, end});
+            if (close == std::string_view::npos)
+                return state;
+            state &= ~InHtmlComment;
+            i = end;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (state & InTag) {
+            if (c == '>') {
+                state &= ~InTag;
+                if (state & OpeningCode)
+                    state = (state & ~OpeningCode) | InCode;
+            }
+            ++i;
+            continue;
+        }
+        if (!(state & InCode) && inHighlighted(i)) {
+            ++i;
+            continue;
+        }
+        if (c == '<') {
+            if (!(state & InCode) && line.compare(i, 4, "<!--") == 0) {
+                state |= InHtmlComment;
+                commentStart = i;
+                i += 4;
+                continue;
+            }
+            const bool closing = i + 1 < n && line[i + 1] == '/';
+            const size_t nameAt = i + 1 + size_t(closing);
+            const bool isCode = StartsWithNoCase(line, nameAt, "lua")
+                && (nameAt + 3 >= n || !IsWordByte(static_cast<unsigned char>(line[nameAt + 3])));
+            if (state & InCode) {
+                if (closing && isCode) {
+                    state = (state & ~InCode) | InTag;
+                    i = nameAt + 3;
+                    continue;
+                }
+                ++i;
+                continue;
+            }
+            const bool tagStarts = nameAt < n && (IsWordByte(static_cast<unsigned char>(line[nameAt])) || line[nameAt] == '!');
+            if (tagStarts) {
+                state |= InTag;
+                if (isCode && !closing)
+                    state |= OpeningCode;
+                i = nameAt;
+                continue;
+            }
+        }
+        if (state & InCode) {
+            ++i;
+            continue;
+        }
+        if (c == '&') {
+            // An entity such as &nbsp; is not a word.
+            size_t k = i + 1;
+            while (k < n && (IsWordByte(static_cast<unsigned char>(line[k])) || line[k] == '#'))
+                ++k;
+            if (k < n && line[k] == ';' && k > i + 1) {
+                i = k + 1;
+                continue;
+            }
+        }
+        if (IsWordByte(c)) {
+            ++words;
+            while (i < n && IsWordByte(static_cast<unsigned char>(line[i])) && !inHighlighted(i))
+                ++i;
+            continue;
+        }
+        ++i;
+    }
+    return state;
+}
+
+std::string FunctionCaption(std::string_view line, size_t begin)
+{
+    const char first = line[begin];
+    if (first != 'f' && first != '#' && first != '\'')
+        return std::string();
+    try {
+        const sarray words = SplitWords(std::string(line));
+        if (DefinesNamedFunction(words))
+            return FunctionSignature(words);
+    } catch (const std::runtime_error&) {
+        // An unsplittable line is no landmark, as in the outline.
+    }
+    return std::string();
+}
+} // namespace
+
+std::string TrimmedName(std::string_view name)
+{
+    size_t b = 0, e = name.size();
+    while (b < e && IsBlank(static_cast<unsigned char>(name[b])))
+        ++b;
+    while (e > b && IsBlank(static_cast<unsigned char>(name[e - 1])))
+        --e;
+    return std::string(name.substr(b, e - b));
+}
+
+LineFacts ScanRoomLine(std::string_view line, int startState, const LinkPatterns& patterns)
+{
+    LineFacts facts;
+    thread_local std::vector<Range> comments;
+    comments.clear();
+    const int block = ScannerComments(line, startState, comments);
+    int state = (startState & ~RoomScanState::BlockMask) | block;
+    size_t b = 0, e = line.size();
+    while (b < e && IsBlank(static_cast<unsigned char>(line[b])))
+        ++b;
+    while (e > b && IsBlank(static_cast<unsigned char>(line[e - 1])))
+        --e;
+    if (b < e && line[b] == ':') {
+        // A label is a room's name and nothing else: no links, no prose.
+        facts.IsRoom = true;
+        facts.Room.assign(line.data() + b + 1, e - b - 1);
+        facts.EndState = state;
+        return facts;
+    }
+    if (b < e)
+        facts.Function = FunctionCaption(line, b);
+    state = (HtmlPass(line, startState & ~RoomScanState::BlockMask, comments, facts.ProseWords)
+             & ~RoomScanState::BlockMask)
+        | block;
+    FindLinks(line, comments, patterns, facts.Links);
+    facts.EndState = state;
+    return facts;
+}
+
+FileFacts ScanRoomFile(const TextLines& lines, const LinkPatterns& patterns)
+{
+    FileFacts facts;
+    facts.reserve(lines.size());
+    int state = 0;
+    for (std::string_view line : lines) {
+        facts.push_back(ScanRoomLine(line, state, patterns));
+        state = facts.back().EndState;
+    }
+    return facts;
+}
