@@ -1,5 +1,8 @@
 #include "editor/core/RoomIndex.h"
 #include "editor/core/RoomProblems.h"
+#include "editor/core/RoomStatistics.h"
+#include "editor/core/FuzzyFilter.h"
+#include "editor/core/RoomRename.h"
 #include "text/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +269,76 @@ TEST(RoomIndex, RefusesLinesItDoesNotHold)
     index.SetFile(1, "m.pua", true, TextLines({"a"}));
     EXPECT_THROW(index.ReplaceLines(1, "m.pua", 1, 1, {}), std::out_of_range);
     EXPECT_THROW(index.ReplaceLines(1, "other.pua", 0, 0, {}), std::out_of_range);
+}
+
+TEST(RoomIndex, StatisticsCountPerRoomPerModuleAndInAll)
+{
+    const RoomGraph graph = QuestIndex().Graph(1);
+    const RoomStatistics stats = CountRooms(graph);
+    const auto row = [](const RoomCounts& c) {
+        return std::vector<int>{c.Rooms, c.Links, c.Missing, c.Unreachable, c.DeadEnds, c.Words};
+    };
+    EXPECT_EQ(row(stats.Files[0]), (std::vector<int>{3, 5, 1, 0, 0, 15}));
+    EXPECT_EQ(row(stats.Files[1]), (std::vector<int>{5, 5, 0, 2, 1, 3}));
+    EXPECT_EQ(row(stats.Files[2]), (std::vector<int>{1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(row(stats.All), (std::vector<int>{9, 11, 2, 3, 2, 18}));
+    EXPECT_EQ(row(stats.Rooms[1].Counts), (std::vector<int>{1, 2, 1, 0, 0, 4}));
+}
+
+TEST(RoomIndex, RenameChangesTheLabelAndItsLinksOnly)
+{
+    RoomIndex index;
+    index.SetFile(1, "main.pua", true,
+                  Lines({"  :зал  ", "<a href=\"зал\">зал</a> <a href=\"зала\">", "-- goto_room(\"зал\")", ":зала",
+                         "goto_room('зал') goto_room(\"зал\")"}));
+    index.SetFile(1, "m.pua", false, Lines({"<a href = ' зал '>"}));
+    const std::vector<RenameEdit> edits = RoomRenameEdits(index, 1, W("зал"));
+    std::vector<std::string> lines;
+    for (const std::string& file : index.FilesOf(1)) {
+        const TextLines& text = *index.LinesOf(1, file);
+        for (size_t k = 0; k < text.size(); ++k) {
+            std::vector<RenameEdit> ofLine;
+            for (const RenameEdit& e : edits)
+                if (e.File == file && e.Line == int(k))
+                    ofLine.push_back(e);
+            lines.push_back(U(EditedLine(text[k], ofLine, W("холл"))));
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"  :холл  ", "<a href=\"холл\">зал</a> <a href=\"зала\">",
+                                               "-- goto_room(\"зал\")", ":зала", "goto_room('холл') goto_room(\"холл\")",
+                                               "<a href = ' холл '>"}));
+    EXPECT_TRUE(edits.front().IsLabel);
+
+    const RoomGraph graph = index.Graph(1);
+    const struct {
+        const char* Name;
+        RenameRefusal Refusal;
+    } cases[] = {{"холл", RenameRefusal::None}, {"зала", RenameRefusal::Taken}, {"зал", RenameRefusal::Same},
+                 {"  ", RenameRefusal::Empty}, {"холл ", RenameRefusal::Blanks}, {"х.л", RenameRefusal::NotALink},
+                 {"#х", RenameRefusal::NotALink}, {"Зал", RenameRefusal::None}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckRoomRename(graph, W("зал"), W(c.Name)), c.Refusal) << c.Name;
+}
+
+TEST(RoomIndex, FuzzyFilterMatchesLettersInOrderWithoutRegardToCase)
+{
+    const std::vector<std::string> names = {W("Большой зал"), W("зал"), W("ЁЛКА"), W("задний двор"), W("залив"), "go_room(a)"};
+    FuzzyFilter filter;
+    filter.SetNames(names);
+    const auto best = [&](const std::string& pattern) {
+        std::vector<std::string> out;
+        for (size_t k : filter.Filter(W(pattern), 10))
+            out.push_back(U(names[k]));
+        return out;
+    };
+    EXPECT_EQ(best("ЗАЛ"), (std::vector<std::string>{"зал", "залив", "Большой зал"}));
+    EXPECT_EQ(best("ад"), (std::vector<std::string>{"задний двор"}));
+    // A match begun at a word's start that cannot go on is looked for from the left.
+    EXPECT_EQ(best("ой"), (std::vector<std::string>{"Большой зал"}));
+    EXPECT_EQ(best("ёлк"), (std::vector<std::string>{"ЁЛКА"}));
+    EXPECT_EQ(best("бз"), (std::vector<std::string>{"Большой зал"}));
+    EXPECT_EQ(best("GR"), (std::vector<std::string>{"go_room(a)"}));
+    EXPECT_TRUE(best("зялл").empty());
+    EXPECT_EQ(filter.Filter("", 2), (std::vector<size_t>{0, 1}));
+    EXPECT_GT(FuzzyScore("ab", "xab a"), 0);
 }

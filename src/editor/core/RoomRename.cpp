@@ -1,0 +1,49 @@
+#include "editor/core/RoomRename.h"
+
+RenameRefusal CheckRoomRename(const RoomGraph& graph, const std::string& oldName, const std::string& newName)
+{
+    if (TrimmedName(newName).empty())
+        return RenameRefusal::Empty;
+    if (TrimmedName(newName) != newName)
+        return RenameRefusal::Blanks;
+    if (newName.find_first_of("./\\\"'<>") != std::string::npos || newName[0] == '#')
+        return RenameRefusal::NotALink;
+    if (newName == oldName)
+        return RenameRefusal::Same;
+    if (!graph.RoomsNamed(newName).empty())
+        return RenameRefusal::Taken;
+    return RenameRefusal::None;
+}
+
+std::vector<RenameEdit> RoomRenameEdits(const RoomIndex& index, int project, const std::string& oldName)
+{
+    std::vector<RenameEdit> edits;
+    for (const std::string& name : index.FilesOf(project)) {
+        const FileFacts& facts = *index.FactsOf(project, name);
+        const TextLines& lines = *index.LinesOf(project, name);
+        for (size_t k = 0; k < facts.size(); ++k) {
+            const LineFacts& line = facts[k];
+            if (line.IsRoom && line.Room == oldName) {
+                const size_t colon = lines[k].find(':');
+                edits.push_back({name, int(k), int(colon + 1), int(oldName.size()), true});
+            }
+            for (const LinkAt& link : line.Links)
+                if (link.Target == oldName)
+                    edits.push_back({name, int(k), link.Column, int(oldName.size()), false});
+        }
+    }
+    return edits;
+}
+
+std::string EditedLine(std::string_view line, const std::vector<RenameEdit>& edits, const std::string& newName)
+{
+    std::string out;
+    size_t at = 0;
+    for (const RenameEdit& e : edits) {
+        out.append(line.substr(at, size_t(e.Column) - at));
+        out += newName;
+        at = size_t(e.Column + e.Length);
+    }
+    out.append(line.substr(at));
+    return out;
+}
