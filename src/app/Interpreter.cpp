@@ -20,8 +20,9 @@ std::runtime_error Error(const QString& message)
 }
 
 // Fills the placeholders of one part of the template. next counts the %s used so far,
-// over all parts; the arguments are the main file's path and then the empty text.
-QString FillPart(const QString& part, const QString& mainFile, int& next)
+// over all parts; the arguments are the main file's path and then the empty text. Every
+// %r is the room to run from.
+QString FillPart(const QString& part, const QString& mainFile, const QString& room, int& next)
 {
     QString result;
     result.reserve(part.size() + mainFile.size());
@@ -34,6 +35,8 @@ QString FillPart(const QString& part, const QString& mainFile, int& next)
         const QChar kind = i + 1 < part.size() ? part.at(i + 1) : QChar();
         if (kind == QLatin1Char('%')) {
             result += QLatin1Char('%');
+        } else if (kind == QLatin1Char('r') || kind == QLatin1Char('R')) {
+            result += room;
         } else if (kind == QLatin1Char('s') || kind == QLatin1Char('S')) {
             if (next >= 2)
                 throw Error(QStringLiteral("Путь к интерпретатору содержит больше двух подстановок %s"));
@@ -43,7 +46,7 @@ QString FillPart(const QString& part, const QString& mainFile, int& next)
         } else {
             const QString conversion = kind.isNull() ? QStringLiteral("%") : QStringLiteral("%") + kind;
             throw Error(QStringLiteral("Путь к интерпретатору содержит недопустимую подстановку \"%1\": "
-                                       "допустимы только %s и %%")
+                                       "допустимы только %s, %r и %%")
                             .arg(conversion));
         }
         ++i;
@@ -74,13 +77,14 @@ QString ProcessLauncher::StartDetached(const QString& program, const QStringList
     return why;
 }
 
-InterpreterCommand BuildInterpreterCommand(const std::string& interpreterTemplate, const QString& mainFile)
+InterpreterCommand BuildInterpreterCommand(const std::string& interpreterTemplate, const QString& mainFile,
+                                           const QString& room)
 {
     const QStringList parts = QProcess::splitCommand(Win1251ToQString(interpreterTemplate));
     InterpreterCommand command;
     int next = 0;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString filled = FillPart(parts.at(i), mainFile, next);
+        const QString filled = FillPart(parts.at(i), mainFile, room, next);
         if (i == 0)
             command.Program = filled;
         else
@@ -124,7 +128,7 @@ bool AskInterpreterPath(Dialogs& dialogs, std::string& interpreterPath)
     return true;
 }
 
-void RunCurrentProject(MainFrame& host, const std::string& interpreterPath, Launcher& starter)
+void RunCurrentProject(MainFrame& host, const std::string& interpreterPath, Launcher& starter, const std::string& room)
 {
     Registry& reg = host.Reg();
     if (!reg.Current())
@@ -137,7 +141,7 @@ void RunCurrentProject(MainFrame& host, const std::string& interpreterPath, Laun
     if (!p)
         return;
     const QString mainFile = MainFilePath(*p);
-    const InterpreterCommand command = BuildInterpreterCommand(interpreterPath, mainFile);
+    const InterpreterCommand command = BuildInterpreterCommand(interpreterPath, mainFile, Win1251ToQString(room));
     const QString why = command.Program.isEmpty()
                             ? QStringLiteral("путь к интерпретатору не задан (\"Настройки\" → \"Путь к интерпретатору\")")
                             : starter.StartDetached(command.Program, command.Arguments);

@@ -37,9 +37,11 @@ struct InterpreterCommand {
 // program and arguments first (double quotes group a part with blanks), then every %s
 // in the parts, in order, takes the main file's path and then the empty text, and %%
 // stands for one percent sign. So the path is always exactly what it is, within one
-// part. Raises std::runtime_error for a third %s or any other % conversion. An empty
-// template gives an empty program.
-InterpreterCommand BuildInterpreterCommand(const std::string& interpreterTemplate, const QString& mainFile);
+// part. Every %r takes room, the room to run from, in the same way. Raises
+// std::runtime_error for a third %s or any other % conversion. An empty template gives an
+// empty program.
+InterpreterCommand BuildInterpreterCommand(const std::string& interpreterTemplate, const QString& mainFile,
+                                           const QString& room = QString());
 
 // The main file of a project as an absolute path on this disk: the folder of its FileName
 // (nothing when it has none) followed by the first file under its "Главный" group, taken
@@ -59,5 +61,6 @@ bool AskInterpreterPath(Dialogs& dialogs, std::string& interpreterPath);
 // interpreter on its main file and says so in the status bar. Does nothing with no
 // current project. A bad or empty template, a project without a main file or a program
 // that does not start raises an error after the save, saying why; the status bar then
-// does not say that it was started.
-void RunCurrentProject(MainFrame& host, const std::string& interpreterPath, Launcher& starter);
+// does not say that it was started. room: what a %r of the template becomes.
+void RunCurrentProject(MainFrame& host, const std::string& interpreterPath, Launcher& starter,
+                       const std::string& room = std::string());

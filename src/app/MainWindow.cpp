@@ -15,6 +15,8 @@
 #include "editor/EditorWindows.h"
 #include "editor/FindInFiles.h"
 #include "editor/LineJump.h"
+#include "editor/ProblemsPanel.h"
+#include "editor/RoomTools.h"
 #include "editor/StructureWindow.h"
 #include "editor/core/WordListFile.h"
 #include "commands/ProjectCommands.h"
@@ -156,6 +158,11 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
 
     SynCompletionProposal1 = new CompletionPopup(Lists, this);
 
+    Rooms = new RoomTools(*this, this);
+    StatusBar1->addPermanentWidget(Rooms->Problems->Count);
+    N25->insertAction(N25->actions().value(0), Rooms->Problems->toggleViewAction());
+    N25->insertSeparator(N25->actions().value(1));
+
     imgTile.load(QStringLiteral(":/images/tile.png"));
     InstallBackgroundHook();
 
@@ -168,6 +175,8 @@ TForm1::~TForm1()
     MDIClient->viewport()->removeEventFilter(this);
     disconnect(MDIClient, nullptr, this, nullptr);
     disconnect(MDIClient, nullptr, MenuChange, nullptr);
+    delete Rooms; // its panels listen to the editors and the tree
+    Rooms = nullptr;
     ProjectRegistry.Tree = nullptr;
     delete Splitter1;
     delete SynCompletionProposal1; // it refers to the word lists, which go with this window
@@ -254,6 +263,10 @@ void TForm1::BuildMenu()
     N9 = AddItem(N6, QStringLiteral("Добавить"), none, -1, &TForm1::N9Click);
     ProjectMenu->addSeparator(); // N37
     N14 = AddItem(ProjectMenu, QStringLiteral("Свойства"), QKeySequence(Qt::Key_F4), 6, &TForm1::N14Click);
+    ProjectMenu->addSeparator();
+    QuickOpenItem = AddItem(ProjectMenu, QStringLiteral("Перейти к комнате или функции…"),
+                            QKeySequence(Qt::CTRL | Qt::Key_P), -1, &TForm1::QuickOpenClick);
+    StatisticsItem = AddItem(ProjectMenu, QStringLiteral("Статистика проекта"), none, -1, &TForm1::StatisticsClick);
 
     N16 = bar->addMenu(QStringLiteral("Правка"));
     N20 = AddItem(N16, QStringLiteral("Найти"), QKeySequence(Qt::Key_F3), 7, &TForm1::N20Click);
@@ -262,10 +275,19 @@ void TForm1::BuildMenu()
     N16->addSeparator();
     GoToLineItem = AddItem(N16, QStringLiteral("Перейти к строке"), QKeySequence(Qt::CTRL | Qt::Key_G), -1,
                            &TForm1::GoToLineClick);
+    N16->addSeparator();
+    GoToRoomItem = AddItem(N16, QStringLiteral("Перейти к комнате"), QKeySequence(Qt::Key_F12), -1, &TForm1::GoToRoomClick);
+    RoomBackItem = AddItem(N16, QStringLiteral("Назад"), QKeySequence(Qt::ALT | Qt::Key_Left), -1, &TForm1::RoomBackClick);
+    RoomForwardItem = AddItem(N16, QStringLiteral("Вперёд"), QKeySequence(Qt::ALT | Qt::Key_Right), -1,
+                              &TForm1::RoomForwardClick);
+    RoomLinksItem = AddItem(N16, QStringLiteral("Ссылки на комнату"), QKeySequence(Qt::SHIFT | Qt::Key_F12), -1,
+                            &TForm1::RoomLinksClick);
+    RenameRoomItem = AddItem(N16, QStringLiteral("Переименовать комнату…"), none, -1, &TForm1::RenameRoomClick);
     N16->menuAction()->setEnabled(false);
 
     N18 = bar->addMenu(QStringLiteral("Настройки"));
     N19 = AddItem(N18, QStringLiteral("Путь к интерпретатору"), none, -1, &TForm1::N19Click);
+    LinkPatternsItem = AddItem(N18, QStringLiteral("Ссылки на комнаты…"), none, -1, &TForm1::LinkPatternsClick);
 
     N25 = bar->addMenu(QStringLiteral("Окна"));
     const auto ctrlAlt = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); };
@@ -541,7 +563,8 @@ void TForm1::UpdateCommands()
         return;
     const bool projectOpen = RzTreeView1->topLevelItemCount() > 0;
     const bool windowOpen = !WorkspaceWindows().isEmpty();
-    for (QAction* a : {N7->menuAction(), N6->menuAction(), N3, N13, N24, N22, N14, FindInFilesItem})
+    for (QAction* a : {N7->menuAction(), N6->menuAction(), N3, N13, N24, N22, N14, FindInFilesItem, QuickOpenItem,
+                       StatisticsItem})
         a->setEnabled(projectOpen);
     for (QToolButton* b : {RzToolButton3, RzToolButton4, RzToolButton5, RzToolButton6, RzToolButton7})
         b->setEnabled(projectOpen);
@@ -598,6 +621,15 @@ void TForm1::GoToLineClick()
 {
     GoToLine(*this);
 }
+
+void TForm1::GoToRoomClick() { Rooms->GoToRoom(); }
+void TForm1::RoomBackClick() { Rooms->Back(); }
+void TForm1::RoomForwardClick() { Rooms->Forward(); }
+void TForm1::RoomLinksClick() { Rooms->ShowLinks(); }
+void TForm1::RenameRoomClick() { Rooms->Rename(); }
+void TForm1::QuickOpenClick() { Rooms->OpenQuickly(); }
+void TForm1::StatisticsClick() { Rooms->ShowStatistics(); }
+void TForm1::LinkPatternsClick() { Rooms->EditPatterns(); }
 
 void TForm1::FillRecentMenu()
 {
@@ -698,7 +730,7 @@ void TForm1::RzTreeView1NodeContextMenu(const QPoint& pos)
 }
 void TForm1::N24Click() { ShowStructure(*this); }
 void TForm1::FindInFilesClick() { FindInFilesCommand(*this, *FindResults, this); }
-void TForm1::N22Click() { RunCurrentProject(*this, InterpreterPath, ProcessStarter()); }
+void TForm1::N22Click() { RunCurrentProject(*this, InterpreterPath, ProcessStarter(), Rooms->RunFrom()); }
 void TForm1::N19Click() { AskInterpreterPath(Ask(), InterpreterPath); }
 void TForm1::N8Click() { CreateModule(*this); }
 void TForm1::N5Click() { AddModule(*this); }

@@ -28,6 +28,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QtDialogs;
+class RoomTools;
 class TForm3;
 class UnsavedMarks;
 class RecoveryJournal;
@@ -124,6 +125,12 @@ public:
     QAction* GoToLineItem = nullptr;    // "Перейти к строке", Ctrl+G
     QAction* FindInFilesItem = nullptr; // "Найти в файлах", Ctrl+Shift+F
     FindInFilesPanel* FindResults = nullptr; // its results, docked below the workspace
+    // The room commands: "Правка" (go to room, back, forward, who links here, rename),
+    // "Проект" (quick open, statistics), "Настройки" (link patterns), "Окна" (problems).
+    QAction *GoToRoomItem = nullptr, *RoomBackItem = nullptr, *RoomForwardItem = nullptr,
+            *RoomLinksItem = nullptr, *RenameRoomItem = nullptr, *QuickOpenItem = nullptr,
+            *StatisticsItem = nullptr, *LinkPatternsItem = nullptr;
+    RoomTools* Rooms = nullptr; // the room index and what is built on it
 
     // Lasting state.
     Registry ProjectRegistry;
@@ -197,6 +204,14 @@ public slots:
     virtual void N39Click();  // about
     virtual void N40Click();  // help
     void GoToLineClick();
+    void GoToRoomClick();
+    void RoomBackClick();
+    void RoomForwardClick();
+    void RoomLinksClick();
+    void RenameRoomClick();
+    void QuickOpenClick();
+    void StatisticsClick();
+    void LinkPatternsClick();
     // Fills "Недавние проекты" from the settings file.
     void FillRecentMenu();
     void RzTreeView1Click();

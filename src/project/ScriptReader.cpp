@@ -1,5 +1,6 @@
 #include "project/ScriptReader.h"
 
+#include "editor/core/RoomScanAhead.h"
 #include "project/FolderOnDisk.h"
 #include "text/TextFile.h"
 
@@ -65,6 +66,7 @@ bool ScriptReader::Prepare(size_t i)
             script.Lines = ReadLines(Jobs[i].Path, &script.Stamp);
             script.Id = IdentityOf(Jobs[i].Path);
             script.Steps = ScanLandmarks(script.Lines);
+            ScanAhead(script.Lines); // the room index takes it when the text is in the registry
         }
     } catch (...) {
         error = std::current_exception();

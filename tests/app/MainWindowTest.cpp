@@ -186,11 +186,21 @@ TEST_F(MainWindowTest, MenuAndToolbarAreAsDesigned)
     for (QAction* a : f.ProjectMenu->actions())
         project << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(project, QStringList({"Н&овый", "&Открыть", "Недавние проекты", "-", "С&охранить", "С&охранить как",
-                                    "Структура проекта", "Найти в файлах", "Запустить", "-", "Модуль", "Контент", "-", "Свойства"}));
+                                    "Структура проекта", "Найти в файлах", "Запустить", "-", "Модуль", "Контент", "-", "Свойства",
+                                    "-", "Перейти к комнате или функции…", "Статистика проекта"}));
     QStringList edit;
     for (QAction* a : f.N16->actions())
         edit << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(edit, QStringList({"Найти", "Найти далее", "Заменить", "-", "Перейти к строке"}));
+    EXPECT_EQ(edit, QStringList({"Найти", "Найти далее", "Заменить", "-", "Перейти к строке", "-", "Перейти к комнате",
+                                 "Назад", "Вперёд", "Ссылки на комнату", "Переименовать комнату…"}));
+    const Item roomItems[] = {{f.GoToRoomItem, "Перейти к комнате", QKeySequence("F12")},
+                              {f.RoomBackItem, "Назад", QKeySequence("Alt+Left")},
+                              {f.RoomForwardItem, "Вперёд", QKeySequence("Alt+Right")},
+                              {f.RoomLinksItem, "Ссылки на комнату", QKeySequence("Shift+F12")},
+                              {f.QuickOpenItem, "Перейти к комнате или функции…", QKeySequence("Ctrl+P")},
+                              {f.LinkPatternsItem, "Ссылки на комнаты…", QKeySequence()}};
+    for (const Item& i : roomItems)
+        EXPECT_EQ(i.action->shortcut(), i.shortcut) << i.caption;
     for (QAction* a : {f.N10, f.N2, f.N3, f.N13, f.N24, f.N22, f.N14, f.N20, f.N23, f.N21})
         EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
 

@@ -1,0 +1,140 @@
+#include "editor/ProblemsPanel.h"
+
+#include "editor/ProjectRooms.h"
+#include "editor/RoomPlaces.h"
+#include "host/MainFrame.h"
+#include "host/TreeIcons.h"
+#include "project/Registry.h"
+#include "text/CodePage.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int PlaceRole = 0x0100 + 10; // project, file, line, column of a row
+
+QString Quoted(const std::string& name)
+{
+    return QStringLiteral("\"") + Win1251ToQString(name) + QStringLiteral("\"");
+}
+
+QString ProblemText(const RoomGraph& graph, const RoomProblem& p)
+{
+    switch (p.Kind) {
+    case RoomProblemKind::MissingRoom:
+        return QStringLiteral("Ссылка на несуществующую комнату %1").arg(Quoted(p.Name));
+    case RoomProblemKind::DuplicateRoom:
+        return QStringLiteral("Комната %1 определена несколько раз (%2)").arg(Quoted(p.Name)).arg(p.Count);
+    case RoomProblemKind::Unreachable:
+        return QStringLiteral("Комната %1 недостижима из начальной комнаты %2")
+            .arg(Quoted(p.Name), Quoted(graph.Rooms[size_t(graph.StartRoom)].Name));
+    case RoomProblemKind::DeadEnd:
+        return QStringLiteral("Из комнаты %1 нет ни одной ссылки").arg(Quoted(p.Name));
+    }
+    return QString();
+}
+} // namespace
+
+ProblemsPanel::ProblemsPanel(MainFrame& host, ProjectRooms& rooms, QWidget* parent)
+    : QDockWidget(QStringLiteral("Проблемы"), parent), Host(host), Rooms(rooms)
+{
+    setObjectName(QStringLiteral("ProblemsPanel"));
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* boxes = new QHBoxLayout;
+    MissingBox = new QCheckBox(QStringLiteral("Нет комнаты"));
+    DuplicatesBox = new QCheckBox(QStringLiteral("Определена дважды"));
+    UnreachableBox = new QCheckBox(QStringLiteral("Недостижима"));
+    DeadEndsBox = new QCheckBox(QStringLiteral("Тупик"));
+    for (QCheckBox* box : {MissingBox, DuplicatesBox, UnreachableBox, DeadEndsBox}) {
+        box->setChecked(true);
+        boxes->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, [this] { ChecksToggled(); });
+    }
+    boxes->addStretch(1);
+    layout->addLayout(boxes);
+    List = new QTreeWidget;
+    List->setObjectName(QStringLiteral("ProblemsList"));
+    List->setColumnCount(3);
+    List->setHeaderLabels({QStringLiteral("Проблема"), QStringLiteral("Файл"), QStringLiteral("Строка")});
+    List->setRootIsDecorated(false);
+    List->header()->setStretchLastSection(false);
+    List->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    connect(List, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { ItemActivated(item); });
+    layout->addWidget(List);
+    setWidget(body);
+    Count = new QLabel;
+    Count->setObjectName(QStringLiteral("ProblemCount"));
+    connect(&Rooms, &ProjectRooms::Changed, this, [this] { Refresh(); });
+    if (Host.Reg().Tree)
+        connect(Host.Reg().Tree, &QTreeWidget::currentItemChanged, this, [this] { Refresh(); });
+}
+
+void ProblemsPanel::ChecksToggled()
+{
+    if (Showing || ChecksProject == 0)
+        return;
+    RoomChecks checks;
+    checks.MissingRooms = MissingBox->isChecked();
+    checks.Duplicates = DuplicatesBox->isChecked();
+    checks.Unreachable = UnreachableBox->isChecked();
+    checks.DeadEnds = DeadEndsBox->isChecked();
+    Rooms.SetChecks(ChecksProject, checks);
+}
+
+void ProblemsPanel::Refresh()
+{
+    Registry& reg = Host.Reg();
+    ChecksProject = reg.Current() ? reg.CurrentProject : 0;
+    Showing = true;
+    const RoomChecks shown = ChecksProject ? Rooms.Checks(ChecksProject) : RoomChecks();
+    MissingBox->setChecked(shown.MissingRooms);
+    DuplicatesBox->setChecked(shown.Duplicates);
+    UnreachableBox->setChecked(shown.Unreachable);
+    DeadEndsBox->setChecked(shown.DeadEnds);
+    for (QCheckBox* box : {MissingBox, DuplicatesBox, UnreachableBox, DeadEndsBox})
+        box->setEnabled(ChecksProject != 0);
+    Showing = false;
+
+    List->clear();
+    int count = 0;
+    const std::vector<int> projects = Rooms.Projects();
+    QList<QTreeWidgetItem*> rows;
+    for (int project : projects) {
+        const RoomGraph& graph = Rooms.Graph(project);
+        const QString title = reg.FindProject(project) >= 0
+            ? Win1251ToQString(reg.Projects[size_t(reg.FindProject(project))].Title)
+            : QString();
+        for (const RoomProblem& p : FindRoomProblems(graph, Rooms.Checks(project))) {
+            auto* row = new QTreeWidgetItem;
+            row->setText(0, ProblemText(graph, p));
+            const QString file = Win1251ToQString(graph.Files[size_t(p.File)].Name);
+            row->setText(1, projects.size() > 1 ? title + QStringLiteral(": ") + file : file);
+            row->setText(2, QString::number(p.Line));
+            row->setIcon(0, TreeIcon(p.Kind == RoomProblemKind::MissingRoom ? imgFile : imgRoom));
+            row->setData(0, PlaceRole, QVariantList{project, file, p.Line, p.Column});
+            rows << row;
+            ++count;
+        }
+    }
+    List->addTopLevelItems(rows);
+    List->resizeColumnToContents(1);
+    List->resizeColumnToContents(2);
+    Count->setText(projects.empty() ? QString() : QStringLiteral("Проблем: %1").arg(count));
+    setWindowTitle(count ? QStringLiteral("Проблемы (%1)").arg(count) : QStringLiteral("Проблемы"));
+}
+
+void ProblemsPanel::ItemActivated(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QVariantList place = item->data(0, PlaceRole).toList();
+    if (place.size() != 4)
+        return;
+    ShowPlace(Host, RoomPlace{place[0].toInt(), QStringToWin1251(place[1].toString()), place[2].toInt(), place[3].toInt()});
+}

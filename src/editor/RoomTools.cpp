@@ -1,0 +1,88 @@
+#include "editor/RoomTools.h"
+
+#include "editor/LinkPatternsDialog.h"
+#include "editor/ProblemsPanel.h"
+#include "editor/ProjectRooms.h"
+#include "editor/QuickOpenBox.h"
+#include "editor/RenameRoom.h"
+#include "editor/RoomLinksPanel.h"
+#include "editor/RoomNavigator.h"
+#include "editor/RoomStatisticsWindow.h"
+#include "host/MainFrame.h"
+#include "project/Registry.h"
+
+#include <QMainWindow>
+
+RoomTools::RoomTools(MainFrame& host, QMainWindow* window) : QObject(window), Host(host)
+{
+    Rooms = new ProjectRooms(host, this);
+    Navigator = new RoomNavigator(host, *Rooms, this);
+    Problems = new ProblemsPanel(host, *Rooms, window);
+    Links = new RoomLinksPanel(host, *Rooms, window);
+    window->addDockWidget(Qt::BottomDockWidgetArea, Problems);
+    window->addDockWidget(Qt::BottomDockWidgetArea, Links);
+    window->tabifyDockWidget(Problems, Links);
+    Problems->hide();
+    Links->hide();
+    QuickOpen = new QuickOpenBox(host, *Rooms, window);
+    QuickOpen->Going = [this](const RoomPlace& to) { Navigator->Going(to); };
+    Statistics = new RoomStatisticsWindow(host, *Rooms, window);
+    Patterns = new LinkPatternsDialog(*Rooms, window);
+}
+
+RoomTools::~RoomTools()
+{
+    // The panels listen to the index: they go first.
+    delete Patterns;
+    delete Statistics;
+    delete QuickOpen;
+    delete Links;
+    delete Problems;
+}
+
+void RoomTools::GoToRoom()
+{
+    Navigator->GoToRoom();
+}
+
+void RoomTools::Back()
+{
+    Navigator->Back();
+}
+
+void RoomTools::Forward()
+{
+    Navigator->Forward();
+}
+
+void RoomTools::ShowLinks()
+{
+    Links->ShowForCaret();
+}
+
+void RoomTools::Rename()
+{
+    RenameRoomAtCaret(Host, *Rooms);
+}
+
+void RoomTools::OpenQuickly()
+{
+    QuickOpen->Open();
+}
+
+void RoomTools::ShowStatistics()
+{
+    Statistics->ShowCurrent();
+}
+
+void RoomTools::EditPatterns()
+{
+    Patterns->Load();
+    Patterns->show();
+    Patterns->raise();
+}
+
+std::string RoomTools::RunFrom()
+{
+    return Host.Reg().Current() ? RoomToRunFrom(Host, *Rooms, Host.Reg().CurrentProject) : std::string();
+}

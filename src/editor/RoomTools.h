@@ -1,0 +1,47 @@
+#pragma once
+// The room tools of the main window, made and taken down together: the room index kept in
+// step, going to rooms and back, the problems and who-links-here panels, quick open,
+// renaming, the statistics and the link pattern settings.
+#include <QObject>
+#include <string>
+
+class LinkPatternsDialog;
+class MainFrame;
+class ProblemsPanel;
+class ProjectRooms;
+class QMainWindow;
+class QuickOpenBox;
+class RoomLinksPanel;
+class RoomNavigator;
+class RoomStatisticsWindow;
+
+class RoomTools : public QObject {
+    Q_OBJECT
+public:
+    // The panels dock at the bottom of window, hidden until asked for.
+    RoomTools(MainFrame& host, QMainWindow* window);
+    ~RoomTools() override;
+
+    ProjectRooms* Rooms = nullptr;
+    RoomNavigator* Navigator = nullptr;
+    ProblemsPanel* Problems = nullptr;
+    RoomLinksPanel* Links = nullptr;
+    QuickOpenBox* QuickOpen = nullptr;
+    RoomStatisticsWindow* Statistics = nullptr;
+    LinkPatternsDialog* Patterns = nullptr;
+
+    // The commands.
+    void GoToRoom();
+    void Back();
+    void Forward();
+    void ShowLinks();
+    void Rename();
+    void OpenQuickly();
+    void ShowStatistics();
+    void EditPatterns();
+    // The room to run from in the current project: the caret's, or the start room.
+    std::string RunFrom();
+
+private:
+    MainFrame& Host;
+};
