@@ -161,6 +161,10 @@ void ProjectRooms::Sync()
 {
     WatchNewEditors();
     Registry& reg = Host.Reg();
+    // A change the editor has not yet reported done is in what is asked about.
+    for (Watched& w : Editors)
+        if (w.Window)
+            ChangeNotices::Of(w.Window->SynEdit1)->Flush();
     for (Watched& w : Editors) {
         // A window given another caption or project now stands for another text.
         if (w.Window && (w.Window->Tag != w.Project || w.Window->Caption() != w.Name)) {

@@ -39,43 +39,6 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// Types into a widget the way a keyboard does, one key press and release per character
-// with the character as the event's text. QTest::keyClicks cannot: it passes every
-// character through Latin-1, and a Cyrillic letter arrives as nothing.
-void Type(QWidget* target, const QString& text)
-{
-    for (char32_t c : text.toUcs4()) {
-        const Qt::Key key = c < 0x80 ? Qt::Key(QChar(char16_t(c)).toUpper().unicode()) : Qt::Key(0);
-        QTest::sendKeyEvent(QTest::Click, target, key, QString::fromUcs4(&c, 1), Qt::NoModifier);
-    }
-}
-
-// The interpreter: a script that writes its arguments, one per line, into "args" beside
-// itself (whole, by a rename, so that a file that is there is complete).
-QString WriteInterpreterScript(const QString& folder)
-{
-    QDir().mkpath(folder);
-    const QString script = QDir(folder).filePath("run.sh");
-    QFile f(script);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write("#!/bin/sh\n"
-            "out=\"$(dirname \"$0\")/args\"\n"
-            "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return script;
-}
-
-// A started process writes its file by itself; this waits for it, not for the program.
-bool WaitForFile(const QString& path)
-{
-    QDeadlineTimer patience(30000);
-    while (!QFile::exists(path) && !patience.hasExpired())
-        QThread::msleep(10);
-    return QFile::exists(path);
-}
-
 const char* StateName(Qt::WindowStates s)
 {
     if (s & Qt::WindowMinimized)
@@ -217,7 +180,7 @@ TEST_F(EndToEndTest, OpenEditEnterSaveRunCloseAndStartAgain)
     QTest::keyClick(edit, Qt::Key_Down);
     QTest::keyClick(edit, Qt::Key_Down);
     ASSERT_EQ(edit->text(2), U(":начало\n"));
-    Type(edit, U(":маяк"));
+    TypeText(edit, U(":маяк"));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(edit->text(2), U(":маяк\n"));
     EXPECT_EQ(edit->text(3), U(":начало\n"));
@@ -263,7 +226,7 @@ TEST_F(EndToEndTest, OpenEditEnterSaveRunCloseAndStartAgain)
     // 5. The interpreter set up, a line added to the new room and typed without an Enter
     // after it, and "Запустить" (F9): the save takes the line from the editor, then the
     // interpreter gets the main file's path as its one argument.
-    const QString script = WriteInterpreterScript(Path("плеер Зудере"));
+    const QString script = WriteArgumentRecorder(Path("плеер Зудере"));
     ASSERT_FALSE(script.isEmpty());
     const QString setting = "\"" + script + "\" \"%s\"";
     ask.Input(setting, U("Введите путь к интерпретатору \"Zudere\""));
@@ -273,7 +236,7 @@ TEST_F(EndToEndTest, OpenEditEnterSaveRunCloseAndStartAgain)
     QTest::keyClick(edit, Qt::Key_Up);
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_Return);
-    Type(edit, U("<p>Свет маяка</p>"));
+    TypeText(edit, U("<p>Свет маяка</p>"));
     ASSERT_TRUE(editor->Modified);
     QTest::keyClick(edit, Qt::Key_F9);
     EXPECT_EQ(form->StatusText(), U("Главный файл [") + mainFile

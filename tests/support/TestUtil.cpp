@@ -6,6 +6,9 @@
 #include "text/TextFile.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QtTest/QTest>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -104,4 +107,35 @@ std::string RectText(const QRect& r)
 {
     return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x"
            + std::to_string(r.height());
+}
+
+void TypeText(QWidget* target, const QString& text)
+{
+    for (char32_t c : text.toUcs4()) {
+        const Qt::Key key = c < 0x80 ? Qt::Key(QChar(char16_t(c)).toUpper().unicode()) : Qt::Key(0);
+        QTest::sendKeyEvent(QTest::Click, target, key, QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
+}
+
+QString WriteArgumentRecorder(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString script = QDir(folder).filePath("run.sh");
+    QFile f(script);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\n"
+            "out=\"$(dirname \"$0\")/args\"\n"
+            "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return script;
+}
+
+bool WaitForFile(const QString& path)
+{
+    QDeadlineTimer patience(30000);
+    while (!QFile::exists(path) && !patience.hasExpired())
+        QThread::msleep(10);
+    return QFile::exists(path);
 }

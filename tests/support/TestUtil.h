@@ -17,6 +17,7 @@
 #include <vector>
 
 class QRect;
+class QWidget;
 class TForm1;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -60,3 +61,14 @@ std::vector<std::string> TopTexts(const QTreeWidget* tree);
 
 // A rectangle as "left,top widthxheight".
 std::string RectText(const QRect& r);
+
+// Types into a widget the way a keyboard does, one key press and release per character
+// with the character as the event's text (QTest::keyClicks passes every character
+// through Latin-1, and a Cyrillic letter arrives as nothing).
+void TypeText(QWidget* target, const QString& text);
+
+// An interpreter that writes its arguments, one per line, into "args" beside itself
+// (whole, by a rename); the script's path, empty when it cannot be written.
+QString WriteArgumentRecorder(const QString& folder);
+// Waits (up to 30 s) for a file a started process writes.
+bool WaitForFile(const QString& path);
