@@ -81,6 +81,16 @@ TEST_F(WordDoubleClickTest, SelectsLettersDigitsUnderscoreAndCyrillicOnly)
         EXPECT_EQ(DoubleClick(c.Line, c.Column).toStdString(), c.Word) << c.Line << ":" << c.Column;
 }
 
+TEST_F(WordDoubleClickTest, ADragAfterTheDoubleClickGrowsTheSelectionByWords)
+{
+    const QPoint from = At(0, 2), to = At(0, 12);
+    QTest::mouseClick(Editor->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseDClick(Editor->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Editor->viewport(), to);
+    QTest::mouseRelease(Editor->viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(Editor->selectedText().toStdString(), "has_item(\"фонарь");
+}
+
 TEST_F(WordDoubleClickTest, WordWiseCaretMovesStillGoOverTheNonBlankRun)
 {
     ASSERT_EQ(DoubleClick(0, 12).toStdString(), "фонарь");
