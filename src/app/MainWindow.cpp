@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/EarlierVersionsCommand.h"
+#include "app/DiskWatch.h"
 #include "app/ErrorHandler.h"
 #include "app/Interpreter.h"
 #include "app/NormalGeometry.h"
@@ -128,6 +130,7 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
     BuildToolbar();
     Marks = new UnsavedMarks(*this, RzTreeView1, this);
     Journal = new RecoveryJournal(*this, this);
+    Watch = new DiskWatch(*this, this);
 
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -214,6 +217,8 @@ void TForm1::BuildTree()
     connect(PopupItems.N12, &QAction::triggered, this, [this] { RunCommand(&TForm1::N5Click); });
     connect(PopupItems.N15, &QAction::triggered, this, [this] { RunCommand(&TForm1::N15Click); });
     connect(PopupItems.N17, &QAction::triggered, this, [this] { RunCommand(&TForm1::N17Click); });
+    EarlierVersionsItem = AddEarlierVersionsItem(PopupMenu1);
+    connect(EarlierVersionsItem, &QAction::triggered, this, [this] { RunCommand(&TForm1::EarlierVersionsClick); });
     connect(RzTreeView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { Guarded([this, pos] { RzTreeView1NodeContextMenu(pos); }); });
     connect(RzTreeView1, &QTreeWidget::itemClicked, this, [this] { RunCommand(&TForm1::RzTreeView1Click); });
@@ -725,9 +730,12 @@ void TForm1::RzTreeView1DblClick() { TreeDoubleClick(*this, SelectedNode(RzTreeV
 void TForm1::RzTreeView1KeyUp(int key) { DeleteSelectedFile(*this, key); }
 void TForm1::RzTreeView1NodeContextMenu(const QPoint& pos)
 {
-    if (PrepareTreePopup(*this, PopupItems, ContextMenuNode(RzTreeView1, pos)))
+    QTreeWidgetItem* node = ContextMenuNode(RzTreeView1, pos);
+    const bool items = PrepareTreePopup(*this, PopupItems, node);
+    if (PrepareEarlierVersionsItem(*this, EarlierVersionsItem, node) || items)
         PopupMenu1->popup(RzTreeView1->viewport()->mapToGlobal(pos));
 }
+void TForm1::EarlierVersionsClick() { ShowEarlierVersions(*this, SelectedNode(RzTreeView1)); }
 void TForm1::N24Click() { ShowStructure(*this); }
 void TForm1::FindInFilesClick() { FindInFilesCommand(*this, *FindResults, this); }
 void TForm1::N22Click() { RunCurrentProject(*this, InterpreterPath, ProcessStarter(), Rooms->RunFrom()); }

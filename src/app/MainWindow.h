@@ -32,6 +32,7 @@ class RoomTools;
 class TForm3;
 class UnsavedMarks;
 class RecoveryJournal;
+class DiskWatch;
 class Launcher;
 class WindowListMenu;
 class EditorCloseAnswers;
@@ -99,6 +100,7 @@ public:
     QTimer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr; // the tree's context menu
     TreePopupItems PopupItems;   // its items N1, N11, N12, N15, N17
+    QAction* EarlierVersionsItem = nullptr; // "Предыдущие версии…" of a script node
     TForm3* Form3 = nullptr;     // the project properties dialog, created once at start
     QPixmap imgTile;             // never shown itself
     CompletionPopup* SynCompletionProposal1 = nullptr; // shared by the editors, bound to one
@@ -121,6 +123,7 @@ public:
     WindowListMenu* WindowList = nullptr;
     UnsavedMarks* Marks = nullptr;      // the "*" of unsaved work on titles and tree nodes
     RecoveryJournal* Journal = nullptr; // unsaved texts kept in the state folder against a crash
+    DiskWatch* Watch = nullptr;         // the open projects' files changed by other programs
     QMenu* RecentMenu = nullptr;        // "Недавние проекты", filled when it opens
     QAction* GoToLineItem = nullptr;    // "Перейти к строке", Ctrl+G
     QAction* FindInFilesItem = nullptr; // "Найти в файлах", Ctrl+Shift+F
@@ -212,6 +215,7 @@ public slots:
     void QuickOpenClick();
     void StatisticsClick();
     void LinkPatternsClick();
+    void EarlierVersionsClick();
     // Fills "Недавние проекты" from the settings file.
     void FillRecentMenu();
     void RzTreeView1Click();

@@ -7,7 +7,9 @@
 #include "project/OverwriteCheck.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFileFormat.h"
+#include "project/IdeSettings.h"
 #include "project/Registry.h"
+#include "recovery/VersionStore.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -122,6 +124,7 @@ bool WriteProjectFile(MainFrame& host, const std::string& path, bool fileChosen)
             memtext& text = reg.Texts[size_t(s.Text)];
             if (s.Editor)
                 text.Lines = std::move(s.EditorLines);
+            KeepEarlierVersion(s.Disk, text.Lines, EarlierVersionsCap()); // never stops the save
             text.Stamp = WriteLines(s.Disk, text.Lines);
             NoteWrittenText(reg, number, text.Stamp, text.Lines);
             if (s.Editor)

@@ -63,3 +63,11 @@ void ForgetRecentProject(const QString& path)
     if (list.removeAll(QFileInfo(path).absoluteFilePath()) > 0)
         StoreRecent(list);
 }
+
+qint64 EarlierVersionsCap()
+{
+    QSettings settings(IdeSettingsPath(), QSettings::IniFormat);
+    bool ok = false;
+    const qint64 mb = settings.value(QStringLiteral("versions/capMB"), 64).toLongLong(&ok);
+    return ok && mb >= 0 ? mb * 1024 * 1024 : qint64(64) * 1024 * 1024;
+}

@@ -16,3 +16,7 @@ QStringList RecentProjects();
 // Puts path first (once), keeping at most RecentProjectsKept.
 void RememberRecentProject(const QString& path);
 void ForgetRecentProject(const QString& path);
+
+// The most that the earlier versions of the project files kept in the state folder may
+// take together, in bytes ("versions/capMB", 64 MB when not set).
+qint64 EarlierVersionsCap();

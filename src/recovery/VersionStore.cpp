@@ -126,13 +126,16 @@ QString VersionStoreRoot()
     return QDir(StateFolder()).filePath(QStringLiteral("versions"));
 }
 
-void KeepEarlierVersion(const QString& path, int64_t capBytes)
+void KeepEarlierVersion(const QString& path, const TextLines& replacement, int64_t capBytes)
 {
     try {
         if (!QFileInfo(path).isFile())
             return;
+        const std::string bytes = ReadFileBytes(path);
+        if (bytes == JoinLinesCrLf(replacement))
+            return;
         VersionStore store(VersionStoreRoot(), capBytes);
-        if (!store.Keep(path, ReadFileBytes(path), QDateTime::currentMSecsSinceEpoch()))
+        if (!store.Keep(path, bytes, QDateTime::currentMSecsSinceEpoch()))
             ReportStateTrouble(store.Problem().toStdString());
     } catch (const std::exception& e) {
         ReportStateTrouble(e.what());

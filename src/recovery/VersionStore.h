@@ -3,6 +3,8 @@
 // replaces them: the last few of each file, the oldest going first when the store passes
 // its size cap. A file's versions live in a folder named after the file's path; each
 // version is named by the time it was kept, so that names sort as times do.
+#include "text/TextLines.h"
+
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -45,4 +47,5 @@ QString VersionStoreRoot();
 // Before a save replaces the file at path: its bytes as they are on disk now become its
 // newest earlier version. Never throws and never stops the save: a failure is reported
 // as state-folder trouble.
-void KeepEarlierVersion(const QString& path, int64_t capBytes);
+// A file that already holds what is to replace it keeps no version.
+void KeepEarlierVersion(const QString& path, const TextLines& replacement, int64_t capBytes);

@@ -648,7 +648,7 @@ protected:
 TEST_F(TreeFrameTest, TheTreeAndItsPopUpRunTheCommands)
 {
     TForm1& f = *form;
-    EXPECT_EQ(f.PopupMenu1->actions().size(), 5);
+    EXPECT_EQ(f.PopupMenu1->actions().size(), 7); // the five, then a line and "Предыдущие версии…"
     const int a = NewProject("a");
     const int b = NewProject("b");
     QWidget* viewport = f.RzTreeView1->viewport();
