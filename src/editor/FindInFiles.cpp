@@ -24,11 +24,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -238,6 +240,13 @@ FindInFilesPanel::FindInFilesPanel(MainFrame& host, QWidget* parent)
     connect(ReplaceWith, &QLineEdit::textChanged, this, &FindInFilesPanel::ShowPreviews);
     connect(Results, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { OpenResult(item); });
     connect(Results, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { OpenResult(item); });
+    connect(Results, &QTreeWidget::itemExpanded, this, &FindInFilesPanel::FillFileItem);
+    connect(Results, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column != 0 || !item->data(0, MatchRole).isValid())
+            return;
+        SearchedFile& file = Found[size_t(item->data(0, FileRole).toInt())];
+        file.Checked[size_t(item->data(0, MatchRole).toInt())] = item->checkState(0) == Qt::Checked;
+    });
 
     // Results go stale visibly when their text changes; looked at a few times a second,
     // never on the typing path.
@@ -292,6 +301,9 @@ bool FindInFilesPanel::Start(const FindInFilesRequest& request)
     FileItems.assign(Found.size(), nullptr);
     Results->clear();
     FilesDone = 0;
+    NextShown = 0;
+    ShownFiles = 0;
+    ProgressShown.invalidate();
     AnnouncedFirst = false;
     ++Generation;
     Progress->setRange(0, int(Found.size()));
@@ -300,23 +312,29 @@ bool FindInFilesPanel::Start(const FindInFilesRequest& request)
     Done = false;
     UpdateButtons();
 
-    // The worker reads the copied lines only; each file's matches come back to this
-    // thread, where the tree is built as they arrive.
+    // The workers read the copied lines only; each file's matches come back to this
+    // thread, where the tree is built as they arrive, in file order.
     StopFlag = std::make_shared<std::atomic<bool>>(false);
     const unsigned generation = Generation;
-    Worker = std::thread([this, generation, stop = StopFlag, searcher = Searcher.get()] {
-        for (size_t i = 0; i < Found.size(); ++i) {
-            if (stop->load())
-                break;
-            std::vector<LineMatch> matches = searcher->Find(Found[i].Lines);
-            std::vector<std::string> rooms = RoomsOfMatches(Found[i].Lines, matches);
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, i, matches = std::move(matches), rooms = std::move(rooms)]() mutable {
-                    TakeFile(generation, i, std::move(matches), std::move(rooms));
-                },
-                Qt::QueuedConnection);
-        }
+    auto next = std::make_shared<std::atomic<size_t>>(0);
+    const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    Workers.clear();
+    for (unsigned t = 0; t < threads; ++t)
+        Workers.emplace_back([this, generation, next, stop = StopFlag, searcher = Searcher.get()] {
+            for (size_t i = (*next)++; i < Found.size() && !stop->load(); i = (*next)++) {
+                std::vector<LineMatch> matches = searcher->Find(Found[i].Lines);
+                std::vector<std::string> rooms = RoomsOfMatches(Found[i].Lines, matches);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, i, matches = std::move(matches), rooms = std::move(rooms)]() mutable {
+                        TakeFile(generation, i, std::move(matches), std::move(rooms));
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
+    Worker = std::thread([this, generation, stop = StopFlag] {
+        for (std::thread& w : Workers)
+            w.join();
         const bool stopped = stop->load();
         QMetaObject::invokeMethod(this, [this, generation, stopped] { SearchDone(generation, stopped); },
                                   Qt::QueuedConnection);
@@ -347,17 +365,25 @@ void FindInFilesPanel::TakeFile(unsigned generation, size_t index, std::vector<L
     SearchedFile& file = Found[index];
     file.Matches = std::move(matches);
     file.Rooms = std::move(rooms);
+    file.Checked.assign(file.Matches.size(), 1);
     file.Searched = true;
     ++FilesDone;
-    Progress->setValue(int(FilesDone));
-    if (!file.Matches.empty()) {
-        AddFileItems(index);
+    for (; NextShown < Found.size() && Found[NextShown].Searched; ++NextShown) {
+        if (Found[NextShown].Matches.empty())
+            continue;
+        AddFileItem(NextShown);
         if (!AnnouncedFirst) {
             AnnouncedFirst = true;
             emit FirstResults();
         }
     }
-    Status->setText(QStringLiteral("Поиск… ") + Summary());
+    // The progress shows a few times a second: a label's text set for every file of a
+    // large project costs more than searching it.
+    if (!ProgressShown.isValid() || ProgressShown.elapsed() >= 100) {
+        ProgressShown.start();
+        Progress->setValue(int(FilesDone));
+        Status->setText(QStringLiteral("Поиск… ") + Summary());
+    }
 }
 
 void FindInFilesPanel::SearchDone(unsigned generation, bool stopped)
@@ -381,7 +407,7 @@ QString FindInFilesPanel::Summary() const
     return QStringLiteral("Найдено: %1 в файлах: %2").arg(MatchCount()).arg(files);
 }
 
-void FindInFilesPanel::AddFileItems(size_t index)
+void FindInFilesPanel::AddFileItem(size_t index)
 {
     const SearchedFile& file = Found[index];
     Registry& reg = Host.Reg();
@@ -389,7 +415,7 @@ void FindInFilesPanel::AddFileItems(size_t index)
     if (at < 0)
         return;
     const project& p = reg.Projects[size_t(at)];
-    // The project's item: the first top-level item with its number.
+    // The project's item: the top-level item with its number.
     QTreeWidgetItem* projectItem = nullptr;
     for (int k = 0; k < Results->topLevelItemCount() && !projectItem; ++k)
         if (Results->topLevelItem(k)->data(0, FileRole).toInt() == -file.Project - 1)
@@ -400,12 +426,31 @@ void FindInFilesPanel::AddFileItems(size_t index)
         projectItem->setIcon(0, TreeIcon(imgProject));
         projectItem->setExpanded(true);
     }
-    auto* fileItem = new QTreeWidgetItem(projectItem, {Win1251ToQString(file.Name)});
+    auto* fileItem = new QTreeWidgetItem(projectItem, {Win1251ToQString(file.Name)
+                                                       + QStringLiteral(" (%1)").arg(file.Matches.size())});
     fileItem->setIcon(0, TreeIcon(imgFile));
+    fileItem->setData(0, FileRole, int(index));
     FileItems[index] = fileItem;
+    // A file's matches become items when it opens: a search with many thousands of
+    // matches shows at once. The first files open by themselves.
+    fileItem->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (++ShownFiles <= 3)
+        fileItem->setExpanded(true);
+}
+
+void FindInFilesPanel::FillFileItem(QTreeWidgetItem* fileItem)
+{
+    if (!fileItem || fileItem->childCount() > 0 || !fileItem->parent() || fileItem->data(0, MatchRole).isValid())
+        return;
+    const QVariant at = fileItem->data(0, FileRole);
+    if (!at.isValid() || at.toInt() < 0 || size_t(at.toInt()) >= Found.size())
+        return;
+    const size_t index = size_t(at.toInt());
+    const SearchedFile& file = Found[index];
     QTreeWidgetItem* roomItem = fileItem;
     std::string room;
     bool inRoom = false;
+    QSignalBlocker quiet(Results); // the check marks set here are no change of the user's
     for (size_t m = 0; m < file.Matches.size(); ++m) {
         if (!inRoom || file.Rooms[m] != room) {
             room = file.Rooms[m];
@@ -425,11 +470,13 @@ void FindInFilesPanel::AddFileItems(size_t index)
         item->setData(0, MatchRole, int(m));
         item->setData(0, MarkStartRole, markStart);
         item->setData(0, MarkLengthRole, int(match.Length));
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Checked);
+        item->setCheckState(0, file.Checked[m] ? Qt::Checked : Qt::Unchecked);
+        if (file.Stale) {
+            const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
+            item->setForeground(0, grey);
+            item->setForeground(1, grey);
+        }
     }
-    fileItem->setText(0, fileItem->text(0) + QStringLiteral(" (%1)").arg(file.Matches.size()));
-    fileItem->setExpanded(true);
     if (!ReplaceWith->text().isEmpty())
         ShowPreviews();
 }
@@ -480,15 +527,14 @@ void FindInFilesPanel::MarkStale(size_t index)
     if (!item)
         return;
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
-    for (QTreeWidgetItemIterator it(item); *it && (*it == item || (*it)->parent()); ++it) {
-        QTreeWidgetItem* node = *it;
-        bool below = false;
-        for (QTreeWidgetItem* up = node; up; up = up->parent())
-            below = below || up == item;
-        if (!below)
-            break;
+    std::vector<QTreeWidgetItem*> below{item};
+    while (!below.empty()) {
+        QTreeWidgetItem* node = below.back();
+        below.pop_back();
         node->setForeground(0, grey);
         node->setForeground(1, grey);
+        for (int k = 0; k < node->childCount(); ++k)
+            below.push_back(node->child(k));
     }
     item->setText(0, item->text(0) + QStringLiteral(" — устарело, текст изменён: нажмите «Обновить»"));
 }
@@ -565,14 +611,10 @@ int FindInFilesPanel::Replace(bool all)
     }
     // The chosen matches of each file, by line.
     std::vector<std::map<size_t, std::vector<LineMatch>>> chosen(Found.size());
-    for (QTreeWidgetItemIterator it(Results); *it; ++it) {
-        QTreeWidgetItem* item = *it;
-        if (!item->data(0, MatchRole).isValid() || (!all && item->checkState(0) != Qt::Checked))
-            continue;
-        const size_t f = size_t(item->data(0, FileRole).toInt());
-        const LineMatch& m = Found[f].Matches[size_t(item->data(0, MatchRole).toInt())];
-        chosen[f][m.Line].push_back(m);
-    }
+    for (size_t f = 0; f < Found.size(); ++f)
+        for (size_t m = 0; m < Found[f].Matches.size(); ++m)
+            if (all || Found[f].Checked[m])
+                chosen[f][Found[f].Matches[m].Line].push_back(Found[f].Matches[m]);
     Registry& reg = Host.Reg();
     const auto editors = OpenEditors(Host);
     int replaced = 0;

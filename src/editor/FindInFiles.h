@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <atomic>
 #include <memory>
@@ -41,6 +42,7 @@ struct SearchedFile {
     QPointer<TForm2> Editor; // the editor whose text this is; null: the registry's
     std::vector<LineMatch> Matches;
     std::vector<std::string> Rooms; // one per match
+    std::vector<char> Checked;      // one per match: replaced by "Заменить отмеченные"
     bool Searched = false;
     bool Stale = false; // changed since the search
 };
@@ -109,7 +111,8 @@ private:
     void TakeFile(unsigned generation, size_t index, std::vector<LineMatch> matches,
                   std::vector<std::string> rooms);
     void SearchDone(unsigned generation, bool stopped);
-    void AddFileItems(size_t index);
+    void AddFileItem(size_t index);
+    void FillFileItem(QTreeWidgetItem* fileItem);
     void ShowPreviews();
     void CheckStale();
     void MarkStale(size_t index);
@@ -122,11 +125,15 @@ private:
     std::unique_ptr<FileSearcher> Searcher;
     std::vector<SearchedFile> Found;
     std::vector<QTreeWidgetItem*> FileItems; // one per file with matches, or null
-    std::thread Worker;
+    std::vector<std::thread> Workers;
+    std::thread Worker; // waits for the workers, then says the search is done
     std::shared_ptr<std::atomic<bool>> StopFlag;
     std::atomic<bool> Done{true};
     unsigned Generation = 0;
     size_t FilesDone = 0;
+    size_t NextShown = 0;
+    size_t ShownFiles = 0; // file items made by this search
+    QElapsedTimer ProgressShown; // files are shown in order, whichever worker finished them
     bool AnnouncedFirst = false;
     QTimer* StaleTimer = nullptr;
 };

@@ -182,4 +182,27 @@ TEST_F(FindInFilesTest, ResultsGoStaleWhenTheirTextChangesAndARefreshFindsAgain)
     EXPECT_EQ(Panel.MatchCount(), 1u);
 }
 
+TEST_F(FindInFilesTest, AFileBeyondTheFirstFewShowsItsMatchesWhenOpenedAndIsReplacedUnopenedToo)
+{
+    for (const char* name : {"e.pua", "f.pua"})
+        Host.AddModule(Project, name, W1251Lines({"ключ"}));
+    ASSERT_TRUE(Search("ключ"));
+    QTreeWidgetItem* projectItem = Panel.Results->topLevelItem(0);
+    ASSERT_EQ(projectItem->childCount(), 4); // a, b, e, f
+    QTreeWidgetItem* f = projectItem->child(3);
+    EXPECT_EQ(f->text(0), QStringLiteral("f.pua (1)"));
+    EXPECT_EQ(f->childCount(), 0);
+    f->setExpanded(true);
+    ASSERT_EQ(f->childCount(), 1);
+    EXPECT_EQ(f->child(0)->text(0), QStringLiteral("1: ключ"));
+    f->setExpanded(false);
+
+    projectItem->child(2)->setExpanded(true);
+    projectItem->child(2)->child(0)->setCheckState(0, Qt::Unchecked); // e.pua's
+    Panel.ReplaceWith->setText(QStringLiteral("замок"));
+    EXPECT_EQ(Panel.Replace(false), 5);
+    EXPECT_EQ(Host.TextLines("e.pua", Project), W1251Lines({"ключ"}));
+    EXPECT_EQ(Host.TextLines("f.pua", Project), W1251Lines({"замок"}));
+}
+
 } // namespace

@@ -86,8 +86,12 @@ public:
         const size_t n = text.size();
         if (m == 0 || from > n || n - from < m)
             return NotFound;
-        if (MatchCase)
-            return text.find(Pattern, from);
+        if (MatchCase) {
+            // The C library's memmem skips ahead by the pattern (two-way search); the
+            // string's own find tries every place its first byte stands.
+            const void* at = ::memmem(text.data() + from, n - from, Pattern.data(), m);
+            return at ? size_t(static_cast<const char*>(at) - text.data()) : NotFound;
+        }
         const char* t = text.data();
         const size_t lastStart = n - m; // the last offset a match can start at
         for (size_t pos = from; pos <= lastStart;) {
