@@ -330,17 +330,17 @@ void PrintTable(const CollectingReporter& results)
 
     for (const char* which : {"0", "1"}) {
         const std::string label = std::string(which) == "0" ? "a word of the room texts" : "a Lua call of every module";
-        t.Ratio("15 Find in files, 200 modules, " + label + ": panel / grep -F -c -r",
+        t.Ratio("16 Find in files, 200 modules, " + label + ": panel / grep -F -c -r",
                 std::string("FindInFiles_Panel/") + which, std::string("FindInFiles_Grep/") + which, 1.5, "1.5");
         if (auto m = t.Get(std::string("FindInFiles_Panel/") + which); m && m->Counters["first_s"] > 0) {
             auto g = t.Get(std::string("FindInFiles_Grep/") + which);
-            t.Check("15 Its first results shown, after the start",
+            t.Check("16 Its first results shown, after the start",
                     FormatSeconds(m->Counters["first_s"]) + "  (" + FormatNumber(m->Counters["matches"], 0) + " matches in "
                         + FormatNumber(m->Counters["lines"], 0) + " lines; grep: "
                         + FormatNumber(g ? g->Counters["lines"] : -1, 0) + " lines)",
                     "<= 50 ms", m->Counters["first_s"] <= 0.05);
         } else {
-            t.NotRun("15 Its first results shown, after the start", "<= 50 ms");
+            t.NotRun("16 Its first results shown, after the start", "<= 50 ms");
         }
     }
 
