@@ -238,6 +238,8 @@ void ScriptHighlighter::ResetLines(int count)
 {
     Ends.assign(size_t(std::max(count, 1)), LineEnd());
     Styled.assign(Ends.size(), 0);
+    Folds.Reset(Ends.size());
+    RunFirst = RunLast = -1;
 }
 
 int ScriptHighlighter::LineStart(int line) const
@@ -259,9 +261,11 @@ void ScriptHighlighter::OnTextModified(int position, int type, int, int linesAdd
     if (linesAdded > 0 && at <= Ends.size()) {
         Ends.insert(Ends.begin() + long(at), size_t(linesAdded), LineEnd());
         Styled.insert(Styled.begin() + long(at), size_t(linesAdded), 0);
+        Folds.Insert(at, size_t(linesAdded));
     } else if (linesAdded < 0 && at + size_t(-linesAdded) < Ends.size()) {
         Ends.erase(Ends.begin() + long(at), Ends.begin() + long(at + size_t(-linesAdded)));
         Styled.erase(Styled.begin() + long(at), Styled.begin() + long(at + size_t(-linesAdded)));
+        Folds.Erase(at, size_t(-linesAdded));
     }
     if (int(Ends.size()) != count) {
         ResetLines(count);
@@ -317,7 +321,10 @@ bool ScriptHighlighter::StyleLine(int line, const char* text, int length, bool u
         std::memset(&RunStyles[base + size_t(a)], StyleOf(t.Kind), size_t(b - a));
     }
     const LineFold fold = FoldLine(Bytes.data(), Tokens, state, endState, carry);
-    RunLevels.emplace_back(line, fold.Level);
+    Folds.Set(size_t(line), fold);
+    if (RunFirst < 0)
+        RunFirst = line;
+    RunLast = line;
 
     LineEnd& stored = Ends[size_t(line)];
     const bool changed = stored.State != endState || stored.Carry != fold.Carry;
@@ -327,23 +334,61 @@ bool ScriptHighlighter::StyleLine(int line, const char* text, int length, bool u
     return changed;
 }
 
-void ScriptHighlighter::FlushRun()
+void ScriptHighlighter::FlushStyles()
 {
-    QsciScintilla* ed = editor();
     if (!RunStyles.empty())
-        ed->SendScintilla(Sci::SCI_SETSTYLINGEX, long(RunStyles.size()), RunStyles.data());
-    for (const auto& [line, level] : RunLevels)
-        ed->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, level);
+        editor()->SendScintilla(Sci::SCI_SETSTYLINGEX, long(RunStyles.size()), RunStyles.data());
     RunStyles.clear();
-    RunLevels.clear();
     // A long run (a text just opened, or styled for the background wrapping) would leave
-    // every open editor holding buffers the size of its longest run: beyond what typing
-    // needs, they are let go.
+    // every open editor holding a buffer the size of its longest run: beyond what typing
+    // needs, it is let go.
     constexpr size_t kKeptRunBytes = 4096;
     if (RunStyles.capacity() > kKeptRunBytes)
         std::string().swap(RunStyles);
-    if (RunLevels.capacity() > kKeptRunBytes / sizeof(RunLevels.front()))
-        decltype(RunLevels)().swap(RunLevels);
+}
+
+void ScriptHighlighter::FlushRun()
+{
+    FlushStyles();
+    if (RunFirst < 0)
+        return;
+    QsciScintilla* ed = editor();
+    // A line above the run that waits to be styled gets its level when it is.
+    const bool noneLost = LostHeaders.empty();
+    Folds.Settle(size_t(RunFirst), size_t(RunLast), [&](size_t line, int level, bool lostHeader) {
+        if (!Styled[line])
+            return false;
+        ed->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, level);
+        if (lostHeader)
+            LostHeaders.push_back(int(line));
+        return true;
+    });
+    RunFirst = RunLast = -1;
+    if (noneLost && !LostHeaders.empty())
+        QMetaObject::invokeMethod(this, &ScriptHighlighter::ShowLostRegions, Qt::QueuedConnection);
+}
+
+void ScriptHighlighter::ShowLostRegions()
+{
+    QsciScintilla* ed = editor();
+    std::vector<int> lines;
+    lines.swap(LostHeaders);
+    if (!ed)
+        return;
+    const int count = int(ed->SendScintilla(Sci::SCI_GETLINECOUNT));
+    for (const int line : lines) {
+        if (line >= count || ed->SendScintilla(Sci::SCI_GETFOLDEXPANDED, line)
+            || IsFoldHeader(int(ed->SendScintilla(Sci::SCI_GETFOLDLEVEL, line))))
+            continue;
+        // Folded while its lines were being styled, the region was found to have no end:
+        // its level no longer says which lines it hid, the hidden run below it does.
+        int end = line + 1;
+        while (end < count && !ed->SendScintilla(Sci::SCI_GETLINEVISIBLE, end))
+            ++end;
+        ed->SendScintilla(Sci::SCI_SETFOLDEXPANDED, line, 1L);
+        if (end > line + 1)
+            ed->SendScintilla(Sci::SCI_SHOWLINES, line + 1, long(end - 1));
+    }
 }
 
 // Styles the lines from the one that holds start to the one that holds end.
@@ -365,14 +410,16 @@ void ScriptHighlighter::styleText(int start, int end)
 
     int first = int(ed->SendScintilla(Sci::SCI_LINEFROMPOSITION, start));
     int last = int(ed->SendScintilla(Sci::SCI_LINEFROMPOSITION, end));
-    if (last > first && LineStart(last) >= end)
+    const int docLength = int(ed->SendScintilla(Sci::SCI_GETLENGTH));
+    // The empty line after a final line end is styled with the rest: the fold levels
+    // above it need to know that the text ends there.
+    if (last > first && LineStart(last) >= end && end < docLength)
         --last;
     last = std::max(last, first);
     while (first > 0 && !Styled[size_t(first - 1)])
         --first;
 
     const bool utf8 = ed->SendScintilla(Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8;
-    const int docLength = int(ed->SendScintilla(Sci::SCI_GETLENGTH));
     const auto lineStart = [&](int line) { return line < count ? LineStart(line) : docLength; };
     // Past this many style bytes the run's styles are handed over, to bound the buffer.
     constexpr size_t kMaxRunStyles = size_t(1) << 20;
@@ -397,7 +444,7 @@ void ScriptHighlighter::styleText(int start, int end)
         const bool changed = StyleLine(line, text + (from - textStart), to - from, utf8, state, carry);
         from = to;
         if (RunStyles.size() >= kMaxRunStyles)
-            FlushRun();
+            FlushStyles();
         state = Ends[size_t(line)].State;
         carry = Ends[size_t(line)].Carry;
         const size_t below = size_t(line) + 1;

@@ -2,6 +2,7 @@
 // The script highlighter: the line scanner behind the editor component's
 // custom-lexer interface. One instance serves one editor; every instance
 // reads the one shared keyword list.
+#include "editor/core/FoldMatching.h"
 #include "editor/core/ScriptScanner.h"
 
 #include <QPointer>
@@ -62,11 +63,16 @@ private:
     void ResetLines(int count);
     bool TakeKeywordChange();
     // Scans line `line`, whose text is [text, text + length), from the given state
-    // and carry; appends its styles to RunStyles and its fold level to RunLevels.
+    // and carry; appends its styles to RunStyles and hands its depths to Folds.
     // Returns whether its end state or fold carry differ from those stored.
     bool StyleLine(int line, const char* text, int length, bool utf8, int state, int carry);
-    // Hands the styles and fold levels gathered since the last call to the editor.
+    // Hands the styles gathered since the last call to the editor.
+    void FlushStyles();
+    // The styles, then the fold levels of the lines styled in a row and of the lines
+    // above whose regions they close or leave open.
     void FlushRun();
+    // Shows again the lines of a folded region whose header was found to head nothing.
+    void ShowLostRegions();
     int LineStart(int line) const;
 
     const KeywordList& Keywords;
@@ -85,13 +91,19 @@ private:
     };
     std::vector<LineEnd> Ends;
     std::vector<unsigned char> Styled;
+    // Every line's depths and what the lines below make of them; in step with Ends.
+    FoldMatcher Folds;
 
     // Scratch buffers of one line, kept to spare allocations while typing.
     std::string Bytes;          // the line in Windows-1251, one byte per character
     std::vector<int> Offsets;   // UTF-8 offset of each character, and of the line's end
     std::vector<ScriptToken> Tokens;
-    // The styles of the lines styled in a row, set with one message, and their fold
-    // levels (line, level), set after them.
+    // The styles of the lines styled in a row, set with one message, and the lines
+    // whose fold levels follow them (none while RunFirst is -1).
     std::string RunStyles;
-    std::vector<std::pair<int, int>> RunLevels;
+    int RunFirst = -1;
+    int RunLast = -1;
+    // Lines whose region went; looked at once the editor's command in progress is done
+    // (folding a region styles the lines it walks, which may show the region has no end).
+    std::vector<int> LostHeaders;
 };

@@ -230,6 +230,8 @@ TEST(ScriptHighlighter, ABlockOpenedAboveUnstyledLinesFoldsAsInATextStyledToTheE
             text += k == 60 && closed ? "]]\n" : "function f()\n  if a then\n    x = 1\n  end\nend\n";
         KeywordList keywords;
         HighlightedEditor e(keywords);
+        // Folding on, as in the editor windows: a region found to have no end is shown again.
+        e.Editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
         e.SetText(text.c_str());
         e.Editor.SendScintilla(Sci::SCI_INSERTTEXT, e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 100), "--[[");
         // Styled as far as a window would show: the lines below wait.
@@ -248,8 +250,11 @@ TEST(ScriptHighlighter, ABlockOpenedAboveUnstyledLinesFoldsAsInATextStyledToTheE
         // Folding the new block hides what it hides in the text styled to the end.
         for (HighlightedEditor* h : {&e, &fresh})
             h->Editor.SendScintilla(Sci::SCI_FOLDLINE, 100, long(Sci::SC_FOLDACTION_CONTRACT));
+        // What the fold finds out as it styles is shown once the command is done.
+        QCoreApplication::processEvents();
         EXPECT_EQ(visible(e), visible(fresh));
-        EXPECT_NE(visible(e).find('0'), std::string::npos);
+        // A comment left open to the end of the text folds nothing.
+        EXPECT_EQ(visible(e).find('0') != std::string::npos, closed);
         for (HighlightedEditor* h : {&e, &fresh})
             h->Editor.SendScintilla(Sci::SCI_FOLDLINE, 100, long(Sci::SC_FOLDACTION_EXPAND));
         // And so does folding everything, and then every line is as in the fresh text.
@@ -375,10 +380,73 @@ TEST(ScriptHighlighter, FoldLevelsOfNestedRegions)
               "x");
     EXPECT_EQ(e.Folds(), "0H 1H 2H 3 3 3 2 1 0H 1 1 0 ");
 
-    // Opening a region above carries the new levels down.
+    // Opening a region above carries the new levels down, once its end is there too.
     e.Editor.insertAt("while x do\n", 0, 0);
     e.Style();
-    EXPECT_EQ(e.Folds(), "0H 1H 2H 3H 4 4 4 3 2 1H 2 2 1 ");
+    EXPECT_EQ(e.Folds(), "0 0H 1H 2H 3 3 3 2 1 0H 1 1 0 ");
+    e.Editor.append("\nend");
+    e.Style();
+    EXPECT_EQ(e.Folds(), "0H 1H 2H 3H 4 4 4 3 2 1H 2 2 1 1 ");
+}
+
+TEST(ScriptHighlighter, AnOpenerWithoutItsClosingWordFoldsNothing)
+{
+    struct Case {
+        const char* Text;
+        const char* Folds;
+    } cases[] = {
+        // A repeat loop with no end after it, then the rooms of the page.
+        {"<lua>\nrepeat\n  n = n + 1\nuntil n == 3\n</lua>\n:сад\n<p>Яблони.</p>\n:дом", "0 0 0 0 0 0 0 0 "},
+        // English prose in HTML.
+        {"<p>Wait for me if you can.</p>\n:door\n<p>Knock.</p>", "0 0 0 "},
+        // A block comment left open.
+        {"x = 1\n--[[ note\ny = 2\nz = 3", "0 0 0 0 "},
+        // A repeat still folds up to its end where one follows.
+        {"repeat\n  x()\nuntil done\nend\nz", "0H 1 1 1 0 "},
+        // The repeat takes the end; the function around it has none left and folds nothing.
+        {"function f()\n  repeat\n    x()\n  until y\nend\nz", "0 0H 1 1 1 0 "},
+        // An unmatched word before a matched block does not shift it.
+        {"<p>for you</p>\nif a then\n  b()\nend\nc", "0 0H 1 1 0 "},
+    };
+    KeywordList keywords;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        HighlightedEditor e(keywords);
+        e.SetText(c.Text);
+        EXPECT_EQ(e.Folds(), c.Folds);
+    }
+}
+
+TEST(ScriptHighlighter, AClosingWordTypedFarBelowItsOpenerFoldsTheLinesBetween)
+{
+    // The opener is matched by what is typed hundreds of lines below it, and loses its
+    // region again when that is taken back; the lines below are styled only as far as a
+    // window shows them, as the editor asks.
+    std::string text = "function f()\n";
+    for (int k = 0; k < 400; ++k)
+        text += "  x = " + std::to_string(k) + "\n";
+    text += "z";
+    KeywordList keywords;
+    HighlightedEditor e(keywords);
+    e.Editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
+    e.SetText(text.c_str());
+    EXPECT_FALSE(IsFoldHeader(int(e.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, 0))));
+    e.Editor.insertAt("end ", 401, 0);
+    e.Style(e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 401));
+    e.Style();
+    HighlightedEditor fresh(keywords);
+    fresh.SetText(e.Editor.text().toUtf8().constData());
+    EXPECT_TRUE(IsFoldHeader(int(e.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, 0))));
+    EXPECT_EQ(e.Folds(), fresh.Folds());
+    EXPECT_EQ(FoldDepth(int(e.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, 200))), 1);
+
+    // Folded, then the end taken back: the region goes and its lines are shown again.
+    e.Editor.SendScintilla(Sci::SCI_FOLDLINE, 0, long(Sci::SC_FOLDACTION_CONTRACT));
+    ASSERT_FALSE(e.Editor.SendScintilla(Sci::SCI_GETLINEVISIBLE, 200));
+    e.Editor.undo();
+    e.Style();
+    EXPECT_EQ(e.Folds().substr(0, 6), "0 0 0 ");
+    EXPECT_TRUE(e.Editor.SendScintilla(Sci::SCI_GETLINEVISIBLE, 200));
 }
 
 TEST(ScriptHighlighter, EveryNonBlankCharacterIsAWordCharacter)

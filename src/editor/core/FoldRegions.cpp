@@ -79,10 +79,22 @@ LineFold FoldLine(const char* text, const std::vector<ScriptToken>& tokens, int 
         inComment = false;
 
     LineFold fold;
-    // A line that opens more than it has closed is a header; one that closes first
-    // ("end if ... then") heads the next region at its lowest depth.
-    const bool header = depth > lowest;
-    fold.Level = (FoldLevelBase + (header ? lowest : before)) | (header ? FoldLevelHeaderFlag : 0);
+    fold.Before = before;
+    fold.Lowest = lowest;
     fold.Carry = depth | (inComment ? FoldCarry::InCommentFlag : 0);
     return fold;
+}
+
+int FoldLevelOf(const LineFold& fold, int floor)
+{
+    // Depths counted from the floor: what lies under it stays open to the end of the text.
+    const int after = fold.After();
+    floor = std::min(floor, after);
+    const int under = std::min(fold.Lowest, floor);
+    const int before = std::max(fold.Before - under, 0);
+    const int lowest = std::max(fold.Lowest - under, 0);
+    // A line that opens more than it has closed is a header; one that closes first
+    // ("end if ... then") heads the next region at its lowest depth.
+    const bool header = after - floor > lowest;
+    return (FoldLevelBase + (header ? lowest : before)) | (header ? FoldLevelHeaderFlag : 0);
 }

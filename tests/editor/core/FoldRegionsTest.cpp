@@ -1,7 +1,10 @@
+#include "editor/core/FoldMatching.h"
 #include "editor/core/FoldRegions.h"
 #include "editor/core/KeywordList.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -9,20 +12,19 @@ namespace {
 // "|" and the depth carried past the last line.
 std::string Folds(const std::vector<std::string>& lines, const KeywordList& keywords = KeywordList())
 {
-    std::string out;
+    std::vector<LineFold> folds;
     int state = ScanState::Normal;
     int carry = FoldCarry::Start;
     for (const std::string& line : lines) {
         std::vector<ScriptToken> tokens;
         const int after = ScanLine(line, state, keywords, tokens);
-        const LineFold fold = FoldLine(line.data(), tokens, state, after, carry);
-        out += std::to_string(FoldDepth(fold.Level));
-        if (IsFoldHeader(fold.Level))
-            out += 'H';
-        out += ' ';
+        folds.push_back(FoldLine(line.data(), tokens, state, after, carry));
         state = after;
-        carry = fold.Carry;
+        carry = folds.back().Carry;
     }
+    std::string out;
+    for (int level : MatchedFoldLevels(folds))
+        out += std::to_string(FoldDepth(level)) + (IsFoldHeader(level) ? "H " : " ");
     return out + "|" + std::to_string(carry & FoldCarry::DepthMask);
 }
 
@@ -75,8 +77,8 @@ TEST(FoldRegions, BlockCommentOpenedByDashDashBrackets)
     EXPECT_EQ(Folds({"--[[ a", "b */ c"}), "0H 1 |0");
     // A comment that closes and a region that opens on the same line.
     EXPECT_EQ(Folds({"--[[ a", "]] if x then", "end"}), "0H 0H 1 |0");
-    // Inside a function; an unterminated comment keeps its region open.
-    EXPECT_EQ(Folds({"function f()", "--[[", "x", "]]", "end", "--[[ open"}), "0H 1H 2 2 1 0H |1");
+    // Inside a function; a comment left open to the end of the text folds nothing.
+    EXPECT_EQ(Folds({"function f()", "--[[", "x", "]]", "end", "--[[ open", "y"}), "0H 1H 2 2 1 0 0 |1");
 }
 
 TEST(FoldRegions, OtherBlockCommentsAreNoRegion)
@@ -91,12 +93,22 @@ TEST(FoldRegions, OtherBlockCommentsAreNoRegion)
 TEST(FoldRegions, DepthIsClampedToWhatTheEditorHolds)
 {
     std::vector<std::string> lines(FoldCarry::MaxDepth + 5, "if x then");
-    std::string folds = Folds(lines);
-    EXPECT_EQ(folds.substr(folds.rfind('|')), "|" + std::to_string(FoldCarry::MaxDepth));
-    std::vector<ScriptToken> tokens;
+    lines.insert(lines.end(), FoldCarry::MaxDepth + 5, "end");
+    std::vector<LineFold> folds;
+    int state = ScanState::Normal, carry = FoldCarry::Start;
     KeywordList none;
-    ScanLine("if", ScanState::Normal, none, tokens);
-    LineFold fold = FoldLine("if", tokens, ScanState::Normal, ScanState::Normal, FoldCarry::MaxDepth);
-    EXPECT_LE(fold.Level & FoldLevelNumberMask, FoldLevelNumberMask);
-    EXPECT_EQ(FoldDepth(fold.Level), FoldCarry::MaxDepth);
+    for (const std::string& line : lines) {
+        std::vector<ScriptToken> tokens;
+        const int after = ScanLine(line, state, none, tokens);
+        folds.push_back(FoldLine(line.data(), tokens, state, after, carry));
+        state = after;
+        carry = folds.back().Carry;
+    }
+    EXPECT_EQ(folds[FoldCarry::MaxDepth + 4].After(), FoldCarry::MaxDepth);
+    int deepest = 0;
+    for (int level : MatchedFoldLevels(folds)) {
+        EXPECT_LE(level & FoldLevelNumberMask, FoldLevelNumberMask);
+        deepest = std::max(deepest, FoldDepth(level));
+    }
+    EXPECT_EQ(deepest, FoldCarry::MaxDepth);
 }

@@ -1,6 +1,7 @@
 // The golden scripts of tests/golden/: each script is scanned and folded line by line
 // as the highlighter does it, with LF, CR LF and CR line ends, and compared with the
 // .styled and .folded files beside it. tests/golden/README.md describes the files.
+#include "editor/core/FoldMatching.h"
 #include "editor/core/FoldRegions.h"
 #include "editor/core/KeywordList.h"
 #include "editor/core/ScriptScanner.h"
@@ -89,6 +90,7 @@ Rendering Render(const GoldenMode& mode, const GoldenScript& script, const Keywo
     std::vector<ScriptToken> byLines;
     int state = ScanState::Normal;
     int carry = FoldCarry::Start;
+    std::vector<LineFold> folds;
     for (size_t n = 0; n < script.Lines.size(); ++n) {
         const std::string& text = script.Lines[n];
         const bool last = n + 1 == script.Lines.size();
@@ -118,10 +120,7 @@ Rendering Render(const GoldenMode& mode, const GoldenScript& script, const Keywo
         if (at != int(line.size()))
             out.Faults.push_back("line " + std::to_string(n + 1) + ": the tokens end before the line does");
         out.Styled += '\n';
-
-        char head[32];
-        std::snprintf(head, sizeof head, "%2d %c", FoldDepth(fold.Level), IsFoldHeader(fold.Level) ? '+' : '|');
-        out.Folded += head + (text.empty() ? std::string() : " " + Win1251ToUtf8(text)) + "\n";
+        folds.push_back(fold);
 
         for (ScriptToken t : tokens) {
             t.Start += int(whole.size());
@@ -131,6 +130,14 @@ Rendering Render(const GoldenMode& mode, const GoldenScript& script, const Keywo
         whole += line;
         state = after;
         carry = fold.Carry;
+    }
+    // A line's fold level also depends on the lines below it: whether what it opens is closed.
+    const std::vector<int> levels = MatchedFoldLevels(folds);
+    for (size_t n = 0; n < script.Lines.size(); ++n) {
+        const std::string& text = script.Lines[n];
+        char head[32];
+        std::snprintf(head, sizeof head, "%2d %c", FoldDepth(levels[n]), IsFoldHeader(levels[n]) ? '+' : '|');
+        out.Folded += head + (text.empty() ? std::string() : " " + Win1251ToUtf8(text)) + "\n";
     }
     if (mode.ScansWholeTexts) {
         std::vector<ScriptToken> onePass;
