@@ -111,7 +111,7 @@ std::map<std::pair<int, std::string>, TForm2*> OpenEditors(MainFrame& host)
 
 } // namespace
 
-std::vector<SearchedFile> TextsToSearch(MainFrame& host, bool allProjects)
+std::vector<SearchedFile> TextsToSearch(MainFrame& host, bool allProjects, bool copy)
 {
     Registry& reg = host.Reg();
     const auto editors = OpenEditors(host);
@@ -124,23 +124,30 @@ std::vector<SearchedFile> TextsToSearch(MainFrame& host, bool allProjects)
                 continue;
             for (int k = 0; k < group->childCount(); ++k) {
                 const std::string name = NodeText(group->child(k));
-                const int u = reg.IndexOfText(name, p.Number);
-                if (u < 0)
+                if (reg.IndexOfText(name, p.Number) < 0)
                     continue; // listed without a text: nothing to search
                 SearchedFile file;
                 file.Project = p.Number;
                 file.Name = name;
-                if (TForm2* editor = EditorOf(editors, p.Number, name)) {
-                    file.Editor = editor;
-                    file.Lines = editor->Lines();
-                } else {
-                    file.Lines = reg.Texts[size_t(u)].Lines;
-                }
+                file.Editor = EditorOf(editors, p.Number, name);
+                if (copy)
+                    CopyLines(host, file);
                 files.push_back(std::move(file));
             }
         }
     }
     return files;
+}
+
+void CopyLines(MainFrame& host, SearchedFile& file)
+{
+    if (file.Editor) {
+        file.Lines = file.Editor->Lines();
+        return;
+    }
+    Registry& reg = host.Reg();
+    const int u = reg.IndexOfText(file.Name, file.Project);
+    file.Lines = u < 0 ? TextLines() : reg.Texts[size_t(u)].Lines;
 }
 
 FindInFilesDialog::FindInFilesDialog(const QString& text, bool allProjects, QWidget* parent) : QDialog(parent)
@@ -297,7 +304,7 @@ bool FindInFilesPanel::Start(const FindInFilesRequest& request)
     Last = request;
     HasLast = true;
     Searcher = std::move(searcher);
-    Found = TextsToSearch(Host, request.AllProjects);
+    Found = TextsToSearch(Host, request.AllProjects, false);
     FileItems.assign(Found.size(), nullptr);
     Results->clear();
     FilesDone = 0;
@@ -317,17 +324,19 @@ bool FindInFilesPanel::Start(const FindInFilesRequest& request)
     StopFlag = std::make_shared<std::atomic<bool>>(false);
     const unsigned generation = Generation;
     auto next = std::make_shared<std::atomic<size_t>>(0);
+    auto copied = std::make_shared<std::atomic<size_t>>(0);
     const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
     Workers.clear();
     for (unsigned t = 0; t < threads; ++t)
-        Workers.emplace_back([this, generation, next, stop = StopFlag, searcher = Searcher.get()] {
+        Workers.emplace_back([this, generation, next, copied, stop = StopFlag, searcher = Searcher.get()] {
             for (size_t i = (*next)++; i < Found.size() && !stop->load(); i = (*next)++) {
+                // A file is searched once this thread has copied its lines.
+                while (copied->load(std::memory_order_acquire) <= i && !stop->load())
+                    std::this_thread::yield();
                 std::vector<LineMatch> matches = searcher->Find(Found[i].Lines);
-                std::vector<std::string> rooms = RoomsOfMatches(Found[i].Lines, matches);
                 QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, i, matches = std::move(matches), rooms = std::move(rooms)]() mutable {
-                        TakeFile(generation, i, std::move(matches), std::move(rooms));
+                    this, [this, generation, i, matches = std::move(matches)]() mutable {
+                        TakeFile(generation, i, std::move(matches));
                     },
                     Qt::QueuedConnection);
             }
@@ -339,6 +348,15 @@ bool FindInFilesPanel::Start(const FindInFilesRequest& request)
         QMetaObject::invokeMethod(this, [this, generation, stopped] { SearchDone(generation, stopped); },
                                   Qt::QueuedConnection);
     });
+    // The lines are copied here while the workers already search those copied before.
+    for (size_t i = 0; i < Found.size(); ++i) {
+        try {
+            CopyLines(Host, Found[i]);
+        } catch (const std::exception&) {
+            Found[i].Lines = TextLines(); // an editor text that cannot be read is not searched
+        }
+        copied->store(i + 1, std::memory_order_release);
+    }
     StaleTimer->start();
     show();
     raise();
@@ -357,14 +375,12 @@ void FindInFilesPanel::Refresh()
         Start(Last);
 }
 
-void FindInFilesPanel::TakeFile(unsigned generation, size_t index, std::vector<LineMatch> matches,
-                                std::vector<std::string> rooms)
+void FindInFilesPanel::TakeFile(unsigned generation, size_t index, std::vector<LineMatch> matches)
 {
     if (generation != Generation || index >= Found.size())
         return;
     SearchedFile& file = Found[index];
     file.Matches = std::move(matches);
-    file.Rooms = std::move(rooms);
     file.Checked.assign(file.Matches.size(), 1);
     file.Searched = true;
     ++FilesDone;
@@ -446,7 +462,9 @@ void FindInFilesPanel::FillFileItem(QTreeWidgetItem* fileItem)
     if (!at.isValid() || at.toInt() < 0 || size_t(at.toInt()) >= Found.size())
         return;
     const size_t index = size_t(at.toInt());
-    const SearchedFile& file = Found[index];
+    SearchedFile& file = Found[index];
+    if (file.Rooms.size() != file.Matches.size())
+        file.Rooms = RoomsOfMatches(file.Lines, file.Matches);
     QTreeWidgetItem* roomItem = fileItem;
     std::string room;
     bool inRoom = false;

@@ -41,15 +41,18 @@ struct SearchedFile {
     TextLines Lines;
     QPointer<TForm2> Editor; // the editor whose text this is; null: the registry's
     std::vector<LineMatch> Matches;
-    std::vector<std::string> Rooms; // one per match
+    std::vector<std::string> Rooms; // one per match, found when the file's item opens
     std::vector<char> Checked;      // one per match: replaced by "Заменить отмеченные"
     bool Searched = false;
     bool Stale = false; // changed since the search
 };
 
 // The texts of the current project (or of all open projects), in tree order: main file,
-// then modules; an open editor's text where there is one.
-std::vector<SearchedFile> TextsToSearch(MainFrame& host, bool allProjects);
+// then modules; an open editor's text where there is one. Without copy, only what each
+// is (project, name, editor) and not its lines: CopyLines takes them.
+std::vector<SearchedFile> TextsToSearch(MainFrame& host, bool allProjects, bool copy = true);
+// The lines of a file listed by TextsToSearch, copied as they stand now.
+void CopyLines(MainFrame& host, SearchedFile& file);
 
 // "Найти в файлах": the text, the options and where to look.
 class FindInFilesDialog : public QDialog {
@@ -108,8 +111,7 @@ signals:
 
 private:
     void JoinWorker();
-    void TakeFile(unsigned generation, size_t index, std::vector<LineMatch> matches,
-                  std::vector<std::string> rooms);
+    void TakeFile(unsigned generation, size_t index, std::vector<LineMatch> matches);
     void SearchDone(unsigned generation, bool stopped);
     void AddFileItem(size_t index);
     void FillFileItem(QTreeWidgetItem* fileItem);

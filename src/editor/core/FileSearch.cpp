@@ -39,7 +39,9 @@ std::vector<LineMatch> FileSearcher::FindPlain(const TextLines& lines) const
     size_t line = 0;
     for (size_t at = FindText(bytes, Q.Pattern, 0, Q.Options); at != NotFound;
          at = FindText(bytes, Q.Pattern, at + Q.Pattern.size(), Q.Options)) {
-        line = lines.LineAt(at);
+        // The matches come in order: the line is looked for from the last one on.
+        while (line + 1 < lines.size() && lines.LineStart(line + 1) <= at)
+            ++line;
         found.push_back({line, at - lines.LineStart(line), Q.Pattern.size()});
     }
     return found;
