@@ -126,7 +126,6 @@ void ProblemsPanel::Refresh()
     List->resizeColumnToContents(1);
     List->resizeColumnToContents(2);
     Count->setText(projects.empty() ? QString() : QStringLiteral("Проблем: %1").arg(count));
-    setWindowTitle(count ? QStringLiteral("Проблемы (%1)").arg(count) : QStringLiteral("Проблемы"));
 }
 
 void ProblemsPanel::ItemActivated(QTreeWidgetItem* item)

@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 using Sci = QsciScintillaBase;
@@ -45,8 +47,13 @@ bool RoomNavigator::eventFilter(QObject* watched, QEvent* event)
                     const QPoint at = mouse->position().toPoint();
                     const long position = window->SynEdit1->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE,
                                                                          (unsigned long)at.x(), (long)at.y());
+                    // After the component is done with the click: its release would select
+                    // from the caret's new place back to the pointer.
                     if (position >= 0)
-                        GoToRoomAt(*window, position);
+                        QTimer::singleShot(0, this, [this, target = QPointer<TForm2>(window), position] {
+                            if (target)
+                                GoToRoomAt(*target, position);
+                        });
                     break;
                 }
         }

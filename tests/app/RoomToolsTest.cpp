@@ -117,6 +117,16 @@ protected:
         const long start = w->SynEdit1->SendScintilla(Sci::SCI_POSITIONFROMLINE, (unsigned long)line);
         w->SynEdit1->SendScintilla(Sci::SCI_GOTOPOS, (unsigned long)(start + at));
     }
+    // A click with Ctrl at a byte of a line, as the mouse gives it, and the event loop after it.
+    void CtrlClick(TForm2* w, int line, long offset)
+    {
+        const long at = w->SynEdit1->SendScintilla(Sci::SCI_POSITIONFROMLINE, (unsigned long)line) + offset;
+        const QPoint point(int(w->SynEdit1->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, at)),
+                           int(w->SynEdit1->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, at)) + 2);
+        QTest::mousePress(w->SynEdit1->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+        QTest::mouseRelease(w->SynEdit1->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+        Settle();
+    }
     std::vector<std::string> Rows(QTreeWidget* list, int columns)
     {
         std::vector<std::string> rows;
@@ -130,6 +140,16 @@ protected:
     }
 };
 } // namespace
+
+TEST_F(RoomToolsTest, AnOpenedProjectIsIndexedOnTheReadingThreads)
+{
+    // Only the main file, whose editor holds the text that counts, is scanned here.
+    TForm2* main = Front();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(Rooms().Index().LinesScanned(), main->Lines().size());
+    EXPECT_EQ(Rooms().Graph(number).Rooms.size(), 4u);
+    EXPECT_EQ(Rooms().Graph(number).Links.size(), 6u);
+}
 
 TEST_F(RoomToolsTest, ProblemsFollowTheTypingAndTheirSwitchesAreKeptPerProject)
 {
@@ -180,18 +200,18 @@ TEST_F(RoomToolsTest, GoToRoomByKeyAndByCtrlClickAndWalkTheHistory)
     QTest::keyClick(main->SynEdit1, Qt::Key_F12);
     EXPECT_EQ(Where(), "rooms.pua:0");
     Settle(); // the new window's clicks are listened to once the event loop has seen it
-    // A link to a room of the same file, by Ctrl+click on it.
-    TForm2* rooms = Front();
-    const long linkAt = rooms->SynEdit1->SendScintilla(Sci::SCI_POSITIONFROMLINE, 4UL) + 10;
-    const QPoint point(int(rooms->SynEdit1->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, linkAt)),
-                       int(rooms->SynEdit1->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, linkAt)) + 2);
-    QTest::mouseClick(rooms->SynEdit1->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+    // Links clicked with Ctrl: to a room of another file, then of the same one (where the
+    // click's release must not select from the room back to the pointer).
+    CtrlClick(Front(), 4, 10);
     EXPECT_EQ(Where(), "main.pua:0");
+    CtrlClick(Front(), 1, 10);
+    EXPECT_EQ(Where(), "main.pua:4");
+    EXPECT_FALSE(Front()->SynEdit1->hasSelectedText());
 
-    QTest::keyClick(Front()->SynEdit1, Qt::Key_Left, Qt::AltModifier);
-    EXPECT_EQ(Where(), "rooms.pua:4");
-    QTest::keyClick(Front()->SynEdit1, Qt::Key_Left, Qt::AltModifier);
-    EXPECT_EQ(Where(), "main.pua:5");
+    for (const char* back : {"main.pua:1", "rooms.pua:4", "main.pua:5"}) {
+        QTest::keyClick(Front()->SynEdit1, Qt::Key_Left, Qt::AltModifier);
+        EXPECT_EQ(Where(), back);
+    }
     QTest::keyClick(Front()->SynEdit1, Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(Where(), "rooms.pua:4");
 
