@@ -333,6 +333,15 @@ void PrintTable(const CollectingReporter& results)
     else
         t.NotRun("14 1,000,000-line file: Enter at a line end, median", "<= 50 ms");
 
+    if (auto j = t.Get("Journal_UIShare"))
+        t.Check("15 Recovery journal: the UI thread's share of journaling 1 MB of unsaved text",
+                FormatSeconds(j->Seconds) + "  (" + FormatNumber(j->Counters["text_MB"], 2) + " MB; the writer's thread "
+                    + FormatNumber(j->Counters["writer_ms"], 1) + " ms)",
+                "<= 1 ms", j->Seconds <= 0.001);
+    else
+        t.NotRun("15 Recovery journal: the UI thread's share of journaling 1 MB of unsaved text", "<= 1 ms");
+    t.CounterRatio("15 Typing into 100,000 lines, a key with its paint: journal on / off", "Journal_Typing", "on_s",
+                   "off_s", 1.1, "1.1");
     for (const char* which : {"0", "1"}) {
         const std::string label = std::string(which) == "0" ? "a word of the room texts" : "a Lua call of every module";
         t.Ratio("16 Find in files, 200 modules, " + label + ": panel / grep -F -c -r",
