@@ -25,7 +25,7 @@ namespace {
 using Sci = QsciScintillaBase;
 
 // A state folder of the benchmark's own, not the user's.
-const QString& BenchStateFolder()
+QString BenchStateFolder()
 {
     static QTemporaryDir dir;
     static const bool set = [] {

@@ -88,6 +88,8 @@ bool ShowEarlierVersions(MainFrame& host, QTreeWidgetItem* node)
         return false;
     editor->SetLines(lines);
     editor->Modified = true;
-    host.ShowStatus(QStringLiteral("Версия файла \"%1\" от %2 открыта в редакторе").arg(shown, items[chosen.front()]));
+    const QString time = QDateTime::fromMSecsSinceEpoch(versions[size_t(chosen.front())].TimeMs)
+                             .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    host.ShowStatus(QStringLiteral("Версия файла \"%1\" от %2 открыта в редакторе; файл на диске не изменён").arg(shown, time));
     return true;
 }

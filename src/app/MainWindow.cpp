@@ -418,11 +418,12 @@ void TForm1::FormActivate()
         PlaceAtDesignGeometry();
         ShowStatus(QString::fromUtf8(ErrorMessage(e).c_str()));
     }
-    // The texts a run that died left unsaved, offered once the session is back.
-    Guarded([this] { OfferRecovery(*this, Journal->SessionFolder()); });
     FirstActivation = false;
     Activating = false;
     delete Form5.data();
+    // The texts a run that died left unsaved, offered once the session is back (and the
+    // splash, which stays on top, is gone).
+    Guarded([this] { OfferRecovery(*this, Journal->SessionFolder()); });
     if (!StartProject.isEmpty()) // named on the command line, opened over the restored state
         Guarded([this] { OpenStartProject(*this, StartProject); });
 }

@@ -148,7 +148,7 @@ QList<int> QtDialogs::ChooseItems(const QString& caption, const QString& prompt,
     }
     if (!items.isEmpty())
         list->setCurrentRow(0);
-    list->setMinimumWidth(qMin(900, list->sizeHintForColumn(0) + 60));
+    list->setMinimumWidth(qBound(420, list->sizeHintForColumn(0) + 60, 900));
     column->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
