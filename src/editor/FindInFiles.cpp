@@ -51,7 +51,8 @@ QString LineText(size_t line, std::string_view text, size_t column, int& markSta
         ++skip;
     QString shown = Win1251ToQString(std::string(text.substr(skip)));
     shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    const QString prefix = QString::number(line + 1) + QStringLiteral(": ");
+    // Numbered as the editor's margin numbers its lines, from 0.
+    const QString prefix = QString::number(line) + QStringLiteral(": ");
     markStart = int(prefix.size() + (column - skip));
     return prefix + shown;
 }
@@ -211,6 +212,7 @@ FindInFilesPanel::FindInFilesPanel(MainFrame& host, QWidget* parent)
     Progress = new QProgressBar(body);
     Progress->setMaximumWidth(160);
     Progress->setTextVisible(false);
+    Progress->hide(); // shown while a search runs
     StopButton = new QPushButton(QStringLiteral("Остановить"), body);
     RefreshButton = new QPushButton(QStringLiteral("Обновить"), body);
     top->addWidget(Status, 1);
@@ -315,6 +317,7 @@ bool FindInFilesPanel::Start(const FindInFilesRequest& request)
     ++Generation;
     Progress->setRange(0, int(Found.size()));
     Progress->setValue(0);
+    Progress->show();
     Status->setText(QStringLiteral("Поиск…"));
     Done = false;
     UpdateButtons();
@@ -409,7 +412,7 @@ void FindInFilesPanel::SearchDone(unsigned generation, bool stopped)
     if (Worker.joinable())
         Worker.join();
     Done = true;
-    Progress->setValue(Progress->maximum());
+    Progress->hide();
     Status->setText((stopped ? QStringLiteral("Поиск остановлен. ") : QString()) + Summary());
     UpdateButtons();
     emit Finished();

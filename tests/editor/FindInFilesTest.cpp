@@ -83,14 +83,14 @@ TEST_F(FindInFilesTest, FindsInTheTextsAsTheyStandAndListsThemByProjectFileAndRo
     EXPECT_EQ(Panel.MatchCount(), 5u);
     EXPECT_EQ(Tree(), "Остров\n"
                       "  a.pua (3)\n"
-                      "    1: Ключ у входа\n"
+                      "    0: Ключ у входа\n"
                       "    зал\n"
-                      "      3: ключ, ключ\n"
-                      "      3: ключ, ключ\n"
+                      "      2: ключ, ключ\n"
+                      "      2: ключ, ключ\n"
                       "  b.pua (2)\n"
                       "    погреб\n"
-                      "      2: goto_room(\"зал\") -- ключ\n"
-                      "      3: ещё ключ\n");
+                      "      1: goto_room(\"зал\") -- ключ\n"
+                      "      2: ещё ключ\n");
 
     ASSERT_TRUE(Search("ключ", false, false, true));
     EXPECT_EQ(Panel.MatchCount(), 6u); // and the other project's
@@ -131,7 +131,7 @@ TEST_F(FindInFilesTest, ReplaceInEveryFileIsOneUndoStepOfEachEditorAndUndoRestor
         before.push_back(QStringToWin1251(e->SynEdit1->text()));
     ASSERT_TRUE(Search("(к)люч", true));
     Panel.ReplaceWith->setText(QStringLiteral("[\\1лад]"));
-    EXPECT_EQ(MatchItems()[0]->text(1), QStringLiteral("1: [Клад] у входа")); // the preview
+    EXPECT_EQ(MatchItems()[0]->text(1), QStringLiteral("0: [Клад] у входа")); // the preview
     EXPECT_EQ(Panel.Replace(true), 4);
     EXPECT_EQ(editors[0]->Lines(), W1251Lines({"[Клад] у входа", ":зал", "[клад], [клад]", ":двор", "нет"}));
     EXPECT_TRUE(editors[0]->Modified);
@@ -194,7 +194,7 @@ TEST_F(FindInFilesTest, AFileBeyondTheFirstFewShowsItsMatchesWhenOpenedAndIsRepl
     EXPECT_EQ(f->childCount(), 0);
     f->setExpanded(true);
     ASSERT_EQ(f->childCount(), 1);
-    EXPECT_EQ(f->child(0)->text(0), QStringLiteral("1: ключ"));
+    EXPECT_EQ(f->child(0)->text(0), QStringLiteral("0: ключ"));
     f->setExpanded(false);
 
     projectItem->child(2)->setExpanded(true);
