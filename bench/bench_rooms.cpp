@@ -75,7 +75,7 @@ void RoomIndex_Build(benchmark::State& state)
         state.SetIterationTime(TimeOf([&] {
             RoomIndex index;
             for (size_t m = 0; m < texts.size(); ++m)
-                index.SetFile(1, "module" + std::to_string(m) + ".pua", m == 0, texts[m],
+                index.SetFileFacts(1, "module" + std::to_string(m) + ".pua", m == 0, texts[m],
                               scannedAhead ? std::move(facts[m]) : FileFacts());
             rooms = RoomCount(index);
         }));

@@ -207,7 +207,7 @@ void ProjectRooms::Sync()
                 continue;
             FileFacts facts;
             TakeScannedAhead(text.Lines, Rooms.Patterns(), facts);
-            Rooms.SetFile(p.Number, text.Name, isMain, text.Lines, std::move(facts));
+            Rooms.SetFileFacts(p.Number, text.Name, isMain, text.Lines, std::move(facts));
             TakenStamps[key] = text.Lines.Stamp();
         }
     }
@@ -250,8 +250,23 @@ void ProjectRooms::SetPatterns(const LinkPatterns& patterns)
 {
     WriteLinkPatterns(patterns);
     SetScanAheadPatterns(patterns);
-    Rooms.SetPatterns(patterns);
+    // The registry's texts are not held here: they are taken again.
+    for (const auto& key : Rooms.SetPatterns(patterns))
+        TakenStamps.erase(key);
+    Sync();
     NoteChange();
+}
+
+std::string ProjectRooms::LineText(int project, const std::string& file, int line)
+{
+    const TextLines* lines = Index().LinesOf(project, file);
+    if (!lines) {
+        const int t = Host.Reg().IndexOfText(file, project);
+        lines = t < 0 ? nullptr : &Host.Reg().Texts[size_t(t)].Lines;
+    }
+    if (!lines || line < 0 || size_t(line) >= lines->size())
+        return std::string();
+    return std::string((*lines)[size_t(line)]);
 }
 
 QString ProjectRooms::ProjectFileOf(int project) const

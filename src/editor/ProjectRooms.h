@@ -37,6 +37,9 @@ public:
     RoomChecks Checks(int project) const;
     void SetChecks(int project, const RoomChecks& checks);
 
+    // A line of a file as indexed: the editor's, or the registry's text.
+    std::string LineText(int project, const std::string& file, int line);
+
     // The editor of a text of that project, if one is open; its text is the one indexed.
     TForm2* EditorOf(int project, const std::string& name) const;
 

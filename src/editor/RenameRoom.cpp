@@ -80,7 +80,7 @@ bool RenameRoomAtCaret(MainFrame& host, ProjectRooms& rooms)
         return false;
     QString list;
     for (const RenameEdit& e : edits) {
-        const std::string line(( *index.LinesOf(project, e.File))[size_t(e.Line)]);
+        const std::string line = rooms.LineText(project, e.File, e.Line);
         list += QStringLiteral("%1, строка %2: %3\n")
                     .arg(Win1251ToQString(e.File))
                     .arg(e.Line)

@@ -58,17 +58,14 @@ void RoomLinksPanel::Refresh()
     const RoomGraph& graph = Rooms.Graph(Project);
     const std::vector<int> links = graph.LinksTo(Room);
     setWindowTitle(QStringLiteral("Ссылки на комнату \"%1\" (%2)").arg(Win1251ToQString(Room)).arg(links.size()));
-    const RoomIndex& index = Rooms.Index();
     QList<QTreeWidgetItem*> rows;
     for (int k : links) {
         const RoomGraph::Link& link = graph.Links[size_t(k)];
         const std::string& file = graph.Files[size_t(link.File)].Name;
-        const TextLines* lines = index.LinesOf(Project, file);
         auto* row = new QTreeWidgetItem;
         row->setText(0, Win1251ToQString(file));
         row->setText(1, QString::number(link.Line));
-        if (lines && size_t(link.Line) < lines->size())
-            row->setText(2, Win1251ToQString(std::string((*lines)[size_t(link.Line)])).trimmed());
+        row->setText(2, Win1251ToQString(Rooms.LineText(Project, file, link.Line)).trimmed());
         row->setData(0, PlaceRole, QVariantList{Project, Win1251ToQString(file), link.Line, link.Column});
         rows << row;
     }

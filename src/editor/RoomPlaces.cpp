@@ -82,11 +82,11 @@ bool RoomNameAt(ProjectRooms& rooms, const RoomPlace& place, std::string& name)
     if (!facts || place.Line < 0 || size_t(place.Line) >= facts->size())
         return false;
     const LineFacts& line = (*facts)[size_t(place.Line)];
-    if (line.IsRoom) {
-        name = line.Room;
+    if (line.IsRoom()) {
+        name = line.Room();
         return true;
     }
-    for (const LinkAt& link : line.Links)
+    for (const LinkAt& link : line.Links())
         if (place.Column >= link.Column && place.Column <= link.Column + int(link.Target.size())) {
             name = link.Target;
             return true;

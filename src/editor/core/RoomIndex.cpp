@@ -17,38 +17,63 @@ const RoomIndex::File* RoomIndex::Find(int project, const std::string& name) con
     return found == Files.end() ? nullptr : &found->second;
 }
 
-void RoomIndex::SetPatterns(const LinkPatterns& patterns)
+std::vector<std::pair<int, std::string>> RoomIndex::SetPatterns(const LinkPatterns& patterns)
 {
+    std::vector<std::pair<int, std::string>> without;
     if (patterns == Forms)
-        return;
+        return without;
     Forms = patterns;
     for (auto& [key, file] : Files) {
+        if (!file.KeepsLines) {
+            without.push_back(key);
+            continue;
+        }
         file.Facts = ScanRoomFile(file.Lines, Forms);
         Scanned += file.Lines.size();
     }
     ++Changes;
+    return without;
 }
 
-void RoomIndex::SetFile(int project, const std::string& name, bool isMain, TextLines lines, FileFacts facts)
+RoomIndex::File& RoomIndex::Enter(int project, const std::string& name, bool isMain)
 {
     File& file = Files[Key(project, name)];
     if (file.Order == 0)
         file.Order = ++NextOrder;
     file.IsMain = isMain;
+    ++Changes;
+    return file;
+}
+
+void RoomIndex::SetFile(int project, const std::string& name, bool isMain, TextLines lines, FileFacts facts)
+{
+    File& file = Enter(project, name, isMain);
     if (facts.size() != lines.size()) {
         facts = ScanRoomFile(lines, Forms);
         Scanned += lines.size();
     }
+    file.KeepsLines = true;
     file.Lines = std::move(lines);
     file.Facts = std::move(facts);
-    ++Changes;
+}
+
+void RoomIndex::SetFileFacts(int project, const std::string& name, bool isMain, const TextLines& lines, FileFacts facts)
+{
+    File& file = Enter(project, name, isMain);
+    if (facts.size() != lines.size()) {
+        facts = ScanRoomFile(lines, Forms);
+        Scanned += lines.size();
+    }
+    file.KeepsLines = false;
+    file.Lines = TextLines();
+    file.Facts = std::move(facts);
 }
 
 void RoomIndex::ReplaceLines(int project, const std::string& name, size_t first, size_t removed,
                              const std::vector<std::string>& added)
 {
     File* file = Find(project, name);
-    if (!file || first > file->Lines.size() || removed > file->Lines.size() - first)
+    if (!file || !file->KeepsLines || first > file->Lines.size() || removed > file->Lines.size() - first)
         throw std::out_of_range("RoomIndex::ReplaceLines: no such lines");
     const size_t oldCount = file->Lines.size();
     // The state the first line after the change started in, before it.
@@ -106,7 +131,7 @@ bool RoomIndex::HasFile(int project, const std::string& name) const
 const TextLines* RoomIndex::LinesOf(int project, const std::string& name) const
 {
     const File* file = Find(project, name);
-    return file ? &file->Lines : nullptr;
+    return file && file->KeepsLines ? &file->Lines : nullptr;
 }
 
 const FileFacts* RoomIndex::FactsOf(int project, const std::string& name) const
@@ -148,23 +173,23 @@ RoomGraph RoomIndex::Graph(int project) const
         int room = -1;
         for (size_t line = 0; line < file.Facts.size(); ++line) {
             const LineFacts& facts = file.Facts[line];
-            if (facts.IsRoom) {
+            if (facts.IsRoom()) {
                 room = int(graph.Rooms.size());
                 RoomGraph::Room r;
                 r.File = f;
                 r.Line = int(line);
-                r.Name = facts.Room;
+                r.Name = facts.Room();
                 r.FirstLink = int(graph.Links.size());
                 graph.Rooms.push_back(std::move(r));
                 if (graph.StartRoom < 0 && file.IsMain)
                     graph.StartRoom = room;
                 continue;
             }
-            if (!facts.Function.empty())
-                graph.Functions.push_back({f, int(line), facts.Function});
+            if (!facts.Function().empty())
+                graph.Functions.push_back({f, int(line), facts.Function()});
             if (room >= 0)
                 graph.Rooms[size_t(room)].ProseWords += facts.ProseWords;
-            for (const LinkAt& link : facts.Links) {
+            for (const LinkAt& link : facts.Links()) {
                 graph.Links.push_back({f, int(line), link.Column, link.Target, room});
                 if (room >= 0)
                     ++graph.Rooms[size_t(room)].LinkCount;

@@ -20,14 +20,11 @@ std::vector<RenameEdit> RoomRenameEdits(const RoomIndex& index, int project, con
     std::vector<RenameEdit> edits;
     for (const std::string& name : index.FilesOf(project)) {
         const FileFacts& facts = *index.FactsOf(project, name);
-        const TextLines& lines = *index.LinesOf(project, name);
         for (size_t k = 0; k < facts.size(); ++k) {
             const LineFacts& line = facts[k];
-            if (line.IsRoom && line.Room == oldName) {
-                const size_t colon = lines[k].find(':');
-                edits.push_back({name, int(k), int(colon + 1), int(oldName.size()), true});
-            }
-            for (const LinkAt& link : line.Links)
+            if (line.IsRoom() && line.Room() == oldName)
+                edits.push_back({name, int(k), line.LabelColumn(), int(oldName.size()), true});
+            for (const LinkAt& link : line.Links())
                 if (link.Target == oldName)
                     edits.push_back({name, int(k), link.Column, int(oldName.size()), false});
         }

@@ -290,6 +290,42 @@ std::string FunctionCaption(std::string_view line, size_t begin)
 }
 } // namespace
 
+const LineLandmarks& LineFacts::None()
+{
+    static const LineLandmarks none;
+    return none;
+}
+
+LineLandmarks& LineFacts::Landmarks()
+{
+    if (!More)
+        More = std::make_unique<LineLandmarks>();
+    return *More;
+}
+
+LineFacts::LineFacts(const LineFacts& other)
+    : EndState(other.EndState), ProseWords(other.ProseWords),
+      More(other.More ? std::make_unique<LineLandmarks>(*other.More) : nullptr)
+{
+}
+
+LineFacts& LineFacts::operator=(const LineFacts& other)
+{
+    if (this != &other) {
+        EndState = other.EndState;
+        ProseWords = other.ProseWords;
+        More = other.More ? std::make_unique<LineLandmarks>(*other.More) : nullptr;
+    }
+    return *this;
+}
+
+bool operator==(const LineFacts& a, const LineFacts& b)
+{
+    if (a.EndState != b.EndState || a.ProseWords != b.ProseWords || bool(a.More) != bool(b.More))
+        return false;
+    return !a.More || *a.More == *b.More;
+}
+
 std::string TrimmedName(std::string_view name)
 {
     size_t b = 0, e = name.size();
@@ -314,17 +350,24 @@ LineFacts ScanRoomLine(std::string_view line, int startState, const LinkPatterns
         --e;
     if (b < e && line[b] == ':') {
         // A label is a room's name and nothing else: no links, no prose.
-        facts.IsRoom = true;
-        facts.Room.assign(line.data() + b + 1, e - b - 1);
+        LineLandmarks& label = facts.Landmarks();
+        label.IsRoom = true;
+        label.LabelColumn = int(b + 1);
+        label.Name.assign(line.data() + b + 1, e - b - 1);
         facts.EndState = state;
         return facts;
     }
     if (b < e)
-        facts.Function = FunctionCaption(line, b);
+        if (std::string function = FunctionCaption(line, b); !function.empty())
+            facts.Landmarks().Name = std::move(function);
     state = (HtmlPass(line, startState & ~RoomScanState::BlockMask, comments, facts.ProseWords)
              & ~RoomScanState::BlockMask)
         | block;
-    FindLinks(line, comments, patterns, facts.Links);
+    thread_local std::vector<LinkAt> links;
+    links.clear();
+    FindLinks(line, comments, patterns, links);
+    if (!links.empty())
+        facts.Landmarks().Links = links;
     facts.EndState = state;
     return facts;
 }

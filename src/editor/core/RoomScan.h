@@ -8,6 +8,7 @@
 #include "editor/core/LinkPatterns.h"
 #include "text/TextLines.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,18 +30,44 @@ struct LinkAt {
     friend bool operator==(const LinkAt& a, const LinkAt& b) { return a.Column == b.Column && a.Target == b.Target; }
 };
 
-struct LineFacts {
-    int EndState = 0;
+// What few lines hold: a label, a definition, links. Kept apart, so that the many lines
+// holding none of them cost a state and a word count only.
+struct LineLandmarks {
     bool IsRoom = false;
-    std::string Room;     // the room's name (everything after the colon, as the outline has it)
-    std::string Function; // a function definition's signature, as the outline shows it; empty: none
+    int LabelColumn = 0; // a label's name: the byte after its colon
+    // A room's name (everything after the colon, as the outline has it), or a function
+    // definition's signature as the outline shows it; a line is never both.
+    std::string Name;
     std::vector<LinkAt> Links;
-    int ProseWords = 0;   // words outside tags, comments and code
-    friend bool operator==(const LineFacts& a, const LineFacts& b)
+    friend bool operator==(const LineLandmarks& a, const LineLandmarks& b)
     {
-        return a.EndState == b.EndState && a.IsRoom == b.IsRoom && a.Room == b.Room && a.Function == b.Function
-            && a.Links == b.Links && a.ProseWords == b.ProseWords;
+        return a.IsRoom == b.IsRoom && a.LabelColumn == b.LabelColumn && a.Name == b.Name && a.Links == b.Links;
     }
+};
+
+class LineFacts {
+public:
+    int EndState = 0;
+    int ProseWords = 0; // words outside tags, comments and code
+
+    bool IsRoom() const { return More && More->IsRoom; }
+    const std::string& Room() const { return More && More->IsRoom ? More->Name : None().Name; }
+    const std::string& Function() const { return More && !More->IsRoom ? More->Name : None().Name; }
+    const std::vector<LinkAt>& Links() const { return More ? More->Links : None().Links; }
+    int LabelColumn() const { return More ? More->LabelColumn : 0; }
+    // Made on first use.
+    LineLandmarks& Landmarks();
+
+    LineFacts() = default;
+    LineFacts(const LineFacts& other);
+    LineFacts& operator=(const LineFacts& other);
+    LineFacts(LineFacts&&) noexcept = default;
+    LineFacts& operator=(LineFacts&&) noexcept = default;
+    friend bool operator==(const LineFacts& a, const LineFacts& b);
+
+private:
+    static const LineLandmarks& None();
+    std::unique_ptr<LineLandmarks> More;
 };
 
 using FileFacts = std::vector<LineFacts>;
