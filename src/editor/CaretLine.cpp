@@ -8,16 +8,26 @@ const QColor kBackground(255, 255, 0); // yellow
 const QColor kText(0, 0, 128);         // navy
 }
 
-CaretLine::CaretLine(QsciScintilla* editor) : QObject(editor), Editor(editor)
+CaretLine::CaretLine(QsciScintilla* editor) : EditorFeature(editor)
 {
     Editor->setCaretLineVisible(true);
     Editor->setCaretLineBackgroundColor(kBackground);
     Editor->SendScintilla(Sci::SCI_SETCARETLINEVISIBLEALWAYS, (unsigned long)1);
     Editor->SendScintilla(Sci::SCI_INDICSETSTYLE, Indicator, long(Sci::INDIC_TEXTFORE));
     Editor->SendScintilla(Sci::SCI_INDICSETFORE, Indicator, kText);
-    connect(Editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Refresh(); });
-    connect(Editor, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { Refresh(); });
     Refresh();
+}
+
+void CaretLine::Switched(bool on)
+{
+    Editor->setCaretLineVisible(on);
+    Line = -1; // the indicator is filled again, or cleared, whatever line it was on
+    if (on) {
+        Refresh();
+        return;
+    }
+    Editor->SendScintilla(Sci::SCI_SETINDICATORCURRENT, Indicator);
+    Editor->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0UL, Editor->SendScintilla(Sci::SCI_GETLENGTH));
 }
 
 void CaretLine::Refresh()

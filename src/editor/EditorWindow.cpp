@@ -5,6 +5,7 @@
 #include "host/MainFrame.h"
 #include "editor/EditorLinesInStep.h"
 #include "editor/EditorSettings.h"
+#include "editor/KeywordRestyle.h"
 #include "editor/ScriptHighlighter.h"
 #include "host/TreeIcons.h"
 #include "editor/Win1251Guard.h"
@@ -104,11 +105,8 @@ TForm2::TForm2(MainFrame& host, QWidget* parent) : QMdiSubWindow(parent), HostRe
     SynEdit1->setLexer(Highlighter);
     ApplyEditorSettings(*SynEdit1);
     AttachEditorFeatures(*SynEdit1);
+    new KeywordRestyle(SynEdit1, Highlighter);
     connect(SynEdit1, &QsciScintilla::textChanged, this, &TForm2::SynEdit1Change);
-    // Room and function names come and go in the shared keyword list: what is on screen
-    // is restyled when the list changed since this editor last looked.
-    connect(SynEdit1, &QsciScintillaBase::SCN_UPDATEUI, this,
-            [this](int) { Highlighter->RestyleIfKeywordsChanged(); });
     // Navigation: the refresh on Enter in the editor, the search box, the navigation list.
     // Only the user's picking of an entry jumps, not the list's own changes.
     SynEdit1->installEventFilter(this);

@@ -3,9 +3,9 @@
 #include <QKeyEvent>
 #include <Qsci/qsciscintilla.h>
 
-HelpKeys::HelpKeys(QsciScintilla* editor) : QObject(editor)
+HelpKeys::HelpKeys(QsciScintilla* editor) : EditorFeature(editor)
 {
-    editor->installEventFilter(this);
+    Editor->installEventFilter(this);
 }
 
 bool HelpKeys::IsContextHelp(const QKeyEvent* e)
@@ -20,7 +20,7 @@ bool HelpKeys::IsHelp(const QKeyEvent* e)
 
 bool HelpKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && IsEnabled()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (IsHelp(key) || IsContextHelp(key)) {
             key->accept(); // taken by the editor: no shortcut of the window fires

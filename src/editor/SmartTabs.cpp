@@ -12,7 +12,7 @@ bool IsBlank(char c)
 }
 } // namespace
 
-SmartTabs::SmartTabs(QsciScintilla* editor) : QObject(editor), Editor(editor)
+SmartTabs::SmartTabs(QsciScintilla* editor) : EditorFeature(editor)
 {
     Editor->installEventFilter(this);
 }
@@ -64,7 +64,7 @@ int SmartTabs::WordStartAbove(int line, int column, bool forward) const
 
 bool SmartTabs::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != Editor || event->type() != QEvent::KeyPress)
+    if (watched != Editor || event->type() != QEvent::KeyPress || !IsEnabled())
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() != Qt::NoModifier || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backspace))

@@ -3,12 +3,10 @@
 // to the next word start of the nearest non-blank line above, Backspace back to the
 // previous one. Where the line above has no such word start, the keys do what they
 // always do (the next tab stop; unindent). A selection over several lines is indented
-// as a block as usual.
-#include <QObject>
+// as a block as usual. Off, the keys do what they always do.
+#include "editor/EditorFeature.h"
 
-class QsciScintilla;
-
-class SmartTabs : public QObject {
+class SmartTabs : public EditorFeature {
     Q_OBJECT
 public:
     explicit SmartTabs(QsciScintilla* editor);
@@ -24,5 +22,4 @@ private:
     // The caret's line and column when only blanks lie before the caret and nothing is
     // selected; false otherwise.
     bool CaretInLeadingBlanks(int& line, int& column) const;
-    QsciScintilla* Editor;
 };

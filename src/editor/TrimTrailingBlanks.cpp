@@ -14,16 +14,15 @@ bool TrimTrailingBlanks::Marked(int line) const
     return Editor->SendScintilla(Sci::SCI_MARKERGET, (unsigned long)line) & (1L << kMarker);
 }
 
-TrimTrailingBlanks::TrimTrailingBlanks(QsciScintilla* editor) : QObject(editor), Editor(editor)
+TrimTrailingBlanks::TrimTrailingBlanks(QsciScintilla* editor) : EditorFeature(editor)
 {
     Editor->SendScintilla(Sci::SCI_MARKERDEFINE, kMarker, long(Sci::SC_MARK_EMPTY));
-    connect(Editor, &QsciScintillaBase::SCN_CHARADDED, this, &TrimTrailingBlanks::CharAdded);
-    connect(Editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { CaretMoved(); });
-    connect(Editor, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { CaretMoved(); });
-    connect(Editor, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int, int, int, int, int, int, int) {
-                Modified(position, type);
-            });
+}
+
+void TrimTrailingBlanks::Switched(bool)
+{
+    Forget();
+    Stale = false;
 }
 
 void TrimTrailingBlanks::Forget()

@@ -10,7 +10,13 @@ const QColor kSilver(192, 192, 192);
 }
 
 WrapAtEdge::WrapAtEdge(QsciScintilla* editor, int column)
-    : QObject(editor), Editor(editor), Column(column)
+    : EditorFeature(editor), Column(column)
+{
+    Apply();
+    Editor->viewport()->installEventFilter(this);
+}
+
+void WrapAtEdge::Apply()
 {
     Editor->setEdgeMode(QsciScintilla::EdgeLine);
     Editor->setEdgeColumn(Column);
@@ -21,17 +27,25 @@ WrapAtEdge::WrapAtEdge(QsciScintilla* editor, int column)
     // the square of its lines. Layouts of the lines on screen are all it needs.
     Editor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, (unsigned long)Sci::SC_CACHE_PAGE);
     Editor->setWrapVisualFlags(QsciScintilla::WrapFlagNone, QsciScintilla::WrapFlagNone);
-    Editor->viewport()->installEventFilter(this);
-    // Margins change width (more line number digits, fold margin) and fonts change.
-    connect(Editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Refresh(); });
-    connect(Editor, &QsciScintilla::linesChanged, this, &WrapAtEdge::Refresh);
     Refresh();
+}
+
+void WrapAtEdge::Switched(bool on)
+{
+    RightMargin = -1;
+    if (on) {
+        Apply();
+        return;
+    }
+    Editor->setEdgeMode(QsciScintilla::EdgeNone);
+    Editor->setWrapMode(QsciScintilla::WrapNone);
+    Editor->SendScintilla(Sci::SCI_SETMARGINRIGHT, 0UL, 0L);
 }
 
 bool WrapAtEdge::eventFilter(QObject* watched, QEvent* event)
 {
     // The type first: while the editor is destroyed its viewport still sends events here.
-    if (event->type() == QEvent::Resize && watched == Editor->viewport())
+    if (event->type() == QEvent::Resize && watched == Editor->viewport() && IsEnabled())
         Refresh();
     return QObject::eventFilter(watched, event);
 }

@@ -2,11 +2,9 @@
 // A solid silver edge line at column 80 and word wrap at that column. Scintilla wraps at
 // the width of its text area, so a right margin keeps the text area 80 columns wide; in a
 // window narrower than that, lines wrap at the window's edge so that nothing is hidden.
-#include <QObject>
+#include "editor/EditorFeature.h"
 
-class QsciScintilla;
-
-class WrapAtEdge : public QObject {
+class WrapAtEdge : public EditorFeature {
     Q_OBJECT
 public:
     explicit WrapAtEdge(QsciScintilla* editor, int column = 80);
@@ -16,9 +14,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Margins change width (more line number digits, fold margin) and fonts change.
+    void Updated(int) override { Refresh(); }
+    void LinesChanged() override { Refresh(); }
+    // Off: no edge line, no wrapping, no right margin.
+    void Switched(bool on) override;
 
 private:
-    QsciScintilla* Editor;
+    void Apply();
+
     int Column;
     long RightMargin = -1;
 };

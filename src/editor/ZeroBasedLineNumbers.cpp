@@ -24,26 +24,33 @@ QFont ZeroBasedLineNumbers::GutterFont(const QWidget* editor)
 }
 
 ZeroBasedLineNumbers::ZeroBasedLineNumbers(QsciScintilla* editor, int margin)
-    : QObject(editor), Editor(editor), Viewport(editor->viewport()), Margin(margin)
+    : EditorFeature(editor), Viewport(editor->viewport()), Margin(margin)
 {
     Editor->setMarginType(Margin, QsciScintilla::TextMarginRightJustified);
     Editor->setMarginsFont(GutterFont(Editor));
     Editor->setMarginSensitivity(Margin, false);
-    connect(Editor, &QsciScintilla::linesChanged, this, &ZeroBasedLineNumbers::Refresh);
-    connect(Editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Refresh(); });
-    // Unfolding and collapsing bring other lines on screen without any other notice;
-    // after a paint nothing is left to write, so this settles at once.
-    connect(Editor, &QsciScintillaBase::SCN_PAINTED, this, &ZeroBasedLineNumbers::Refresh);
-    connect(Editor->verticalScrollBar(), &QScrollBar::valueChanged, this, &ZeroBasedLineNumbers::Refresh);
+    connect(Editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (IsEnabled())
+            Refresh();
+    });
     Viewport->installEventFilter(this);
     Refresh();
 }
 
 bool ZeroBasedLineNumbers::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Viewport && event->type() == QEvent::Resize)
+    if (watched == Viewport && event->type() == QEvent::Resize && IsEnabled())
         Refresh();
     return QObject::eventFilter(watched, event);
+}
+
+void ZeroBasedLineNumbers::Switched(bool on)
+{
+    Digits = 0; // the width is set again when the gutter comes back
+    if (on)
+        Refresh();
+    else
+        Editor->setMarginWidth(Margin, 0);
 }
 
 QString ZeroBasedLineNumbers::ShownText(int line) const

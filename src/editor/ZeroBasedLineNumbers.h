@@ -2,11 +2,9 @@
 // Line numbers in the gutter that number the first line 0. Scintilla's number margin
 // counts from 1, so the gutter is a right-aligned text margin whose texts are set for the
 // lines on screen only: long files cost nothing until their lines are shown.
-#include <QObject>
+#include "editor/EditorFeature.h"
 
-class QsciScintilla;
-
-class ZeroBasedLineNumbers : public QObject {
+class ZeroBasedLineNumbers : public EditorFeature {
     Q_OBJECT
 public:
     // Uses margin 0 of the editor and lives as long as the editor.
@@ -23,9 +21,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void Updated(int) override { Refresh(); }
+    void LinesChanged() override { Refresh(); }
+    // Unfolding and collapsing bring other lines on screen without any other notice;
+    // after a paint nothing is left to write, so this settles at once.
+    void Painted() override { Refresh(); }
+    // Off: no gutter; on: numbered again.
+    void Switched(bool on) override;
 
 private:
-    QsciScintilla* Editor;
     // Compared without asking the editor: the viewport still sends events while the
     // editor around it is being destroyed.
     QObject* Viewport;

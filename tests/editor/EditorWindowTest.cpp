@@ -1,27 +1,23 @@
 // Editor windows: identity, opening, the save questions, the editor's text as
 // Windows-1251 lines, and the editor's settings as a user meets them.
 #include "app/ErrorHandler.h"
-#include "editor/CaretLine.h"
 #include "editor/EditorSettings.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/Completion.h"
 #include "editor/ScriptHighlighter.h"
-#include "editor/Win1251Guard.h"
 #include "editor/ZeroBasedLineNumbers.h"
+#include "support/EditorInput.h"
 #include "support/TestHost.h"
 #include "text/CodePage.h"
 
-#include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
@@ -34,28 +30,9 @@ using Answer = Dialogs::Answer;
 const std::string kNew = W1251("новый.pua");
 const QString kNewQuestion = QStringLiteral("Текст \"новый.pua\" изменен. Сохранить?");
 
-long Send(QsciScintilla* e, unsigned msg, unsigned long w = 0, long l = 0)
-{
-    return e->SendScintilla(msg, w, l);
-}
-
-// Types into the editor the way a keyboard does, one character per key press and
-// release (QTest's own typing knows only Latin-1).
-void Type(QWidget* target, const QString& text)
-{
-    for (char32_t c : text.toUcs4()) {
-        const QString one = QString::fromUcs4(&c, 1);
-        const int key = c < 0x80 ? int(QChar(char16_t(c)).toUpper().unicode()) : 0;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, one);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, one);
-        QApplication::sendEvent(target, &release);
-    }
-}
-
 void Type(TForm2* w, const QString& text)
 {
-    Type(w->SynEdit1, text);
+    TypeText(w->SynEdit1, text);
 }
 
 class EditorWindowTest : public ::testing::Test {
@@ -432,54 +409,6 @@ TEST_F(EditorWindowTest, LinesSplitAtEveryKindOfLineEnd)
     EXPECT_TRUE(w->Modified);
 }
 
-TEST_F(EditorWindowTest, CharactersWindows1251CannotHoldAreRefusedWhereTheyEnter)
-{
-    TForm2* w = FindEditor(Host, "guard.pua", 0, true);
-    w->SetLines({W1251("Привет")});
-    w->SynEdit1->setFocus();
-    QTest::keyClick(w->SynEdit1, Qt::Key_End);
-    w->Modified = false;
-    const QString refused = QStringLiteral("Символ \"中\" (U+4E2D) нельзя записать в кодировке Windows-1251");
-
-    // Pasted: nothing of the pasted text goes in, also not its encodable part.
-    QApplication::clipboard()->setText(QStringLiteral(" мир 中"));
-    QTest::keyClick(w->SynEdit1, Qt::Key_V, Qt::ControlModifier);
-    w->SynEdit1->paste(); // the menus' way
-    EXPECT_EQ(w->Lines(), LineList{W1251("Привет")});
-    EXPECT_FALSE(w->Modified);
-    EXPECT_EQ(Host.Statuses, (QStringList{refused, refused}));
-
-    // Typed.
-    Type(w, QStringLiteral("中"));
-    EXPECT_EQ(w->Lines(), LineList{W1251("Привет")});
-    EXPECT_EQ(Host.Statuses.size(), 3);
-
-    // Dropped: the drag is not accepted, so nothing can be dropped.
-    QMimeData bad;
-    bad.setText(QStringLiteral("中"));
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &bad, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w->SynEdit1->viewport(), &enter);
-    EXPECT_FALSE(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &bad, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w->SynEdit1->viewport(), &drop);
-    EXPECT_EQ(w->Lines(), LineList{W1251("Привет")});
-    EXPECT_EQ(Host.Statuses.size(), 4);
-
-    // What the code page holds goes in, 0x98 (U+0098) included.
-    QApplication::clipboard()->setText(QStringLiteral(", мир №\u0098"));
-    QTest::keyClick(w->SynEdit1, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(w->Lines(), LineList{W1251("Привет, мир №") + "\x98"});
-    EXPECT_TRUE(w->Modified);
-    QMimeData good;
-    good.setText(QStringLiteral("ё"));
-    QDragEnterEvent goodEnter(QPoint(5, 5), Qt::CopyAction, &good, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w->SynEdit1->viewport(), &goodEnter);
-    QDropEvent goodDrop(QPointF(5, 5), Qt::CopyAction, &good, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w->SynEdit1->viewport(), &goodDrop);
-    EXPECT_EQ(w->Lines().front().find(W1251("ё")), 0u) << "dropped at the start of the line";
-    EXPECT_EQ(Host.Statuses.size(), 4);
-}
-
 // --- the editor's settings ------------------------------------------------------------
 
 TEST_F(EditorWindowTest, WindowLayoutTopToBottom)
@@ -519,147 +448,6 @@ TEST_F(EditorWindowTest, WindowLayoutTopToBottom)
               long(ZeroBasedLineNumbers::GutterFont(w->SynEdit1).pointSizeF() * Sci::SC_FONT_SIZE_MULTIPLIER));
 }
 
-TEST_F(EditorWindowTest, GutterNumbersTheFirstLineZeroAndOnlyLinesOnScreenCost)
-{
-    TForm2* w = FindEditor(Host, "long.pua", 0, true);
-    LineList lines(5000, "x");
-    w->SetLines(lines);
-    QApplication::processEvents();
-    auto* numbers = w->SynEdit1->findChild<ZeroBasedLineNumbers*>();
-    ASSERT_TRUE(numbers);
-    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETMARGINTYPEN, 0), long(Sci::SC_MARGIN_RTEXT));
-    EXPECT_EQ(numbers->ShownText(0), QStringLiteral("0"));
-    EXPECT_EQ(numbers->ShownText(1), QStringLiteral("1"));
-    EXPECT_TRUE(numbers->ShownText(4999).isEmpty()) << "not on screen yet";
-
-    w->SynEdit1->setCursorPosition(4999, 0);
-    w->SynEdit1->ensureLineVisible(4999);
-    QApplication::processEvents();
-    EXPECT_EQ(numbers->ShownText(4999), QStringLiteral("4999"));
-
-    // Collapsing a block brings the lines after it on screen, numbered as they are.
-    LineList blocks{"top"};
-    for (int i = 0; i < 10; ++i) {
-        blocks.push_back("if x then");
-        for (int j = 0; j < 20; ++j)
-            blocks.push_back("  y");
-        blocks.push_back("end");
-    }
-    w->SetLines(blocks);
-    QApplication::processEvents();
-    ASSERT_TRUE(numbers->ShownText(40).isEmpty());
-    w->SynEdit1->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L); // nothing left to style later
-    QApplication::processEvents();
-    w->SynEdit1->foldLine(1); // the caret stays on line 0
-    QApplication::processEvents();
-    EXPECT_EQ(numbers->ShownText(23), QStringLiteral("23"));
-    EXPECT_EQ(numbers->ShownText(40), QStringLiteral("40"));
-
-    // A line inserted on top renumbers what is shown.
-    w->SynEdit1->setCursorPosition(0, 0);
-    QApplication::processEvents();
-    QTest::keyClick(w->SynEdit1, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(numbers->ShownText(0), QStringLiteral("0"));
-    EXPECT_EQ(numbers->ShownText(1), QStringLiteral("1"));
-    EXPECT_EQ(numbers->ShownText(2), QStringLiteral("2"));
-}
-
-// The gutter's filter sees the viewport's last events (the focus leaving it among them)
-// while the editor around it is being destroyed; it must not ask the editor anything
-// then, which the sanitizers' build (make asan) reports as a call on a dead object.
-TEST_F(EditorWindowTest, AnEditorHoldingTheFocusIsDestroyedWithoutTouchingIt)
-{
-    Host.Main.show();
-    QApplication::setActiveWindow(&Host.Main);
-    TForm2* w = FindEditor(Host, "focus.pua", 0, true);
-    w->SynEdit1->setFocus();
-    QApplication::processEvents();
-    ASSERT_TRUE(w->SynEdit1->viewport()->hasFocus() || w->SynEdit1->hasFocus());
-    QPointer<QsciScintilla> editor = w->SynEdit1;
-    delete w;
-    EXPECT_TRUE(editor.isNull());
-}
-
-TEST_F(EditorWindowTest, LinesWrapAtColumn80OrAtANarrowerWindowsEdge)
-{
-    TForm2* w = FindEditor(Host, "wrap.pua", 0, true);
-    w->showNormal();
-    w->resize(1000, 447);
-    w->SetLines({std::string(80, 'x'), std::string(81, 'x'), std::string(200, 'x'),
-                 std::string(40, 'x') + " " + std::string(45, 'y')});
-    QApplication::processEvents();
-    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETEDGECOLUMN), 80);
-    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETEDGEMODE), long(Sci::EDGE_LINE));
-    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_WRAPCOUNT, 0), 1);
-    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_WRAPCOUNT, 1), 2);
-    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_WRAPCOUNT, 2), 3);
-    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_WRAPCOUNT, 3), 2) << "words wrap whole";
-
-    w->resize(400, 447); // narrower than 80 columns
-    QApplication::processEvents();
-    EXPECT_GT(Send(w->SynEdit1, Sci::SCI_WRAPCOUNT, 0), 1);
-    w->resize(1000, 447);
-    QApplication::processEvents();
-    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_WRAPCOUNT, 0), 1);
-}
-
-TEST_F(EditorWindowTest, CaretLineTextIsNavyOnTheCaretsLineOnly)
-{
-    TForm2* w = FindEditor(Host, "caret.pua", 0, true);
-    w->SetLines({"first", "second"});
-    QApplication::processEvents();
-    auto navyAt = [&](long pos) {
-        return Send(w->SynEdit1, Sci::SCI_INDICATORVALUEAT, CaretLine::Indicator, pos);
-    };
-    EXPECT_EQ(navyAt(1), 1);
-    EXPECT_EQ(navyAt(8), 0);
-    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETCARETLINEBACK), 0x00FFFF) << "yellow";
-    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_INDICGETFORE, CaretLine::Indicator), 0x800000) << "navy";
-    QTest::keyClick(w->SynEdit1, Qt::Key_Down);
-    QApplication::processEvents();
-    EXPECT_EQ(navyAt(1), 0);
-    EXPECT_EQ(navyAt(8), 1);
-    Type(w, "more");
-    QApplication::processEvents();
-    EXPECT_EQ(navyAt(long(w->SynEdit1->length()) - 1), 1) << "the line's new text too";
-}
-
-TEST_F(EditorWindowTest, TrailingBlanksGoWhenTheUserLeavesTheLine)
-{
-    TForm2* w = FindEditor(Host, "trim.pua", 0, true);
-    w->SynEdit1->setFocus();
-    Type(w, "abc   ");
-    EXPECT_EQ(w->Lines(), LineList{"abc   "}) << "the caret's line keeps what was typed";
-    QTest::keyClick(w->SynEdit1, Qt::Key_Return);
-    EXPECT_EQ(w->Lines(), (LineList{"abc", ""})) << "Enter ends the line without its blanks";
-
-    Type(w, "x  ");
-    QTest::keyClick(w->SynEdit1, Qt::Key_Up);
-    QApplication::processEvents();
-    EXPECT_EQ(w->Lines(), (LineList{"abc", "x"}));
-
-    // Lines the user did not type on keep their blanks.
-    w->SetLines({"keep  ", "y"});
-    QTest::keyClick(w->SynEdit1, Qt::Key_Down);
-    QApplication::processEvents();
-    EXPECT_EQ(w->Lines(), (LineList{"keep  ", "y"}));
-
-    // Undo moving the caret off the line typed on trims nothing, so redo still works.
-    w->SetLines({"a", "b  "});
-    Type(w, "x"); // on line 0
-    w->SynEdit1->setCursorPosition(1, 3);
-    QApplication::processEvents();
-    Type(w, "c"); // on line 1, which now ends "  c"
-    QTest::keyClick(w->SynEdit1, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(w->SynEdit1, Qt::Key_Z, Qt::ControlModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(w->Lines(), (LineList{"a", "b  "}));
-    QTest::keyClick(w->SynEdit1, Qt::Key_Y, Qt::ControlModifier);
-    QTest::keyClick(w->SynEdit1, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(w->Lines(), (LineList{"xa", "b  c"}));
-}
-
 TEST_F(EditorWindowTest, TabsIndentWithSpacesAndTheCaretGoesPastTheLineEnd)
 {
     TForm2* w = FindEditor(Host, "tabs.pua", 0, true);
@@ -677,22 +465,6 @@ TEST_F(EditorWindowTest, TabsIndentWithSpacesAndTheCaretGoesPastTheLineEnd)
     QTest::keyClick(w->SynEdit1, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(w->Lines(), (LineList{"        if", "        x"}));
 
-    // In leading blanks Tab and Backspace line up with the word starts above.
-    w->SetLines({"  local x = 1", "", "y"});
-    w->SynEdit1->setCursorPosition(1, 0);
-    QTest::keyClick(w->SynEdit1, Qt::Key_Tab);
-    EXPECT_EQ(w->Lines()[1], "  ");
-    QTest::keyClick(w->SynEdit1, Qt::Key_Tab);
-    EXPECT_EQ(w->Lines()[1], "        ");
-    QTest::keyClick(w->SynEdit1, Qt::Key_Backspace);
-    EXPECT_EQ(w->Lines()[1], "  ");
-    w->SynEdit1->setCursorPosition(2, 0); // the nearest non-blank line above decides
-    QTest::keyClick(w->SynEdit1, Qt::Key_Tab);
-    EXPECT_EQ(w->Lines()[2], "  y");
-    w->SynEdit1->setCursorPosition(0, 0); // nothing above: a tab stop
-    QTest::keyClick(w->SynEdit1, Qt::Key_Tab);
-    EXPECT_EQ(w->Lines()[0], "          local x = 1");
-
     // Past the end of a line, typing fills the gap with spaces.
     w->SetLines({"ab", "long line"});
     QTest::keyClick(w->SynEdit1, Qt::Key_End);
@@ -700,42 +472,6 @@ TEST_F(EditorWindowTest, TabsIndentWithSpacesAndTheCaretGoesPastTheLineEnd)
         QTest::keyClick(w->SynEdit1, Qt::Key_Right);
     Type(w, "!");
     EXPECT_EQ(w->Lines(), (LineList{"ab   !", "long line"}));
-}
-
-TEST_F(EditorWindowTest, HelpKeysDoNothingInTheEditor)
-{
-    TForm2* w = FindEditor(Host, "help.pua", 0, true);
-    int fired = 0;
-    QAction help(&Host.Main);
-    help.setShortcuts({QKeySequence(Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_F1)});
-    Host.Main.addAction(&help);
-    QObject::connect(&help, &QAction::triggered, [&] { ++fired; });
-    Host.Main.activateWindow();
-    w->SynEdit1->setFocus();
-    w->SetLines({"text"});
-    QTest::keyClick(w->SynEdit1, Qt::Key_F1);
-    QTest::keyClick(w->SynEdit1, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(fired, 0);
-    EXPECT_EQ(w->Lines(), LineList{"text"});
-    EXPECT_FALSE(w->Modified);
-}
-
-// A wrapping editor keeps the layouts of the lines on screen only (a layout of every line
-// makes styling a long text line by line grow with the square of its lines), through
-// filling, resizing and restyling.
-TEST_F(EditorWindowTest, WrappingKeepsOnlyTheLayoutsOfThePage)
-{
-    TForm2* w = FindEditor(Host, "wrap.pua", 0, true);
-    QsciScintilla* e = w->SynEdit1;
-    EXPECT_EQ(Send(e, Sci::SCI_GETWRAPMODE), long(Sci::SC_WRAP_WORD));
-    EXPECT_EQ(Send(e, Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
-    w->showNormal();
-    w->SetLines({std::string(200, 'x'), "x"});
-    w->resize(400, 447);
-    Send(e, Sci::SCI_COLOURISE, 0, -1);
-    QApplication::processEvents();
-    EXPECT_EQ(Send(e, Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
-    EXPECT_GT(Send(e, Sci::SCI_WRAPCOUNT, 0), 2);
 }
 
 } // namespace

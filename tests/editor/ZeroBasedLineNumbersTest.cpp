@@ -1,0 +1,110 @@
+// The gutter numbers the first line 0, writing numbers for the lines on screen only.
+#include "editor/ZeroBasedLineNumbers.h"
+#include "editor/EditorWindow.h"
+#include "editor/EditorWindows.h"
+#include "support/EditorInput.h"
+#include "support/TestHost.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+namespace {
+using Sci = QsciScintillaBase;
+
+class ZeroBasedLineNumbersTest : public ::testing::Test {
+protected:
+    TestHost Host;
+};
+
+TEST_F(ZeroBasedLineNumbersTest, GutterNumbersTheFirstLineZeroAndOnlyLinesOnScreenCost)
+{
+    TForm2* w = FindEditor(Host, "long.pua", 0, true);
+    LineList lines(5000, "x");
+    w->SetLines(lines);
+    QApplication::processEvents();
+    auto* numbers = w->SynEdit1->findChild<ZeroBasedLineNumbers*>();
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETMARGINTYPEN, 0), long(Sci::SC_MARGIN_RTEXT));
+    EXPECT_EQ(numbers->ShownText(0), QStringLiteral("0"));
+    EXPECT_EQ(numbers->ShownText(1), QStringLiteral("1"));
+    EXPECT_TRUE(numbers->ShownText(4999).isEmpty()) << "not on screen yet";
+
+    w->SynEdit1->setCursorPosition(4999, 0);
+    w->SynEdit1->ensureLineVisible(4999);
+    QApplication::processEvents();
+    EXPECT_EQ(numbers->ShownText(4999), QStringLiteral("4999"));
+
+    // Collapsing a block brings the lines after it on screen, numbered as they are.
+    LineList blocks{"top"};
+    for (int i = 0; i < 10; ++i) {
+        blocks.push_back("if x then");
+        for (int j = 0; j < 20; ++j)
+            blocks.push_back("  y");
+        blocks.push_back("end");
+    }
+    w->SetLines(blocks);
+    QApplication::processEvents();
+    ASSERT_TRUE(numbers->ShownText(40).isEmpty());
+    w->SynEdit1->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L); // nothing left to style later
+    QApplication::processEvents();
+    w->SynEdit1->foldLine(1); // the caret stays on line 0
+    QApplication::processEvents();
+    EXPECT_EQ(numbers->ShownText(23), QStringLiteral("23"));
+    EXPECT_EQ(numbers->ShownText(40), QStringLiteral("40"));
+
+    // A line inserted on top renumbers what is shown.
+    w->SynEdit1->setCursorPosition(0, 0);
+    QApplication::processEvents();
+    QTest::keyClick(w->SynEdit1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(numbers->ShownText(0), QStringLiteral("0"));
+    EXPECT_EQ(numbers->ShownText(1), QStringLiteral("1"));
+    EXPECT_EQ(numbers->ShownText(2), QStringLiteral("2"));
+}
+
+// The gutter's filter sees the viewport's last events (the focus leaving it among them)
+// while the editor around it is being destroyed; it must not ask the editor anything
+// then, which the sanitizers' build (make asan) reports as a call on a dead object.
+TEST_F(ZeroBasedLineNumbersTest, AnEditorHoldingTheFocusIsDestroyedWithoutTouchingIt)
+{
+    Host.Main.show();
+    QApplication::setActiveWindow(&Host.Main);
+    TForm2* w = FindEditor(Host, "focus.pua", 0, true);
+    w->SynEdit1->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->SynEdit1->viewport()->hasFocus() || w->SynEdit1->hasFocus());
+    QPointer<QsciScintilla> editor = w->SynEdit1;
+    delete w;
+    EXPECT_TRUE(editor.isNull());
+}
+
+// Off, the gutter is gone and stays gone through edits and updates; on again, it is as
+// wide as before and numbers the lines as they are by then.
+TEST_F(ZeroBasedLineNumbersTest, SwitchedOffTheGutterGoesAndOnAgainItNumbersTheLinesAsTheyAre)
+{
+    TForm2* w = FindEditor(Host, "gutter.pua", 0, true);
+    w->SetLines({"a", "b"});
+    QApplication::processEvents();
+    auto* numbers = w->SynEdit1->findChild<ZeroBasedLineNumbers*>();
+    ASSERT_TRUE(numbers);
+    const long width = Send(w->SynEdit1, Sci::SCI_GETMARGINWIDTHN, 0);
+    ASSERT_GT(width, 0);
+
+    numbers->SetEnabled(false);
+    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETMARGINWIDTHN, 0), 0);
+    w->SynEdit1->setCursorPosition(0, 0);
+    QTest::keyClick(w->SynEdit1, Qt::Key_Return);
+    QTest::keyClick(w->SynEdit1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETMARGINWIDTHN, 0), 0);
+
+    numbers->SetEnabled(true);
+    EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETMARGINWIDTHN, 0), width);
+    for (int line = 0; line < 4; ++line)
+        EXPECT_EQ(numbers->ShownText(line), QString::number(line));
+}
+
+} // namespace
