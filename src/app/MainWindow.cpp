@@ -491,8 +491,7 @@ bool TForm1::AskSaveProjects(const EditorCloseAnswers& answers, std::vector<int>
         ProjectRegistry.SelectProject(p.Number);
         if (!p.Modified && !answers.KeepsTextOf(p.Number))
             continue;
-        const QString question = QStringLiteral("Сохранить проект \"%1\"?").arg(Win1251ToQString(p.Title));
-        switch (Ask().AskYesNoCancel(question)) {
+        switch (AskSaveProject(*this, p)) {
         case Dialogs::Answer::Yes:
             toSave.push_back(p.Number);
             break;

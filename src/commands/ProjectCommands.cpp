@@ -220,6 +220,11 @@ bool SaveCurrentProjectAs(MainFrame& host)
     return written;
 }
 
+Dialogs::Answer AskSaveProject(MainFrame& host, const project& p)
+{
+    return host.Ask().AskYesNoCancel(QStringLiteral("Сохранить проект \"%1\"?").arg(Win1251ToQString(p.Title)));
+}
+
 bool CloseCurrentProject(MainFrame& host)
 {
     Registry& reg = host.Reg();
@@ -236,9 +241,7 @@ bool CloseCurrentProject(MainFrame& host)
     if (!answers.Ask(host, ProjectWindows(host, number)))
         return false;
     if (record().Modified || answers.KeepsTextOf(number)) {
-        const QString question =
-            QStringLiteral("Сохранить проект \"%1\"?").arg(Win1251ToQString(record().Title));
-        switch (host.Ask().AskYesNoCancel(question)) {
+        switch (AskSaveProject(host, record())) {
         case Dialogs::Answer::Yes:
             answers.BeforeSave(number);
             if (!SaveCurrentProject(host))

@@ -2,6 +2,7 @@
 // The project commands of the "Проект" menu: new, open, save, save as, close, properties.
 // Each acts through the host; errors are std::runtime_error with a message that says
 // what failed, and end the command where they are raised.
+#include "host/Dialogs.h"
 #include "project/ProjectFile.h"
 #include <QString>
 #include <functional>
@@ -9,6 +10,7 @@
 
 class MainFrame;
 class TForm3;
+struct project;
 
 // Today's date as the new-project command writes it.
 using DateSource = std::function<QString()>;
@@ -53,6 +55,10 @@ void OpenStartProject(MainFrame& host, const QString& path);
 bool SaveCurrentProject(MainFrame& host);
 // "С&охранить как": the same, always asking for the file.
 bool SaveCurrentProjectAs(MainFrame& host);
+
+// "Сохранить проект \"<title>\"?": what a modified project is asked before it closes, at
+// "Закрыть" and at the program's end.
+Dialogs::Answer AskSaveProject(MainFrame& host, const project& p);
 
 // "Закрыть": closes the current project. The save questions of its modified editors come
 // first, then, when the project is modified or an editor's Yes keeps a text of it,
