@@ -11,9 +11,9 @@
 using Sci = QsciScintillaBase;
 
 WordDoubleClick::WordDoubleClick(QsciScintilla* editor)
-    : QObject(editor), Editor(editor), Viewport(editor->viewport())
+    : EditorFeature(editor), Viewport(editor->viewport())
 {
-    editor->viewport()->installEventFilter(this);
+    Viewport->installEventFilter(this);
 }
 
 const char* WordDoubleClick::WordCharacters()
@@ -35,7 +35,7 @@ bool WordDoubleClick::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != Viewport)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonDblClick && !Narrow
+    if (event->type() == QEvent::MouseButtonDblClick && !Narrow && IsEnabled()
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const long length = Editor->SendScintilla(Sci::SCI_GETWORDCHARS, 0UL, static_cast<void*>(nullptr));
         Kept = QByteArray(int(length) + 1, '\0');

@@ -3,13 +3,12 @@
 // letters of Windows-1251, so has_item("фонарь") gives фонарь. The editor's other word
 // operations (Ctrl+Left and Ctrl+Right, the word-wise delete) keep going over the whole
 // run of non-blank characters: the narrow word characters hold only while the double-click
-// and the drag that may follow it last.
+// and the drag that may follow it last. Off, a double-click selects the non-blank run too.
+#include "editor/EditorFeature.h"
+
 #include <QByteArray>
-#include <QObject>
 
-class QsciScintilla;
-
-class WordDoubleClick : public QObject {
+class WordDoubleClick : public EditorFeature {
     Q_OBJECT
 public:
     // Lives as long as the editor.
@@ -22,7 +21,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QsciScintilla* Editor;
     // Compared without asking the editor: the viewport still sends events while the
     // editor around it is being destroyed.
     QObject* Viewport;

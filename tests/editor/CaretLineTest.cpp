@@ -2,7 +2,8 @@
 #include "editor/CaretLine.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
-#include "support/EditorInput.h"
+#include "support/EditorMessages.h"
+#include "support/TestUtil.h"
 #include "support/TestHost.h"
 
 #include <QApplication>

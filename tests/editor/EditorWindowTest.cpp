@@ -7,7 +7,8 @@
 #include "editor/Completion.h"
 #include "editor/ScriptHighlighter.h"
 #include "editor/ZeroBasedLineNumbers.h"
-#include "support/EditorInput.h"
+#include "support/EditorMessages.h"
+#include "support/TestUtil.h"
 #include "support/TestHost.h"
 #include "text/CodePage.h"
 

@@ -2,7 +2,6 @@
 #include "editor/HelpKeys.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
-#include "support/EditorInput.h"
 #include "support/TestHost.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "editor/EditorWindows.h"
 #include "editor/KeywordRestyle.h"
 #include "editor/ScriptHighlighter.h"
-#include "support/EditorInput.h"
+#include "support/EditorMessages.h"
 #include "support/TestHost.h"
 
 #include <QApplication>

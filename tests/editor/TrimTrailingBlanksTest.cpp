@@ -2,7 +2,7 @@
 #include "editor/TrimTrailingBlanks.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
-#include "support/EditorInput.h"
+#include "support/TestUtil.h"
 #include "support/TestHost.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "editor/Win1251Guard.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
-#include "support/EditorInput.h"
+#include "support/TestUtil.h"
 #include "support/TestHost.h"
 
 #include <QApplication>

@@ -101,3 +101,13 @@ TEST_F(WordDoubleClickTest, WordWiseCaretMovesStillGoOverTheNonBlankRun)
     QTest::keyClick(Editor, Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(Editor->SendScintilla(Sci::SCI_GETCURRENTPOS), lineEnd);
 }
+
+TEST_F(WordDoubleClickTest, SwitchedOffADoubleClickSelectsTheNonBlankRun)
+{
+    auto* words = Editor->findChild<WordDoubleClick*>();
+    ASSERT_TRUE(words);
+    words->SetEnabled(false);
+    EXPECT_EQ(DoubleClick(0, 12).toStdString(), "has_item(\"фонарь\")");
+    words->SetEnabled(true);
+    EXPECT_EQ(DoubleClick(2, 1).toStdString(), "ёж") << "elsewhere: not taken for a third click";
+}

@@ -2,7 +2,7 @@
 #include "editor/ZeroBasedLineNumbers.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
-#include "support/EditorInput.h"
+#include "support/EditorMessages.h"
 #include "support/TestHost.h"
 
 #include <QApplication>
