@@ -15,6 +15,7 @@
 #include "app/Workspace.h"
 #include "editor/Completion.h"
 #include "editor/EditorWindows.h"
+#include "editor/ExactLuaMode.h"
 #include "editor/FindInFiles.h"
 #include "editor/LineJump.h"
 #include "editor/ProblemsPanel.h"
@@ -293,6 +294,9 @@ void TForm1::BuildMenu()
     N18 = bar->addMenu(QStringLiteral("Настройки"));
     N19 = AddItem(N18, QStringLiteral("Путь к интерпретатору"), none, -1, &TForm1::N19Click);
     LinkPatternsItem = AddItem(N18, QStringLiteral("Ссылки на комнаты…"), none, -1, &TForm1::LinkPatternsClick);
+    ExactLuaItem = AddItem(N18, QStringLiteral("Точная подсветка Lua"), none, -1, &TForm1::ExactLuaClick);
+    ExactLuaItem->setCheckable(true);
+    ExactLuaItem->setChecked(TakeExactLuaSetting());
 
     N25 = bar->addMenu(QStringLiteral("Окна"));
     const auto ctrlAlt = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); };
@@ -635,6 +639,7 @@ void TForm1::RenameRoomClick() { Rooms->Rename(); }
 void TForm1::QuickOpenClick() { Rooms->OpenQuickly(); }
 void TForm1::StatisticsClick() { Rooms->ShowStatistics(); }
 void TForm1::LinkPatternsClick() { Rooms->EditPatterns(); }
+void TForm1::ExactLuaClick() { SetExactLua(*this, ExactLuaItem->isChecked()); }
 
 void TForm1::FillRecentMenu()
 {

@@ -133,6 +133,7 @@ public:
     QAction *GoToRoomItem = nullptr, *RoomBackItem = nullptr, *RoomForwardItem = nullptr,
             *RoomLinksItem = nullptr, *RenameRoomItem = nullptr, *QuickOpenItem = nullptr,
             *StatisticsItem = nullptr, *LinkPatternsItem = nullptr;
+    QAction* ExactLuaItem = nullptr; // "Точная подсветка Lua" in "Настройки", checked when on
     RoomTools* Rooms = nullptr; // the room index and what is built on it
 
     // Lasting state.
@@ -215,6 +216,7 @@ public slots:
     void QuickOpenClick();
     void StatisticsClick();
     void LinkPatternsClick();
+    void ExactLuaClick(); // "Точная подсветка Lua", a switch
     void EarlierVersionsClick();
     // Fills "Недавние проекты" from the settings file.
     void FillRecentMenu();

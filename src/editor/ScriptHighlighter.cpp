@@ -108,7 +108,8 @@ const char* WordCharacterList()
 } // namespace
 
 ScriptHighlighter::ScriptHighlighter(const KeywordList& keywords, QObject* parent)
-    : QsciLexerCustom(parent), Keywords(keywords), SeenVersion(keywords.Version()),
+    : QsciLexerCustom(parent), Keywords(keywords), Mode(CurrentScanMode()),
+      Scanner(&ScanFunctionsOf(Mode)), SeenVersion(keywords.Version()),
       SeenWords(keywords.Snapshot())
 {
     setDefaultFont(EditorFont());
@@ -291,10 +292,24 @@ bool ScriptHighlighter::TakeKeywordChange()
     return true;
 }
 
+bool ScriptHighlighter::TakeModeChange()
+{
+    if (CurrentScanMode() == Mode)
+        return false;
+    Mode = CurrentScanMode();
+    Scanner = &ScanFunctionsOf(Mode);
+    // The states the lines ended in are the other mode's.
+    ResetLines(int(Ends.size()));
+    return true;
+}
+
 bool ScriptHighlighter::RestyleIfKeywordsChanged()
 {
     QsciScintilla* ed = editor();
-    if (!ed || !TakeKeywordChange())
+    if (!ed)
+        return false;
+    const bool modeChanged = TakeModeChange();
+    if (!TakeKeywordChange() && !modeChanged)
         return false;
     const int firstVisible = int(ed->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
     const int onScreen = int(ed->SendScintilla(Sci::SCI_LINESONSCREEN));
@@ -313,14 +328,14 @@ bool ScriptHighlighter::StyleLine(int line, const char* text, int length, bool u
         Latin1ToWin1251(text, length, Bytes, Offsets);
 
     Tokens.clear();
-    const int endState = ScanLine(Bytes.data(), Bytes.size(), state, Keywords, Tokens);
+    const int endState = Scanner->Scan(Bytes.data(), Bytes.size(), state, Keywords, Tokens);
     const size_t base = RunStyles.size();
     RunStyles.resize(base + size_t(length), char(BlankStyle));
     for (const ScriptToken& t : Tokens) {
         const int a = Offsets[size_t(t.Start)], b = Offsets[size_t(t.Start + t.Length)];
         std::memset(&RunStyles[base + size_t(a)], StyleOf(t.Kind), size_t(b - a));
     }
-    const LineFold fold = FoldLine(Bytes.data(), Tokens, state, endState, carry);
+    const LineFold fold = Scanner->Fold(Bytes.data(), Tokens, state, endState, carry);
     Folds.Set(size_t(line), fold);
     if (RunFirst < 0)
         RunFirst = line;
@@ -404,6 +419,7 @@ void ScriptHighlighter::styleText(int start, int end)
     if (Notices)
         Notices->Flush(); // the records follow the last change first
     const int count = int(ed->SendScintilla(Sci::SCI_GETLINECOUNT));
+    TakeModeChange();
     if (int(Ends.size()) != count)
         ResetLines(count);
     TakeKeywordChange();

@@ -3,6 +3,7 @@
 // custom-lexer interface. One instance serves one editor; every instance
 // reads the one shared keyword list.
 #include "editor/core/FoldMatching.h"
+#include "editor/core/ScanMode.h"
 #include "editor/core/ScriptScanner.h"
 
 #include <QPointer>
@@ -50,8 +51,9 @@ public:
     void styleText(int start, int end) override;
 
     // When the keyword list holds other words than this editor was styled with
-    // (room and function names come and go with the outline), restyles what is
-    // on screen now and the rest as it is shown. Returns whether it did.
+    // (room and function names come and go with the outline), or the scan mode
+    // changed, restyles what is on screen now and the rest as it is shown.
+    // Returns whether it did.
     bool RestyleIfKeywordsChanged();
 
     // "Courier New" at size 10, or the system's monospace family when it is missing.
@@ -62,6 +64,8 @@ private:
     void OnTextModified(int position, int type, int length, int linesAdded);
     void ResetLines(int count);
     bool TakeKeywordChange();
+    // Takes the IDE's scan mode when it is not this editor's; every line is then unstyled.
+    bool TakeModeChange();
     // Scans line `line`, whose text is [text, text + length), from the given state
     // and carry; appends its styles to RunStyles and hands its depths to Folds.
     // Returns whether its end state or fold carry differ from those stored.
@@ -76,6 +80,8 @@ private:
     int LineStart(int line) const;
 
     const KeywordList& Keywords;
+    ScanMode Mode;
+    const ScanFunctions* Scanner;
     // The editor's change notices (made on attaching when the editor has none yet).
     QPointer<ChangeNotices> Notices;
     // The words this editor was styled with: the list's snapshot, shared by every editor.

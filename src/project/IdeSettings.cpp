@@ -71,3 +71,19 @@ qint64 EarlierVersionsCap()
     const qint64 mb = settings.value(QStringLiteral("versions/capMB"), 64).toLongLong(&ok);
     return ok && mb >= 0 ? mb * 1024 * 1024 : qint64(64) * 1024 * 1024;
 }
+
+namespace {
+const QString ExactLuaKey = QStringLiteral("editor/exactLua");
+} // namespace
+
+bool ExactLuaHighlighting()
+{
+    QSettings settings(IdeSettingsPath(), QSettings::IniFormat);
+    return settings.value(ExactLuaKey, false).toBool();
+}
+
+void SetExactLuaHighlighting(bool on)
+{
+    QSettings settings(IdeSettingsPath(), QSettings::IniFormat);
+    settings.setValue(ExactLuaKey, on);
+}

@@ -20,3 +20,8 @@ void ForgetRecentProject(const QString& path);
 // The most that the earlier versions of the project files kept in the state folder may
 // take together, in bytes ("versions/capMB", 64 MB when not set).
 qint64 EarlierVersionsCap();
+
+// "Точная подсветка Lua" ("editor/exactLua"): whether the editors read scripts as Lua reads
+// them; off when not set.
+bool ExactLuaHighlighting();
+void SetExactLuaHighlighting(bool on);

@@ -5,6 +5,8 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/LineJump.h"
+#include "editor/ScriptHighlighter.h"
+#include "editor/core/ScanMode.h"
 #include "project/IdeSettings.h"
 #include "commands/ProjectCommands.h"
 #include "commands/TreeCommands.h"
@@ -43,6 +45,7 @@ protected:
         form.reset();
         Settle();
         SetIdeSettingsPath(QString());
+        SetScanMode(ScanMode::Classic);
     }
     QStringList RecentItems()
     {
@@ -164,4 +167,46 @@ TEST_F(DesktopHabitsTest, ContentIsChosenAmongAllFilesOfTheProjectFolderAndNewNo
     QTreeWidgetItem* root = form->Reg().Current()->RootNode;
     EXPECT_EQ(form->RzTreeView1->currentItem(), root);
     EXPECT_TRUE(root->isExpanded());
+}
+
+TEST_F(DesktopHabitsTest, ExactLuaHighlightingIsASwitchInTheSettingsThatRestylesTheOpenEditors)
+{
+    EXPECT_FALSE(form->ExactLuaItem->isChecked());
+    EXPECT_TRUE(form->N18->actions().contains(form->ExactLuaItem));
+    OpenProjectFile(*form, a);
+    TForm2* window = FindEditor(*form, "main.pua", form->Reg().CurrentProject, false);
+    ASSERT_NE(window, nullptr);
+    QsciScintilla* editor = window->SynEdit1;
+    editor->setText(QStringLiteral("x = [=[ a ]] b ]=] .. #t\n"));
+    const auto styleOf = [&](const char* piece) {
+        Settle();
+        const int at = int(editor->text().toUtf8().indexOf(piece));
+        editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+        return int(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, at));
+    };
+    // As always: "[=" is no bracket, the string ends at "]]", "#t" is a string.
+    EXPECT_EQ(styleOf("b ]=]"), ScriptHighlighter::IdentifierStyle);
+    EXPECT_EQ(styleOf("#t"), ScriptHighlighter::StringStyle);
+
+    form->ExactLuaItem->trigger();
+    EXPECT_TRUE(form->ExactLuaItem->isChecked());
+    EXPECT_EQ(form->StatusText(), "Точная подсветка Lua включена");
+    EXPECT_EQ(styleOf("b ]=]"), ScriptHighlighter::StringStyle);
+    EXPECT_EQ(styleOf("#t"), ScriptHighlighter::SymbolStyle);
+
+    // Kept in the IDE's settings: the next start reads Lua exactly from the first text on.
+    EXPECT_TRUE(Contains(FileBytes(folder.filePath("settings.ini")), "exactLua=true"));
+    StartMainWindow(form, ask, folder.filePath("last.xml"));
+    EXPECT_TRUE(form->ExactLuaItem->isChecked());
+    OpenProjectFile(*form, b);
+    window = FindEditor(*form, "main.pua", form->Reg().CurrentProject, false);
+    ASSERT_NE(window, nullptr);
+    editor = window->SynEdit1;
+    editor->setText(QStringLiteral("y = #t\n"));
+    EXPECT_EQ(styleOf("#t"), ScriptHighlighter::SymbolStyle);
+
+    form->ExactLuaItem->trigger();
+    EXPECT_EQ(form->StatusText(), "Точная подсветка Lua выключена");
+    EXPECT_EQ(styleOf("#t"), ScriptHighlighter::StringStyle);
+    EXPECT_TRUE(Contains(FileBytes(folder.filePath("settings.ini")), "exactLua=false"));
 }

@@ -115,6 +115,12 @@ struct HighlightedEditor {
     ScriptHighlighter* Lexer = nullptr;
 };
 
+// The IDE's scan mode set for as long as it lives, then the default again.
+struct ScanModeFor {
+    explicit ScanModeFor(ScanMode mode) { SetScanMode(mode); }
+    ~ScanModeFor() { SetScanMode(ScanMode::Classic); }
+};
+
 } // namespace
 
 TEST(ScriptHighlighter, RussianTextIsStyledCharacterByCharacter)
@@ -468,26 +474,30 @@ TEST(ScriptHighlighter, StylesAndFoldsTheGoldenScriptsAsTheirExpectedFiles)
 {
     // The highlighter is the scanner's client in the editor: every character of a golden
     // script carries its token's kind and every line its fold level, whatever its line ends.
-    for (const std::filesystem::path& path : GoldenScriptsOf("classic")) {
-        SCOPED_TRACE(path.string());
-        const GoldenScript script = ReadGoldenScript(path);
-        const KeywordList keywords = GoldenKeywords(script);
-        const std::vector<std::string> styled = SplitAtLf(ReadFileText(path.string() + ".styled"));
-        const std::vector<std::string> folded = SplitAtLf(ReadFileText(path.string() + ".folded"));
-        ASSERT_EQ(styled.size(), script.Lines.size());
-        ASSERT_EQ(folded.size(), script.Lines.size());
-        for (const auto& [eol, eolName] : {std::pair<const char*, const char*>{"\n", "LF"}, {"\r\n", "CR LF"}, {"\r", "CR"}}) {
-            HighlightedEditor e(keywords);
-            e.SetText(Win1251ToUtf8(script.Joined(eol)).c_str());
-            for (size_t n = 0; n < script.Lines.size(); ++n) {
-                const std::string styles = e.Line(int(n)), wanted = StyledLineLetters(styled[n]);
-                const int level = int(e.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, long(n)));
-                const std::string fold = std::to_string(FoldDepth(level)) + (IsFoldHeader(level) ? "H" : "");
-                if (styles != wanted || fold != FoldedLineLevel(folded[n])) {
-                    ADD_FAILURE() << "line " << n + 1 << " with " << eolName << " line ends:\n"
-                                  << "  expected " << wanted << " " << FoldedLineLevel(folded[n]) << "\n"
-                                  << "  got      " << styles << " " << fold;
-                    break;
+    // Each folder with the highlighter set to its mode.
+    for (const auto& [folder, mode] : {std::pair{"classic", ScanMode::Classic}, std::pair{"lua", ScanMode::ExactLua}}) {
+        for (const std::filesystem::path& path : GoldenScriptsOf(folder)) {
+            SCOPED_TRACE(path.string());
+            const ScanModeFor scanMode(mode);
+            const GoldenScript script = ReadGoldenScript(path);
+            const KeywordList keywords = GoldenKeywords(script);
+            const std::vector<std::string> styled = SplitAtLf(ReadFileText(path.string() + ".styled"));
+            const std::vector<std::string> folded = SplitAtLf(ReadFileText(path.string() + ".folded"));
+            ASSERT_EQ(styled.size(), script.Lines.size());
+            ASSERT_EQ(folded.size(), script.Lines.size());
+            for (const auto& [eol, eolName] : {std::pair<const char*, const char*>{"\n", "LF"}, {"\r\n", "CR LF"}, {"\r", "CR"}}) {
+                HighlightedEditor e(keywords);
+                e.SetText(Win1251ToUtf8(script.Joined(eol)).c_str());
+                for (size_t n = 0; n < script.Lines.size(); ++n) {
+                    const std::string styles = e.Line(int(n)), wanted = StyledLineLetters(styled[n]);
+                    const int level = int(e.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, long(n)));
+                    const std::string fold = std::to_string(FoldDepth(level)) + (IsFoldHeader(level) ? "H" : "");
+                    if (styles != wanted || fold != FoldedLineLevel(folded[n])) {
+                        ADD_FAILURE() << "line " << n + 1 << " with " << eolName << " line ends:\n"
+                                      << "  expected " << wanted << " " << FoldedLineLevel(folded[n]) << "\n"
+                                      << "  got      " << styles << " " << fold;
+                        break;
+                    }
                 }
             }
         }

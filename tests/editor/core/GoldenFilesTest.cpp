@@ -4,6 +4,8 @@
 #include "editor/core/FoldMatching.h"
 #include "editor/core/FoldRegions.h"
 #include "editor/core/KeywordList.h"
+#include "editor/core/LuaFoldRegions.h"
+#include "editor/core/LuaScanner.h"
 #include "editor/core/ScriptScanner.h"
 #include "support/GoldenScripts.h"
 #include "text/CodePage.h"
@@ -47,6 +49,11 @@ const std::vector<GoldenMode>& Modes()
              return ScanLine(text, state, keywords, tokens);
          },
          FoldLine, true},
+        {"lua",
+         [](const std::string& text, int state, const KeywordList& keywords, std::vector<ScriptToken>& tokens) {
+             return ScanLuaLine(text, state, keywords, tokens);
+         },
+         FoldLuaLine, true},
     };
     return modes;
 }
