@@ -125,9 +125,12 @@ void DiskWatch::Check(const QString& path)
     Registry& reg = Host.Reg();
     const FileStamp now = StampOf(path);
     for (project& p : reg.Projects) {
-        if (p.FileName.empty() || StampPath(DiskPath(p.FileName)) != now.Path || !p.Stamp.Known() || now == p.Stamp)
+        if (p.FileName.empty() || StampPath(DiskPath(p.FileName)) != now.Path || !p.Stamp.Known() || now == p.Stamp
+            || (Told.contains(now.Path) && Told[now.Path] == now))
             continue;
-        p.Stamp = now; // told once for each change
+        // Told once for each change. The project's own stamp stays: the save asks before
+        // it replaces a file that changed since the project read or wrote it.
+        Told[now.Path] = now;
         Host.ShowStatus(now.Exists ? QStringLiteral("Файл проекта \"%1\" изменён на диске другой программой; "
                                                     "при сохранении будет задан вопрос, заменять ли его.").arg(Shown(path))
                                    : QStringLiteral("Файл проекта \"%1\" удалён с диска другой программой; "

@@ -43,6 +43,7 @@ private:
     QSet<QString> Changed; // paths heard of, waiting for the writes to settle
     QSet<QString> Wanted;  // the open projects' files, watched when they exist
     QHash<QString, FileStamp> Declined; // a file's state on disk the user chose not to read
+    QHash<QString, FileStamp> Told;     // a project file's state on disk already told of
 };
 
 // Whether a node is marked as the file of a vanished text.

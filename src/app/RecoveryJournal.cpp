@@ -18,6 +18,9 @@
 #include <set>
 
 namespace {
+// The journal that state-folder trouble is told to: the newest one.
+RecoveryJournal* Reporting = nullptr;
+
 // What tells one project's entries from another's: its file, or for a project never
 // saved, its number and folder in this run.
 std::string ProjectKey(const project& p)
@@ -39,14 +42,13 @@ JournalEntry EntryOf(const project& p, const std::string& name)
 } // namespace
 
 RecoveryJournal::RecoveryJournal(MainFrame& host, QObject* parent)
-    : QObject(parent), Host(host), Session(std::make_unique<JournalSession>())
+    : QObject(parent), Host(host)
 {
+    Reporting = this;
     SetStateTroubleHandler([this](const std::string& why) {
         const QString text = QString::fromUtf8(why.c_str());
         QMetaObject::invokeMethod(this, [this, text] { Trouble(text); }, Qt::QueuedConnection);
     });
-    if (!Session->Folder().isEmpty())
-        Writer = std::make_unique<JournalWriter>(Session->Folder(), [](const std::string& why) { ReportStateTrouble(why); });
     Timer = new QTimer(this);
     Timer->setInterval(IntervalMs);
     connect(Timer, &QTimer::timeout, this, [this] { Pass(); });
@@ -56,7 +58,10 @@ RecoveryJournal::RecoveryJournal(MainFrame& host, QObject* parent)
 RecoveryJournal::~RecoveryJournal()
 {
     Close();
-    SetStateTroubleHandler({});
+    if (Reporting == this) {
+        SetStateTroubleHandler({});
+        Reporting = nullptr;
+    }
 }
 
 void RecoveryJournal::Watch(TForm2* editor)
@@ -132,6 +137,14 @@ void RecoveryJournal::Pass()
             job.UnlessOnDisk = DiskPath(p->Dir + t.Name);
         jobs.emplace_back(file, std::move(job));
     }
+    // The session folder is made with the first text to keep: a run without unsaved work
+    // leaves nothing in the state folder.
+    if (!Session && !live.empty()) {
+        Session = std::make_unique<JournalSession>();
+        if (!Session->Folder().isEmpty())
+            Writer = std::make_unique<JournalWriter>(Session->Folder(),
+                                                     [](const std::string& why) { ReportStateTrouble(why); });
+    }
     if (!Writer) {
         if (!live.empty())
             Trouble(Session->Problem());
@@ -160,12 +173,13 @@ void RecoveryJournal::Close()
     Closed = true;
     Timer->stop();
     Writer.reset(); // finishes what it was given
-    Session->Close();
+    if (Session)
+        Session->Close();
 }
 
 QString RecoveryJournal::SessionFolder() const
 {
-    return Session->Folder();
+    return Session ? Session->Folder() : QString();
 }
 
 uint64_t RecoveryJournal::Done() const

@@ -33,7 +33,7 @@ public:
     void Flush();
     // The run ends cleanly: every entry and the session folder go; nothing more is written.
     void Close();
-    // This run's session folder; empty when it could not be made.
+    // This run's session folder; empty before the first unsaved text, or when it could not be made.
     QString SessionFolder() const;
     // Writes or removals the writer has finished.
     uint64_t Done() const;

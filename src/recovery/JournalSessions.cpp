@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include "recovery/StateFolder.h"
 
@@ -12,10 +13,24 @@ namespace {
 const QString LockName = QStringLiteral("lock");
 // A larger file is no entry of ours: reading it would only cost memory.
 constexpr qint64 LargestEntry = qint64(1) << 31;
+// Longer than any start takes between making its session folder and locking it.
+constexpr qint64 LeftoverMs = 60000;
 
 bool HoldsEntries(const QDir& dir)
 {
     return !dir.entryList({QStringLiteral("*") + QString::fromLatin1(JournalEntrySuffix)}, QDir::Files).isEmpty();
+}
+
+// Removes a session folder: its files first, its lock (held by lock) last, then the folder,
+// so that another start never finds the folder unlocked with anything in it.
+void RemoveSession(const QString& folder, std::unique_ptr<QLockFile>& lock)
+{
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (file != LockName)
+            QFile::remove(dir.filePath(file));
+    lock.reset();
+    QDir().rmdir(folder);
 }
 } // namespace
 
@@ -51,8 +66,7 @@ void JournalSession::Close()
 {
     if (Where.isEmpty())
         return;
-    Lock.reset();
-    QDir(Where).removeRecursively();
+    RemoveSession(Where, Lock);
     Where.clear();
 }
 
@@ -63,6 +77,14 @@ DeadSessions::DeadSessions(const QString& root, const QString& own)
         const QString folder = rootDir.filePath(name);
         if (QDir(folder) == QDir(own))
             continue;
+        // A folder with neither lock nor entries is a session being made (its entries come
+        // after its lock), or, a while after, what a run left that died as it made it. One
+        // with entries and no lock was offered before and let go.
+        if (!QFileInfo::exists(QDir(folder).filePath(LockName)) && !HoldsEntries(QDir(folder))) {
+            if (QFileInfo(folder).lastModified().msecsTo(QDateTime::currentDateTime()) > LeftoverMs)
+                QDir(folder).removeRecursively(); // a write cut short may have left a file
+            continue;
+        }
         // A lock that is held belongs to a running IDE; a stale one to a run that died.
         auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(LockName));
         lock->setStaleLockTime(0);
@@ -99,9 +121,10 @@ void DeadSessions::Discard(const FoundEntry& entry)
 
 void DeadSessions::Release()
 {
+    for (int i = 0; i < Folders.size(); ++i) {
+        if (!HoldsEntries(QDir(Folders[i])))
+            RemoveSession(Folders[i], Locks[size_t(i)]);
+    }
     Locks.clear();
-    for (const QString& folder : Folders)
-        if (!HoldsEntries(QDir(folder)))
-            QDir(folder).removeRecursively();
     Folders.clear();
 }

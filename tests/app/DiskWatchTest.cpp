@@ -149,6 +149,38 @@ INSTANTIATE_TEST_SUITE_P(Outside, DiskWatchTest,
                                             ::testing::Bool()),
                          CaseName);
 
+// A module no editor shows is read again too; the project file's change is told, and the
+// next save asks before it replaces it.
+TEST_F(FolderFixture, ATextWithoutItsEditorIsReadAgainAndTheProjectFileIsTold)
+{
+    CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("t"));
+    ask.AllowNotices = true;
+    std::unique_ptr<TForm1> form;
+    StartMainWindow(form, ask, folder.filePath("last.xml"));
+    OpenProjectFile(*form, folder.filePath("t/treasure.xml"));
+    form->Watch->Follow();
+    const Registry& reg = form->Reg();
+    const int number = form->Reg().Current()->Number;
+    ASSERT_EQ(FindEditor(*form, "rooms.pua", number, false), nullptr);
+    PutFile(folder.filePath("t/rooms.pua"), "changed\r\nelsewhere\r\n");
+    ASSERT_TRUE(WaitFor([&] {
+        return reg.Texts[size_t(reg.IndexOfText("rooms.pua", number))].Lines == LineList{"changed", "elsewhere"};
+    }));
+    EXPECT_EQ(FindEditor(*form, "rooms.pua", number, false), nullptr); // no window opened for it
+
+    const std::string project = FileBytes(folder.filePath("t/treasure.xml"));
+    PutFile(folder.filePath("t/treasure.xml"), project + "<!-- another program -->\r\n");
+    ASSERT_TRUE(WaitFor([&] { return form->StatusText().contains(QStringLiteral("Файл проекта")); }))
+        << form->StatusText().toStdString();
+    EXPECT_EQ(ask.Texts(ScriptedDialogs::Kind::YesNoCancel).size(), 0);
+    form->Reg().Current()->Modified = true;
+    ask.No(); // the save's question about the project file: leave it as the other program wrote it
+    EXPECT_FALSE(SaveCurrentProject(*form));
+    EXPECT_EQ(FileBytes(folder.filePath("t/treasure.xml")), project + "<!-- another program -->\r\n");
+    form.reset();
+    Settle();
+}
+
 TEST_F(FolderFixture, TheIdesOwnSaveIsNoChangeFromOutside)
 {
     CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("t"));

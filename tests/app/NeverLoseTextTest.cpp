@@ -30,7 +30,7 @@ namespace {
 class NeverLoseText : public FolderFixture {
 protected:
     std::unique_ptr<TForm1> form;
-    QString Project, State;
+    QString Project, State, Before = StateFolder();
     void SetUp() override
     {
         CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("t"));
@@ -47,7 +47,7 @@ protected:
         ask.ClearScript();
         form.reset();
         Settle();
-        SetStateFolder(QString());
+        SetStateFolder(Before);
     }
     const project& P() { return *form->Reg().Current(); }
     TForm2* Editor(const char* name)
@@ -193,6 +193,21 @@ TEST_F(NeverLoseText, CancelAtTheOfferKeepsTheTextsForTheNextStart)
     ASSERT_EQ(ask.Pending(), 0u);
     DeadSessions again(JournalRoot(), form->Journal->SessionFolder());
     EXPECT_EQ(again.Entries.size(), 1u);
+}
+
+TEST_F(NeverLoseText, ACutOrForeignJournalIsPassedOverAtTheStart)
+{
+    const std::string whole = EncodeJournalEntry({"", "New", "new.pua", 1, 1, "x"});
+    const QString dead = JournalRoot() + "/1-1-1";
+    QDir().mkpath(dead);
+    ReplaceFile(dead + "/lock", "2147480000\nzide\n\n");
+    ReplaceFile(dead + "/cut.zjr", whole.substr(0, whole.size() - 3));
+    ReplaceFile(dead + "/foreign.zjr", std::string("\x89PNG\r\n\x1a\n") + std::string(5000, '\0'));
+    ReplaceFile(JournalRoot() + "/stray-file", "not a session"); // not even a folder
+    Start(); // no offer, no notice: nothing in it can be read
+    EXPECT_TRUE(ask.Asked.empty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->FirstActivation);
 }
 
 TEST_F(NeverLoseText, EarlierVersionsOfAFileComeBackIntoItsEditor)

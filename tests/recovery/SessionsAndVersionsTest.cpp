@@ -9,6 +9,8 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/time.h>
+#include <ctime>
 
 namespace {
 
@@ -64,9 +66,12 @@ TEST(JournalSessions, OnlyTheWholeEntriesOfRunsThatDiedAreOffered)
     EXPECT_FALSE(QFileInfo::exists(dead + "/a.zjr"));
     QFile::remove(dead + "/cut.zjr");
     QFile::remove(dead + "/foreign.zjr");
-    DeadSessions().Release(); // elsewhere: does not reach this root
     { DeadSessions again(root, QString()); }
-    EXPECT_FALSE(QFileInfo::exists(dead)); // empty, its run long gone: removed
+    EXPECT_TRUE(QFileInfo::exists(dead)); // empty and unlocked, as a session being made is
+    const struct timeval old[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(dead).constData(), old), 0);
+    { DeadSessions again(root, QString()); }
+    EXPECT_FALSE(QFileInfo::exists(dead)); // empty, unlocked and old: removed
     EXPECT_TRUE(QFileInfo::exists(running.Folder() + "/r.zjr"));
     running.Close();
     EXPECT_TRUE(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
