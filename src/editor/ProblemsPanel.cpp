@@ -73,6 +73,10 @@ ProblemsPanel::ProblemsPanel(MainFrame& host, ProjectRooms& rooms, QWidget* pare
     connect(&Rooms, &ProjectRooms::Changed, this, [this] { Refresh(); });
     if (Host.Reg().Tree)
         connect(Host.Reg().Tree, &QTreeWidget::currentItemChanged, this, [this] { Refresh(); });
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            Refresh();
+    });
 }
 
 void ProblemsPanel::ChecksToggled()
@@ -105,12 +109,18 @@ void ProblemsPanel::Refresh()
     int count = 0;
     const std::vector<int> projects = Rooms.Projects();
     QList<QTreeWidgetItem*> rows;
+    // Hidden, the panel only counts: its rows are made when it is shown.
+    const bool rowsShown = isVisible();
     for (int project : projects) {
         const RoomGraph& graph = Rooms.Graph(project);
         const QString title = reg.FindProject(project) >= 0
             ? Win1251ToQString(reg.Projects[size_t(reg.FindProject(project))].Title)
             : QString();
-        for (const RoomProblem& p : FindRoomProblems(graph, Rooms.Checks(project))) {
+        const std::vector<RoomProblem> problems = FindRoomProblems(graph, Rooms.Checks(project));
+        count += int(problems.size());
+        if (!rowsShown)
+            continue;
+        for (const RoomProblem& p : problems) {
             auto* row = new QTreeWidgetItem;
             row->setText(0, ProblemText(graph, p));
             const QString file = Win1251ToQString(graph.Files[size_t(p.File)].Name);
@@ -119,7 +129,6 @@ void ProblemsPanel::Refresh()
             row->setIcon(0, TreeIcon(p.Kind == RoomProblemKind::MissingRoom ? imgFile : imgRoom));
             row->setData(0, PlaceRole, QVariantList{project, file, p.Line, p.Column});
             rows << row;
-            ++count;
         }
     }
     List->addTopLevelItems(rows);

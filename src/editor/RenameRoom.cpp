@@ -52,7 +52,7 @@ void EditInEditor(QsciScintilla* editor, const std::vector<RenameEdit>& edits, c
 }
 } // namespace
 
-bool RenameRoomAtCaret(MainFrame& host, ProjectRooms& rooms)
+bool RenameRoomAtCaret(MainFrame& host, ProjectRooms& rooms, RoomRenamed* done)
 {
     RoomPlace caret;
     std::string oldName;
@@ -79,7 +79,12 @@ bool RenameRoomAtCaret(MainFrame& host, ProjectRooms& rooms)
     if (edits.empty())
         return false;
     QString list;
+    int listed = 0;
     for (const RenameEdit& e : edits) {
+        if (++listed > RenamePlacesListed) {
+            list += QStringLiteral("… и ещё %1\n").arg(int(edits.size()) - RenamePlacesListed);
+            break;
+        }
         const std::string line = rooms.LineText(project, e.File, e.Line);
         list += QStringLiteral("%1, строка %2: %3\n")
                     .arg(Win1251ToQString(e.File))
@@ -124,6 +129,8 @@ bool RenameRoomAtCaret(MainFrame& host, ProjectRooms& rooms)
             reg.Projects[size_t(k)].Modified = true;
     }
     rooms.Flush();
+    if (done)
+        *done = RoomRenamed{project, oldName, newName};
     host.ShowStatus(QStringLiteral("Комната \"%1\" переименована в \"%2\": изменено мест: %3").arg(oldText, value).arg(edits.size()));
     return true;
 }

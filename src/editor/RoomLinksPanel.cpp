@@ -50,6 +50,14 @@ void RoomLinksPanel::ShowFor(int project, const std::string& room)
     Refresh();
 }
 
+void RoomLinksPanel::Renamed(int project, const std::string& from, const std::string& to)
+{
+    if (project == Project && from == Room) {
+        Room = to;
+        Refresh();
+    }
+}
+
 void RoomLinksPanel::Refresh()
 {
     List->clear();

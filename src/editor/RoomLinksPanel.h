@@ -20,6 +20,8 @@ public:
     // message, when the caret is on neither.
     bool ShowForCaret();
     void ShowFor(int project, const std::string& room);
+    // The room it lists the links of was renamed: it lists the new name's.
+    void Renamed(int project, const std::string& from, const std::string& to);
     void Refresh();
     void ItemActivated(QTreeWidgetItem* item);
 

@@ -62,7 +62,9 @@ void RoomTools::ShowLinks()
 
 void RoomTools::Rename()
 {
-    RenameRoomAtCaret(Host, *Rooms);
+    RoomRenamed done;
+    if (RenameRoomAtCaret(Host, *Rooms, &done))
+        Links->Renamed(done.Project, done.From, done.To);
 }
 
 void RoomTools::OpenQuickly()

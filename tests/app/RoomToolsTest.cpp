@@ -154,6 +154,9 @@ TEST_F(RoomToolsTest, AnOpenedProjectIsIndexedOnTheReadingThreads)
 TEST_F(RoomToolsTest, ProblemsFollowTheTypingAndTheirSwitchesAreKeptPerProject)
 {
     ProblemsPanel& panel = *form->Rooms->Problems;
+    EXPECT_FALSE(panel.isVisible());
+    panel.toggleViewAction()->trigger(); // "Окна" -> "Проблемы"
+    ASSERT_TRUE(panel.isVisible());
     EXPECT_EQ(Rows(panel.List, 3), std::vector<std::string>{});
     EXPECT_EQ(panel.Count->text(), U("Проблем: 0"));
 
@@ -286,8 +289,11 @@ TEST_F(RoomToolsTest, RenameChangesTheLabelAndLinksEverywhereWithOneUndoPerFile)
     form->RenameRoomItem->trigger();
     EXPECT_EQ(main->SynEdit1->text(), mainBefore);
 
+    // Who links here follows the rename.
+    QTest::keyClick(main->SynEdit1, Qt::Key_F12, Qt::ShiftModifier);
     ask.Input(U("холл"), U("Новое имя комнаты \"зал\":")).Yes();
     form->RenameRoomItem->trigger();
+    EXPECT_EQ(form->Rooms->Links->windowTitle(), U("Ссылки на комнату \"холл\" (3)"));
     const QString question = ask.Asked.back().text;
     for (const char* place : {"main.pua, строка 1: <a href=\"зал\">В зал</a>", "main.pua, строка 4: :зал",
                               "rooms.pua, строка 1: <lua>goto_room('зал')</lua>", "lib\\util.pua, строка 1: goto_room(\"зал\")"})
@@ -346,6 +352,8 @@ TEST_F(RoomToolsTest, LinkPatternsAreEditedInTheSettingsAndRescanTheTexts)
     Rooms().Flush();
     EXPECT_EQ(Rooms().Graph(number).Links.size(), 4u); // the three href links
     ProblemsPanel& panel = *form->Rooms->Problems;
+    EXPECT_EQ(panel.Count->text(), U("Проблем: 1")); // hidden, it counts
+    panel.show();
     EXPECT_EQ(Rows(panel.List, 3), (std::vector<std::string>{"Из комнаты \"кухня\" нет ни одной ссылки | rooms.pua | 0"}));
 }
 
