@@ -20,6 +20,7 @@
 #include "editor/LineJump.h"
 #include "editor/ProblemsPanel.h"
 #include "editor/RoomTools.h"
+#include "editor/SpellService.h"
 #include "editor/StructureWindow.h"
 #include "editor/core/WordListFile.h"
 #include "commands/ProjectCommands.h"
@@ -242,6 +243,14 @@ QAction* TForm1::AddItem(QMenu* menu, const QString& caption, const QKeySequence
     return item;
 }
 
+QAction* TForm1::AddSwitch(QMenu* menu, const QString& caption, bool on, void (TForm1::*handler)())
+{
+    QAction* item = AddItem(menu, caption, QKeySequence(), -1, handler);
+    item->setCheckable(true);
+    item->setChecked(on);
+    return item;
+}
+
 void TForm1::BuildMenu()
 {
     QMenuBar* bar = menuBar();
@@ -297,6 +306,11 @@ void TForm1::BuildMenu()
     ExactLuaItem = AddItem(N18, QStringLiteral("Точная подсветка Lua"), none, -1, &TForm1::ExactLuaClick);
     ExactLuaItem->setCheckable(true);
     ExactLuaItem->setChecked(TakeExactLuaSetting());
+    N18->addSeparator();
+    SpellCheckItem = AddSwitch(N18, QStringLiteral("Проверять орфографию"), SpellService::Instance().On(),
+                               &TForm1::SpellCheckClick);
+    SpellCommentsItem = AddSwitch(N18, QStringLiteral("Проверять орфографию в комментариях"),
+                                  SpellService::Instance().Comments(), &TForm1::SpellCommentsClick);
 
     N25 = bar->addMenu(QStringLiteral("Окна"));
     const auto ctrlAlt = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); };
@@ -745,6 +759,8 @@ void TForm1::N24Click() { ShowStructure(*this); }
 void TForm1::FindInFilesClick() { FindInFilesCommand(*this, *FindResults, this); }
 void TForm1::N22Click() { RunCurrentProject(*this, InterpreterPath, ProcessStarter(), Rooms->RunFrom()); }
 void TForm1::N19Click() { AskInterpreterPath(Ask(), InterpreterPath); }
+void TForm1::SpellCheckClick() { SwitchSpellCheck(*this, SpellCheckItem->isChecked()); }
+void TForm1::SpellCommentsClick() { SpellService::Instance().SetComments(SpellCommentsItem->isChecked()); }
 void TForm1::N8Click() { CreateModule(*this); }
 void TForm1::N5Click() { AddModule(*this); }
 void TForm1::N9Click() { AddContent(*this); }

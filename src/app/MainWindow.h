@@ -117,6 +117,8 @@ public:
             *N8 = nullptr, *N5 = nullptr, *N9 = nullptr, *N14 = nullptr;
     QAction *N20 = nullptr, *N23 = nullptr, *N21 = nullptr;
     QAction* N19 = nullptr;
+    QAction* SpellCheckItem = nullptr;    // "Проверять орфографию"
+    QAction* SpellCommentsItem = nullptr; // "Проверять орфографию в комментариях"
     QAction *N26 = nullptr, *N27 = nullptr, *N28 = nullptr, *N29 = nullptr, *N30 = nullptr, *N31 = nullptr,
             *N110 = nullptr, *N210 = nullptr;
     QAction *N39 = nullptr, *N40 = nullptr;
@@ -197,6 +199,8 @@ public slots:
     virtual void N23Click();  // find again
     virtual void N21Click();  // replace
     virtual void N19Click();  // interpreter setting
+    void SpellCheckClick();
+    void SpellCommentsClick();
     virtual void N26Click();  // close all windows
     virtual void N27Click();  // cascade
     virtual void N28Click();  // tile one above another
@@ -248,6 +252,7 @@ private:
     void BuildMenu();
     void BuildToolbar();
     void BuildTree();
+    QAction* AddSwitch(QMenu* menu, const QString& caption, bool on, void (TForm1::*handler)());
     QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut, int image,
                      void (TForm1::*handler)());
     QToolButton* AddButton(const QString& hint, int image, void (TForm1::*handler)());

@@ -7,6 +7,7 @@
 #include "editor/EditorSettings.h"
 #include "editor/KeywordRestyle.h"
 #include "editor/ScriptHighlighter.h"
+#include "editor/SpellMenu.h"
 #include "host/TreeIcons.h"
 #include "editor/Win1251Guard.h"
 #include "editor/core/WordLists.h"
@@ -106,6 +107,7 @@ TForm2::TForm2(MainFrame& host, QWidget* parent) : QMdiSubWindow(parent), HostRe
     ApplyEditorSettings(*SynEdit1);
     AttachEditorFeatures(*SynEdit1);
     new KeywordRestyle(SynEdit1, Highlighter);
+    AttachSpelling(SynEdit1, host, Tag);
     connect(SynEdit1, &QsciScintilla::textChanged, this, &TForm2::SynEdit1Change);
     // Navigation: the refresh on Enter in the editor, the search box, the navigation list.
     // Only the user's picking of an entry jumps, not the list's own changes.

@@ -87,3 +87,38 @@ void SetExactLuaHighlighting(bool on)
     QSettings settings(IdeSettingsPath(), QSettings::IniFormat);
     settings.setValue(ExactLuaKey, on);
 }
+
+namespace {
+const QString SpellOnKey = QStringLiteral("spelling/on");
+const QString SpellCommentsKey = QStringLiteral("spelling/comments");
+
+bool Switch(const QString& key, bool byDefault)
+{
+    return QSettings(IdeSettingsPath(), QSettings::IniFormat).value(key, byDefault).toBool();
+}
+
+void SetSwitch(const QString& key, bool on)
+{
+    QSettings(IdeSettingsPath(), QSettings::IniFormat).setValue(key, on);
+}
+} // namespace
+
+bool SpellCheckOn()
+{
+    return Switch(SpellOnKey, false);
+}
+
+void SetSpellCheckOn(bool on)
+{
+    SetSwitch(SpellOnKey, on);
+}
+
+bool SpellCheckComments()
+{
+    return Switch(SpellCommentsKey, false);
+}
+
+void SetSpellCheckComments(bool on)
+{
+    SetSwitch(SpellCommentsKey, on);
+}

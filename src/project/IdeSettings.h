@@ -25,3 +25,10 @@ qint64 EarlierVersionsCap();
 // them; off when not set.
 bool ExactLuaHighlighting();
 void SetExactLuaHighlighting(bool on);
+
+// The spelling check's two switches in "Настройки": the check itself and whether comments
+// are checked too. Both are off until turned on: the editors look as they always did.
+bool SpellCheckOn();
+void SetSpellCheckOn(bool on);
+bool SpellCheckComments();
+void SetSpellCheckComments(bool on);
