@@ -212,10 +212,42 @@ void SpellUnderline::CheckVisible()
     const int count = int(StartState.size());
     const int first = int(Ed->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, firstShown));
     const int last = std::min(count - 1, int(Ed->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, firstShown + rows)));
-    EnsureStates(last + 1);
+    if (first - StatesValid > GuessFrom && first >= KnownTo)
+        GuessStates(first, last);
+    else
+        EnsureStates(last + 1);
     for (int l = first; l <= last; ++l)
         if (!Checked[size_t(l)])
             CheckLine(l);
+}
+
+void SpellUnderline::GuessStates(int first, int last)
+{
+    // Far below the states read so far, the page starts from the room line above it,
+    // where HTML begins again; the slices read the real states later and look again
+    // at any line that starts otherwise than guessed.
+    int from = first;
+    while (from > StatesValid && first - from < GuessFrom) {
+        ReadLine(from);
+        const size_t start = Line.find_first_not_of(" \t");
+        if (start != std::string::npos && Line[start] == ':')
+            break;
+        --from;
+    }
+    if (first - from >= GuessFrom || from <= StatesValid) {
+        EnsureStates(last + 1);
+        return;
+    }
+    const bool comments = SpellService::Instance().Comments();
+    int state = 0;
+    for (int l = from; l <= last; ++l) {
+        StartState[size_t(l)] = state;
+        ReadLine(l);
+        Words.clear();
+        state = FindSpellWords(Line, state, Names, comments, Words);
+    }
+    if (last + 1 < int(StartState.size()))
+        StartState[size_t(last + 1)] = state;
 }
 
 bool SpellUnderline::CheckSlice(int sliceMs)

@@ -51,6 +51,9 @@ private:
     void TextChanged(int position, int type, int length, int linesAdded);
     bool Ready();       // on, with a dictionary; also takes the names when they changed
     void EnsureStates(int upTo);
+    void GuessStates(int first, int last);
+    // How far above the page a room line is looked for when the states are not read that far.
+    static constexpr int GuessFrom = 1000;
     void CheckLine(int line);
     void ReadLine(int line); // into Line, LineUtf8, LineStart, LineLength
     void ClearAll();

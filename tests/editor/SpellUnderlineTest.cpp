@@ -147,6 +147,29 @@ TEST_F(SpellUnderlineTest, TheLinesOnScreenComeFirstAndTheRestInTheBackground)
     EXPECT_EQ(Underlined(), Sorted(Fixture.InProse));
 }
 
+TEST_F(SpellUnderlineTest, APageFarDownStartsFromTheRoomAboveItAndIsPutRightBehind)
+{
+    LineList lines(1500, W1251("<p>Вы стоите у маяка.</p>"));
+    for (const char* line : {"<lua>", "--[[ заметка", ":метка", "сабака ]]", "</lua>", ":комната", "<p>Превет, маяк</p>"})
+        lines.push_back(W1251(line));
+    lines.resize(1560, W1251("<p>Ветер гонит волны.</p>"));
+    Host.AddModule(Project, "b.pua", lines);
+    OpenText(Host, "b.pua");
+    TForm2* window = FindEditor(Host, "b.pua", Project, false);
+    ASSERT_NE(window, nullptr);
+    QsciScintilla* editor = window->SynEdit1;
+    std::swap(Editor, editor);
+    SpellUnderline* spelling = SpellUnderline::Of(Editor);
+    ShowFrom(1503);
+    spelling->CheckVisible();
+    std::vector<SpellFixtureWord> shown = Underlined();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), SpellFixtureWord{1506, W1251("Превет")}), shown.end());
+    // The page was read from ":метка" on; the lines above put it right: a comment.
+    spelling->CheckAll();
+    EXPECT_EQ(Underlined(), std::vector<SpellFixtureWord>({{1506, W1251("Превет")}}));
+    std::swap(Editor, editor);
+}
+
 TEST_F(SpellUnderlineTest, AKeystrokeIsLookedAtAfterThePauseAndMayChangeTheLinesBelow)
 {
     Spelling->CheckAll();
