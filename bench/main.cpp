@@ -358,6 +358,31 @@ void PrintTable(const CollectingReporter& results)
         }
     }
 
+    for (const auto& [arg, label] : {std::pair<std::string, std::string>{"0", "20,000-word script, top"},
+                                     {"1", "20,000-word script, middle"},
+                                     {"2", "100,000-line script, middle"}}) {
+        const std::string name = "18 Spelling: the page on screen, nothing known yet, " + label;
+        if (auto v = t.Get("Spelling_VisiblePage/" + arg))
+            t.Check(name, FormatSeconds(v->Seconds) + "  (" + FormatNumber(v->Counters["rows"], 0) + " rows, "
+                              + FormatNumber(v->Counters["underlined"], 0) + " underlined)",
+                    "<= 5 ms", v->Seconds <= 5e-3);
+        else
+            t.NotRun(name, "<= 5 ms");
+    }
+    for (const auto& [arg, label] : {std::pair<std::string, std::string>{"0", "20,000-word script"},
+                                     {"100000", "100,000-line script"}}) {
+        const std::string name = "18 Spelling: added to a typed character, " + label;
+        if (auto k = t.Get("Spelling_Keystroke/" + arg); k && k->Counters["off_s"] > 0) {
+            auto& c = k->Counters;
+            t.Check(name, FormatSeconds(c["added_s"]) + "  (on " + FormatSeconds(c["on_s"]) + ", off "
+                              + FormatSeconds(c["off_s"]) + "; the check after the pause "
+                              + FormatSeconds(c["after_pause_s"]) + ")",
+                    "<= 0.5 ms", c["added_s"] <= 0.5e-3);
+        } else {
+            t.NotRun(name, "<= 0.5 ms");
+        }
+    }
+
     t.Print();
     for (const auto& [name, message] : results.Errors)
         std::printf("FAILED %s: %s\n", name.c_str(), message.c_str());
