@@ -81,9 +81,7 @@ bool ShowEarlierVersions(MainFrame& host, QTreeWidgetItem* node)
     if (chosen.isEmpty())
         return false;
     const TextLines lines = ReadLines(versions[size_t(chosen.front())].File);
-    host.Reg().SelectProject(number);
-    OpenText(host, name);
-    TForm2* editor = FindEditor(host, name, number, false);
+    TForm2* editor = OpenProjectText(host, number, name);
     if (!editor)
         return false;
     editor->SetLines(lines);

@@ -147,6 +147,16 @@ void OutlineOpenedText(MainFrame& host, const std::string& name, TForm2* window,
     window->Highlighter->RestyleIfKeywordsChanged();
 }
 
+TForm2* OpenProjectText(MainFrame& host, int projectNumber, const std::string& name)
+{
+    Registry& reg = host.Reg();
+    if (reg.FindProject(projectNumber) < 0 || reg.IndexOfText(name, projectNumber) < 0)
+        return nullptr;
+    reg.SelectProject(projectNumber);
+    OpenText(host, name);
+    return FindEditor(host, name, projectNumber, false);
+}
+
 void OpenText(MainFrame& host, const std::string& name)
 {
     bool filled = false;

@@ -30,6 +30,9 @@ TForm2* FindEditor(MainFrame& host, const std::string& name, int projectNumber, 
 // functions go into the completion lists and keywords. Nothing happens when the current
 // project has no text of that name.
 void OpenText(MainFrame& host, const std::string& name);
+// OpenText of a text of that project, which becomes the current one; its editor, or null
+// when that project or its text is gone.
+TForm2* OpenProjectText(MainFrame& host, int projectNumber, const std::string& name);
 // OpenText in two halves, for a text opened while the rest of its project is still read:
 // the window (made: a window from MakeEditor for this text, taken when a new window is
 // needed), filled from the registry when it holds no lines (filled says so), and,

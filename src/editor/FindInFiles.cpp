@@ -593,12 +593,7 @@ bool FindInFilesPanel::OpenResult(QTreeWidgetItem* item)
         return false;
     const SearchedFile& file = Found[size_t(item->data(0, FileRole).toInt())];
     const LineMatch& match = file.Matches[size_t(item->data(0, MatchRole).toInt())];
-    Registry& reg = Host.Reg();
-    if (reg.FindProject(file.Project) < 0)
-        return false;
-    reg.SelectProject(file.Project);
-    OpenText(Host, file.Name);
-    TForm2* editor = FindEditor(Host, file.Name, file.Project, true);
+    TForm2* editor = OpenProjectText(Host, file.Project, file.Name);
     if (!editor)
         return false;
     QsciScintilla* e = editor->SynEdit1;

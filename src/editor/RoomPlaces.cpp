@@ -60,12 +60,7 @@ long EditorOffsetOf(QsciScintilla* editor, int line, int column)
 
 TForm2* ShowPlace(MainFrame& host, const RoomPlace& place)
 {
-    Registry& reg = host.Reg();
-    if (reg.FindProject(place.Project) < 0 || reg.IndexOfText(place.File, place.Project) < 0)
-        return nullptr;
-    reg.SelectProject(place.Project);
-    OpenText(host, place.File);
-    TForm2* window = FindEditor(host, place.File, place.Project, true);
+    TForm2* window = OpenProjectText(host, place.Project, place.File);
     if (!window)
         return nullptr;
     QsciScintilla* editor = window->SynEdit1;

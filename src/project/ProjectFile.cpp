@@ -224,45 +224,42 @@ ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& linkOrPath
 
 namespace {
 
-// A notice: what it says, then one line per file.
-QString ListNotice(const char* header, const QStringList& lines)
+// A notice: what it says, then one line per file as line() writes it; empty without files.
+template <class Entry, class Line>
+QString ListNotice(const char* header, const std::vector<Entry>& entries, Line line)
 {
-    if (lines.isEmpty())
+    if (entries.empty())
         return QString();
-    return QString::fromUtf8(header) + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    QString text = QString::fromUtf8(header);
+    for (const Entry& e : entries)
+        text += QLatin1Char('\n') + line(e);
+    return text;
 }
 
 } // namespace
 
 QString SkippedEntriesMessage(const std::vector<std::string>& names)
 {
-    QStringList lines;
-    for (const std::string& name : names)
-        lines << Win1251ToQString(name);
     return ListNotice("Эти файлы проекта не открыты: их имена указывают за пределы папки проекта.\n"
                       "При сохранении они не попадут в файл проекта.\n",
-                      lines);
+                      names, [](const std::string& name) { return Win1251ToQString(name); });
 }
 
 QString UnreadEntriesMessage(const std::vector<UnreadEntry>& entries)
 {
-    QStringList lines;
-    for (const UnreadEntry& e : entries)
-        lines << Win1251ToQString(e.Name) + QStringLiteral(": ") + e.Reason;
     return ListNotice("Эти файлы проекта не прочитаны. Они остаются в проекте (в дереве показаны серым) и в файле "
                       "проекта, а сохранение сами файлы не трогает.\n",
-                      lines);
+                      entries, [](const UnreadEntry& e) { return Win1251ToQString(e.Name) + QStringLiteral(": ") + e.Reason; });
 }
 
 QString DuplicateEntriesMessage(const std::vector<DuplicateEntry>& entries)
 {
-    QStringList lines;
-    for (const DuplicateEntry& e : entries)
-        lines << Win1251ToQString(e.Name) + QStringLiteral(" — то же, что ") + Win1251ToQString(e.SameAs);
     return ListNotice("Эти файлы проекта не открыты: это файлы, уже названные в проекте выше (так же или под "
                       "другим именем). Их текст открыт под первым именем; в файле проекта они остаются, а "
                       "сохранение под вторым именем их не трогает.\n",
-                      lines);
+                      entries, [](const DuplicateEntry& e) {
+                          return Win1251ToQString(e.Name) + QStringLiteral(" — то же, что ") + Win1251ToQString(e.SameAs);
+                      });
 }
 
 QString CutProjectFileMessage(const QString& file)
