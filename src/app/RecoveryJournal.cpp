@@ -51,7 +51,7 @@ RecoveryJournal::RecoveryJournal(MainFrame& host, QObject* parent)
     });
     Timer = new QTimer(this);
     Timer->setInterval(IntervalMs);
-    connect(Timer, &QTimer::timeout, this, [this] { Pass(); });
+    connect(Timer, &QTimer::timeout, this, [this] { Tick(); });
     Timer->start();
 }
 
@@ -68,13 +68,27 @@ void RecoveryJournal::Watch(TForm2* editor)
 {
     Known.insert(editor);
     Changed.insert(editor); // what it holds now was never looked at
-    connect(editor->SynEdit1, &QsciScintilla::textChanged, this, [this, editor] { Changed.insert(editor); });
+    connect(editor->SynEdit1, &QsciScintilla::textChanged, this, [this, editor] {
+        if (Changed.isEmpty())
+            SinceFirstChange.start();
+        Changed.insert(editor);
+        SinceLastChange.start();
+    });
     connect(editor, &QObject::destroyed, this, [this, editor] {
         Known.remove(editor);
         Changed.remove(editor);
         // A window closed (saved, or its changes dropped at a No): its entry goes soon.
         QTimer::singleShot(0, this, [this] { Pass(); });
     });
+}
+
+void RecoveryJournal::Tick()
+{
+    // In the middle of a burst of typing: wait for its pause.
+    if (!Changed.isEmpty() && SinceLastChange.isValid() && SinceLastChange.elapsed() < PauseMs
+        && SinceFirstChange.isValid() && SinceFirstChange.elapsed() < LongestMs)
+        return;
+    Pass();
 }
 
 void RecoveryJournal::Pass()
@@ -108,10 +122,20 @@ void RecoveryJournal::Pass()
         // The only work here: the editor's bytes copied. Converted and written by the writer.
         JournalWriter::Job job;
         job.Entry = EntryOf(*p, name);
-        const long length = editor->SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-        const char* text = reinterpret_cast<const char*>(
-            editor->SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-        job.Entry.Text.assign(text, size_t(length));
+        // Copied from both sides of the component's gap: asking for the text in one piece
+        // would move the gap, that is, the text after the caret, first.
+        QsciScintilla* sci = editor->SynEdit1;
+        const long length = sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        const long gap = sci->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION);
+        auto range = [sci](long from, long count) {
+            return reinterpret_cast<const char*>(
+                sci->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, (unsigned long)from, count));
+        };
+        job.Entry.Text.reserve(size_t(length));
+        if (gap > 0)
+            job.Entry.Text.append(range(0, gap), size_t(gap));
+        if (length > gap)
+            job.Entry.Text.append(range(gap, length - gap), size_t(length - gap));
         job.Utf8 = true;
         jobs.emplace_back(file, std::move(job));
     }

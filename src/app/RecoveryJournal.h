@@ -4,6 +4,7 @@
 // writer within a second or two of its change; the writer converts and writes it on its
 // own thread, so typing never waits for the disk. An entry goes when its text is saved,
 // dropped (No to a save question) or closed, and the whole session folder at a clean end.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -20,8 +21,13 @@ class TForm2;
 
 class RecoveryJournal : public QObject {
 public:
-    // How often the unsaved texts are looked at: a change is on its way to disk within this.
-    static constexpr int IntervalMs = 1000;
+    // How often the unsaved texts are looked at. An editor's change is taken once the typing
+    // has paused for PauseMs, or after LongestMs of typing without a pause: a copy of a large
+    // text never falls between two keys of a burst, and a change is on its way to disk at
+    // most PauseMs + IntervalMs after the last key.
+    static constexpr int IntervalMs = 500;
+    static constexpr int PauseMs = 1000;
+    static constexpr int LongestMs = 10000;
 
     explicit RecoveryJournal(MainFrame& host, QObject* parent = nullptr);
     ~RecoveryJournal() override; // a clean end: the entries go
@@ -40,6 +46,7 @@ public:
 
 private:
     void Watch(TForm2* editor);
+    void Tick();
     void Trouble(const QString& why);
 
     MainFrame& Host;
@@ -48,6 +55,8 @@ private:
     QTimer* Timer = nullptr;
     QSet<TForm2*> Known;   // editors whose changes are heard
     QSet<TForm2*> Changed; // editors changed since the last look
+    QElapsedTimer SinceLastChange;
+    QElapsedTimer SinceFirstChange; // the first change not yet taken
     std::map<std::string, const void*> Written; // entry file -> the editor (or text stamp) it holds
     std::map<std::string, uint64_t> TextStamps; // entry file -> the registry text's lines handed over
     bool Warned = false;

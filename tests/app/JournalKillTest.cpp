@@ -218,6 +218,9 @@ TEST(JournalKilled, AKillInTheMiddleOfAJournalWriteLeavesTheWriteBefore)
         killedMidWrite += before;
         disk.ExpectProjectFilesUntouched();
     }
+    // Most kills fall while the newest version is converted and written: those rounds show
+    // that a cut write leaves the one before.
+    EXPECT_GT(killedMidWrite, 0);
     std::printf("[ info ] %d kills, %d before the handed-over version was on disk\n", rounds, killedMidWrite);
     RecordProperty("killed_before_write_done", killedMidWrite);
 }

@@ -130,6 +130,35 @@ TEST_F(NeverLoseText, TheJournalHoldsWhatIsUnsavedAndNothingElse)
     EXPECT_FALSE(QFileInfo::exists(session));
 }
 
+// Typing is never interrupted by a copy of the text: a burst of keys is taken at its pause,
+// handed to the writer by the time the pause and one look have passed.
+TEST_F(NeverLoseText, AChangeIsTakenAtThePauseAfterTheLastKey)
+{
+    ask.AllowNotices = true;
+    Start();
+    OpenProjectFile(*form, Project);
+    TForm2* main = Editor("main.pua");
+    form->Journal->Pass(); // the editor is known, nothing is unsaved
+    QElapsedTimer burst;
+    burst.start();
+    int keys = 0;
+    while (burst.elapsed() < RecoveryJournal::PauseMs + 2 * RecoveryJournal::IntervalMs) {
+        Type(main, QStringLiteral("к"));
+        ++keys;
+        QTest::qWait(100);
+    }
+    form->Journal->Flush();
+    EXPECT_EQ(form->Journal->Done(), 0u) << "a copy fell into the burst of typing";
+    QTest::qWait(RecoveryJournal::PauseMs + RecoveryJournal::IntervalMs + 100);
+    form->Journal->Flush();
+    const QDir dir(form->Journal->SessionFolder());
+    const QStringList files = dir.entryList({"*.zjr"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const auto entry = DecodeJournalEntry(FileBytes(dir.filePath(files[0])));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->Text.substr(0, size_t(keys)), std::string(size_t(keys), '\xEA')); // every key, the last too
+}
+
 // A journal as a run that died leaves it.
 void DeadSessionWith(const QString& state, const std::vector<JournalEntry>& entries)
 {
