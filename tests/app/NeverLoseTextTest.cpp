@@ -17,6 +17,8 @@
 #include "text/TextFile.h"
 
 #include <QAction>
+#include <algorithm>
+#include <cstdio>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -139,16 +141,23 @@ TEST_F(NeverLoseText, AChangeIsTakenAtThePauseAfterTheLastKey)
     OpenProjectFile(*form, Project);
     TForm2* main = Editor("main.pua");
     form->Journal->Pass(); // the editor is known, nothing is unsaved
-    QElapsedTimer burst;
+    QElapsedTimer burst, sinceKey;
     burst.start();
     int keys = 0;
+    qint64 longestGap = 0; // a machine too busy to type on time makes pauses of its own
     while (burst.elapsed() < RecoveryJournal::PauseMs + 2 * RecoveryJournal::IntervalMs) {
+        if (sinceKey.isValid())
+            longestGap = std::max(longestGap, sinceKey.elapsed());
         Type(main, QStringLiteral("к"));
+        sinceKey.start();
         ++keys;
         QTest::qWait(100);
     }
     form->Journal->Flush();
-    EXPECT_EQ(form->Journal->Done(), 0u) << "a copy fell into the burst of typing";
+    if (longestGap < RecoveryJournal::PauseMs)
+        EXPECT_EQ(form->Journal->Done(), 0u) << "a copy fell into the burst of typing";
+    else
+        std::printf("[ info ] a gap of %lld ms between two keys: the burst had a pause\n", (long long)longestGap);
     QTest::qWait(RecoveryJournal::PauseMs + RecoveryJournal::IntervalMs + 100);
     form->Journal->Flush();
     const QDir dir(form->Journal->SessionFolder());
