@@ -75,7 +75,7 @@ void RoomIndex_Build(benchmark::State& state)
         state.SetIterationTime(TimeOf([&] {
             RoomIndex index;
             for (size_t m = 0; m < texts.size(); ++m)
-                index.SetFileFacts(1, "module" + std::to_string(m) + ".pua", m == 0, texts[m],
+                index.SetFile(1, "module" + std::to_string(m) + ".pua", m == 0, texts[m],
                               scannedAhead ? std::move(facts[m]) : FileFacts());
             rooms = RoomCount(index);
         }));
@@ -96,10 +96,27 @@ void RoomIndex_Keystroke(benchmark::State& state)
     const std::string after = before.substr(0, before.size() / 2) + "x" + before.substr(before.size() / 2);
     bool typed = false;
     for (auto _ : state) {
-        index.ReplaceLines(1, file, line, 1, {typed ? before : after});
+        index.ReplaceLines(1, file, line, 1, {typed ? before : after}, [&](size_t k) { return std::string(texts[25][k]); });
         typed = !typed;
     }
     state.counters["rooms"] = double(RoomCount(index));
+}
+
+// The same in a 1,000,000-line file: the update must not grow with the file.
+void RoomIndex_KeystrokeHugeFile(benchmark::State& state)
+{
+    const TextLines text(gen::Script(1000000, 77));
+    RoomIndex index;
+    index.SetFile(1, "huge.pua", true, text);
+    const size_t line = text.size() / 2;
+    const std::string before(text[line]);
+    const std::string after = before.substr(0, before.size() / 2) + "x" + before.substr(before.size() / 2);
+    bool typed = false;
+    for (auto _ : state) {
+        index.ReplaceLines(1, "huge.pua", line, 1, {typed ? before : after}, [&](size_t k) { return std::string(text[k]); });
+        typed = !typed;
+    }
+    state.counters["lines"] = double(text.size());
 }
 
 // After a keystroke in a link (its target changed), the project's graph and every check.
@@ -116,7 +133,7 @@ void RoomProblems_AfterEdit(benchmark::State& state)
     bool typed = false;
     size_t problems = 0;
     for (auto _ : state) {
-        index.ReplaceLines(1, file, line, 1, {typed ? before : after});
+        index.ReplaceLines(1, file, line, 1, {typed ? before : after}, [&](size_t k) { return std::string(texts[25][k]); });
         typed = !typed;
         problems = FindRoomProblems(index.Graph(1), RoomChecks()).size();
     }
@@ -156,5 +173,6 @@ void QuickOpen_Keystroke(benchmark::State& state)
 
 BENCHMARK(RoomIndex_Build)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(RoomIndex_Keystroke)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(RoomIndex_KeystrokeHugeFile)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(RoomProblems_AfterEdit)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(QuickOpen_Keystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);

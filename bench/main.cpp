@@ -301,6 +301,7 @@ void PrintTable(const CollectingReporter& results)
     t.Time("17 Room index, 50 modules, 2,000 rooms, scanned on one thread", "RoomIndex_Build/0", 0.020);
     t.Time("17 Room index, the same taken from the reading threads", "RoomIndex_Build/1", 0.020);
     t.Time("17 Room index update after a keystroke", "RoomIndex_Keystroke", 0.001);
+    t.Time("17 The same in a 1,000,000-line file", "RoomIndex_KeystrokeHugeFile", 0.001);
     t.Time("17 Room problems after an edit (graph and every check)", "RoomProblems_AfterEdit", 0.002);
     t.Time("17 Quick open keystroke over 20,000 rooms", "QuickOpen_Keystroke", 0.005);
 

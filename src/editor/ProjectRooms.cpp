@@ -131,7 +131,7 @@ void ProjectRooms::EditorChanged(TForm2* window, int position, int linesAdded)
     Watched* w = WatchedOf(window);
     if (!w || w->Whole)
         return;
-    const TextLines* held = Rooms.LinesOf(w->Project, w->Name);
+    const FileFacts* held = Rooms.FactsOf(w->Project, w->Name);
     if (!held || TakenStamps[{w->Project, w->Name}] != 0)
         return;
     QsciScintilla* editor = window->SynEdit1;
@@ -153,7 +153,8 @@ void ProjectRooms::EditorChanged(TForm2* window, int position, int linesAdded)
     } catch (const std::exception&) {
         return;
     }
-    Rooms.ReplaceLines(w->Project, w->Name, size_t(line), size_t(removed), lines);
+    Rooms.ReplaceLines(w->Project, w->Name, size_t(line), size_t(removed), lines,
+                       [editor](size_t k) { return EditorLine(editor, long(k)); });
     NoteChange();
 }
 
@@ -207,7 +208,7 @@ void ProjectRooms::Sync()
                 continue;
             FileFacts facts;
             TakeScannedAhead(text.Lines, Rooms.Patterns(), facts);
-            Rooms.SetFileFacts(p.Number, text.Name, isMain, text.Lines, std::move(facts));
+            Rooms.SetFile(p.Number, text.Name, isMain, text.Lines, std::move(facts));
             TakenStamps[key] = text.Lines.Stamp();
         }
     }
@@ -250,23 +251,32 @@ void ProjectRooms::SetPatterns(const LinkPatterns& patterns)
 {
     WriteLinkPatterns(patterns);
     SetScanAheadPatterns(patterns);
-    // The registry's texts are not held here: they are taken again.
+    // Every text is taken again, from its editor or the registry.
     for (const auto& key : Rooms.SetPatterns(patterns))
         TakenStamps.erase(key);
+    for (Watched& w : Editors)
+        w.Whole = true;
     Sync();
     NoteChange();
 }
 
 std::string ProjectRooms::LineText(int project, const std::string& file, int line)
 {
-    const TextLines* lines = Index().LinesOf(project, file);
-    if (!lines) {
-        const int t = Host.Reg().IndexOfText(file, project);
-        lines = t < 0 ? nullptr : &Host.Reg().Texts[size_t(t)].Lines;
-    }
-    if (!lines || line < 0 || size_t(line) >= lines->size())
+    if (line < 0)
         return std::string();
-    return std::string((*lines)[size_t(line)]);
+    if (TForm2* editor = EditorOf(project, file)) {
+        if (line >= editor->SynEdit1->SendScintilla(Sci::SCI_GETLINECOUNT))
+            return std::string();
+        try {
+            return EditorLine(editor->SynEdit1, line);
+        } catch (const std::exception&) {
+            return std::string();
+        }
+    }
+    const int t = Host.Reg().IndexOfText(file, project);
+    if (t < 0 || size_t(line) >= Host.Reg().Texts[size_t(t)].Lines.size())
+        return std::string();
+    return std::string(Host.Reg().Texts[size_t(t)].Lines[size_t(line)]);
 }
 
 QString ProjectRooms::ProjectFileOf(int project) const

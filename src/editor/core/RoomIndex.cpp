@@ -19,83 +19,56 @@ const RoomIndex::File* RoomIndex::Find(int project, const std::string& name) con
 
 std::vector<std::pair<int, std::string>> RoomIndex::SetPatterns(const LinkPatterns& patterns)
 {
-    std::vector<std::pair<int, std::string>> without;
+    std::vector<std::pair<int, std::string>> files;
     if (patterns == Forms)
-        return without;
+        return files;
     Forms = patterns;
-    for (auto& [key, file] : Files) {
-        if (!file.KeepsLines) {
-            without.push_back(key);
-            continue;
-        }
-        file.Facts = ScanRoomFile(file.Lines, Forms);
-        Scanned += file.Lines.size();
-    }
+    for (const auto& [key, file] : Files)
+        files.push_back(key);
     ++Changes;
-    return without;
+    return files;
 }
 
-RoomIndex::File& RoomIndex::Enter(int project, const std::string& name, bool isMain)
+void RoomIndex::SetFile(int project, const std::string& name, bool isMain, const TextLines& lines, FileFacts facts)
 {
     File& file = Files[Key(project, name)];
     if (file.Order == 0)
         file.Order = ++NextOrder;
     file.IsMain = isMain;
+    if (facts.size() != lines.size()) {
+        facts = ScanRoomFile(lines, Forms);
+        Scanned += lines.size();
+    }
+    file.Facts = std::move(facts);
     ++Changes;
-    return file;
-}
-
-void RoomIndex::SetFile(int project, const std::string& name, bool isMain, TextLines lines, FileFacts facts)
-{
-    File& file = Enter(project, name, isMain);
-    if (facts.size() != lines.size()) {
-        facts = ScanRoomFile(lines, Forms);
-        Scanned += lines.size();
-    }
-    file.KeepsLines = true;
-    file.Lines = std::move(lines);
-    file.Facts = std::move(facts);
-}
-
-void RoomIndex::SetFileFacts(int project, const std::string& name, bool isMain, const TextLines& lines, FileFacts facts)
-{
-    File& file = Enter(project, name, isMain);
-    if (facts.size() != lines.size()) {
-        facts = ScanRoomFile(lines, Forms);
-        Scanned += lines.size();
-    }
-    file.KeepsLines = false;
-    file.Lines = TextLines();
-    file.Facts = std::move(facts);
 }
 
 void RoomIndex::ReplaceLines(int project, const std::string& name, size_t first, size_t removed,
-                             const std::vector<std::string>& added)
+                             const std::vector<std::string>& added, const LineSource& lineAt)
 {
     File* file = Find(project, name);
-    if (!file || !file->KeepsLines || first > file->Lines.size() || removed > file->Lines.size() - first)
+    if (!file || first > file->Facts.size() || removed > file->Facts.size() - first)
         throw std::out_of_range("RoomIndex::ReplaceLines: no such lines");
-    const size_t oldCount = file->Lines.size();
+    FileFacts& facts = file->Facts;
     // The state the first line after the change started in, before it.
-    const int oldStateAfter = first + removed == 0 ? 0 : file->Facts[first + removed - 1].EndState;
-    int state = first == 0 ? 0 : file->Facts[first - 1].EndState;
-
-    file->Lines = TextLines::Spliced(file->Lines, first, TextLines(added), oldCount - first - removed);
-    FileFacts fresh;
-    fresh.reserve(added.size());
-    for (const std::string& line : added) {
-        fresh.push_back(ScanRoomLine(line, state, Forms));
-        state = fresh.back().EndState;
+    const int oldStateAfter = first + removed == 0 ? 0 : facts[first + removed - 1].EndState;
+    int state = first == 0 ? 0 : facts[first - 1].EndState;
+    // The lines that stay in place are overwritten, and only a change of the line count
+    // moves the facts after them.
+    if (added.size() > removed)
+        facts.insert(facts.begin() + long(first + removed), added.size() - removed, LineFacts());
+    else if (removed > added.size())
+        facts.erase(facts.begin() + long(first + added.size()), facts.begin() + long(first + removed));
+    for (size_t k = 0; k < added.size(); ++k) {
+        facts[first + k] = ScanRoomLine(added[k], state, Forms);
+        state = facts[first + k].EndState;
     }
     Scanned += added.size();
-    FileFacts& facts = file->Facts;
-    facts.erase(facts.begin() + long(first), facts.begin() + long(first + removed));
-    facts.insert(facts.begin() + long(first), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     // The lines after go on from a new state only where it differs from the one they had.
     if (state != oldStateAfter) {
         for (size_t k = first + added.size(); k < facts.size(); ++k) {
             const int before = facts[k].EndState;
-            facts[k] = ScanRoomLine(file->Lines[k], state, Forms);
+            facts[k] = ScanRoomLine(lineAt(k), state, Forms);
             ++Scanned;
             state = facts[k].EndState;
             if (state == before)
@@ -126,12 +99,6 @@ void RoomIndex::RemoveProject(int project)
 bool RoomIndex::HasFile(int project, const std::string& name) const
 {
     return Find(project, name) != nullptr;
-}
-
-const TextLines* RoomIndex::LinesOf(int project, const std::string& name) const
-{
-    const File* file = Find(project, name);
-    return file && file->KeepsLines ? &file->Lines : nullptr;
 }
 
 const FileFacts* RoomIndex::FactsOf(int project, const std::string& name) const

@@ -2,9 +2,10 @@
 // The rooms and links of every open project, kept line by line: a file's text is scanned
 // once when it comes in (on a reading thread, with ScanRoomFile, or here), and a change is
 // scanned again only over the lines it changed, plus the lines after them for as long as
-// the state they start in changes (a block comment opened or closed). A file that changes
-// line by line (an editor's) is kept with its lines, to scan them again; one that only ever
-// comes in whole (a text held elsewhere) is kept without, so that its bytes are not held twice.
+// the state they start in changes (a block comment opened or closed). The index keeps no
+// lines of its own: the texts are held by the registry and the editors, and a change hands
+// over a way to read the lines after it, so that a keystroke costs neither a copy of its
+// file's text nor a pass over it.
 //
 // Use on one thread; what another thread needs it takes as a RoomGraph (Graph()), a copy of
 // one project that stays whole while the index changes. Version() changes with every
@@ -16,6 +17,7 @@
 #include "text/TextLines.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,26 +28,25 @@ public:
     explicit RoomIndex(LinkPatterns patterns = LinkPatterns());
 
     const LinkPatterns& Patterns() const { return Forms; }
-    // Other link forms: every file kept with its lines is scanned again. Returns the files
-    // kept without, which the caller must set again (their facts are the old ones until then).
+    // Other link forms. Returns every file held: the caller sets each again (their facts
+    // are the old ones until then).
     std::vector<std::pair<int, std::string>> SetPatterns(const LinkPatterns& patterns);
 
-    // A file's whole text, new or again, kept with its lines. facts: scanned ahead with the
-    // same patterns (ScanRoomFile), or empty to scan here. A new file goes after the
-    // project's others.
-    void SetFile(int project, const std::string& name, bool isMain, TextLines lines, FileFacts facts = {});
-    // The same, keeping only the facts.
-    void SetFileFacts(int project, const std::string& name, bool isMain, const TextLines& lines, FileFacts facts = {});
-    // Lines [first, first + removed) of the file become added. The file must be held with
-    // its lines, and the range within them.
+    // A file's whole text, new or again. facts: scanned ahead with the same patterns
+    // (ScanRoomFile), or empty to scan here. A new file goes after the project's others.
+    void SetFile(int project, const std::string& name, bool isMain, const TextLines& lines, FileFacts facts = {});
+    // Line k of a file as it stands after a change.
+    using LineSource = std::function<std::string(size_t k)>;
+    // Lines [first, first + removed) of the file became added; lineAt reads the lines after
+    // them, should their start state have changed. The file must be held, and the range
+    // within its lines.
     void ReplaceLines(int project, const std::string& name, size_t first, size_t removed,
-                      const std::vector<std::string>& added);
+                      const std::vector<std::string>& added, const LineSource& lineAt);
     void RemoveFile(int project, const std::string& name);
     void RemoveProject(int project);
 
     bool HasFile(int project, const std::string& name) const;
-    // The file's lines as the index holds them; null when it does not hold the file or its lines.
-    const TextLines* LinesOf(int project, const std::string& name) const;
+    // A file's facts, one per line; null when the file is not held.
     const FileFacts* FactsOf(int project, const std::string& name) const;
     // The files of a project in the index's order (main files first), and the projects held.
     std::vector<std::string> FilesOf(int project) const;
@@ -61,12 +62,9 @@ public:
 private:
     struct File {
         bool IsMain = false;
-        bool KeepsLines = false;
         size_t Order = 0; // when it came in, within its project
-        TextLines Lines;
         FileFacts Facts;
     };
-    File& Enter(int project, const std::string& name, bool isMain);
     using Key = std::pair<int, std::string>;
     File* Find(int project, const std::string& name);
     const File* Find(int project, const std::string& name) const;

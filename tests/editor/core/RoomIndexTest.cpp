@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -180,7 +181,9 @@ TEST(RoomIndex, LinkPatternsAreASetting)
     RoomIndex index;
     index.SetFile(1, "main.pua", true, Lines({":a", "<a href=\"b\" data-room=\"c\">", "walk('d') go(\"e\") goto_room(\"f\") ago(\"g\")"}));
     EXPECT_EQ(LinkList(index.Graph(1)).size(), 2u);
-    index.SetPatterns(forms);
+    const TextLines text = Lines({":a", "<a href=\"b\" data-room=\"c\">", "walk('d') go(\"e\") goto_room(\"f\") ago(\"g\")"});
+    EXPECT_EQ(index.SetPatterns(forms), (std::vector<std::pair<int, std::string>>{{1, "main.pua"}}));
+    index.SetFile(1, "main.pua", true, text);
     EXPECT_EQ(LinkList(index.Graph(1)),
               (std::vector<std::string>{"main.pua:1:23 c <- a", "main.pua:2:6 d <- a", "main.pua:2:14 e <- a"}));
     EXPECT_EQ(SplitNameList(" goto_room,walk ;\n go "), (std::vector<std::string>{"goto_room", "walk", "go"}));
@@ -232,9 +235,8 @@ TEST(RoomIndex, AfterRandomEditsTheIndexEqualsOneBuiltAfresh)
                 added.push_back(RandomLine(random));
             text.erase(text.begin() + long(first), text.begin() + long(first + removed));
             text.insert(text.begin() + long(first), added.begin(), added.end());
-            index.ReplaceLines(1, "m.pua", first, removed, added);
+            index.ReplaceLines(1, "m.pua", first, removed, added, [&text](size_t k) { return text[k]; });
         }
-        ASSERT_EQ(*index.LinesOf(1, "m.pua"), TextLines(text)) << "seed " << seed;
         ASSERT_TRUE(*index.FactsOf(1, "m.pua") == ScanRoomFile(TextLines(text), index.Patterns())) << "seed " << seed;
     }
 }
@@ -244,21 +246,33 @@ TEST(RoomIndex, AnEditScansOnlyTheLinesWhoseStartStateChanged)
     std::vector<std::string> text(1000, "<a href=\"b\">");
     RoomIndex index;
     index.SetFile(1, "m.pua", true, TextLines(text));
+    // The lines after a change are read only where the scan goes on.
+    size_t read = 0;
+    const auto lineAt = [&text, &read](size_t k) {
+        ++read;
+        return text[k];
+    };
     size_t before = index.LinesScanned();
-    index.ReplaceLines(1, "m.pua", 500, 1, {"text"});
+    text[500] = "text";
+    index.ReplaceLines(1, "m.pua", 500, 1, {"text"}, lineAt);
     EXPECT_EQ(index.LinesScanned() - before, 1u);
+    EXPECT_EQ(read, 0u);
     // Opening a block comment changes the state of every line after it, closing it those
     // after the closer; a line typed inside it changes no state.
     before = index.LinesScanned();
-    index.ReplaceLines(1, "m.pua", 500, 1, {"--[["});
+    text[500] = "--[[";
+    index.ReplaceLines(1, "m.pua", 500, 1, {"--[["}, lineAt);
     EXPECT_EQ(index.LinesScanned() - before, 500u);
+    EXPECT_EQ(read, 499u);
     EXPECT_EQ(index.Graph(1).Links.size(), 500u);
     before = index.LinesScanned();
-    index.ReplaceLines(1, "m.pua", 600, 1, {"]]"});
+    text[600] = "]]";
+    index.ReplaceLines(1, "m.pua", 600, 1, {"]]"}, lineAt);
     EXPECT_EQ(index.LinesScanned() - before, 400u);
     EXPECT_EQ(index.Graph(1).Links.size(), 500u + 399u);
     before = index.LinesScanned();
-    index.ReplaceLines(1, "m.pua", 550, 0, {"<a href=\"c\">", "more"});
+    text.insert(text.begin() + 550, {"<a href=\"c\">", "more"});
+    index.ReplaceLines(1, "m.pua", 550, 0, {"<a href=\"c\">", "more"}, lineAt);
     EXPECT_EQ(index.LinesScanned() - before, 2u);
     EXPECT_EQ(index.Graph(1).Links.size(), 500u + 399u);
 }
@@ -267,8 +281,9 @@ TEST(RoomIndex, RefusesLinesItDoesNotHold)
 {
     RoomIndex index;
     index.SetFile(1, "m.pua", true, TextLines({"a"}));
-    EXPECT_THROW(index.ReplaceLines(1, "m.pua", 1, 1, {}), std::out_of_range);
-    EXPECT_THROW(index.ReplaceLines(1, "other.pua", 0, 0, {}), std::out_of_range);
+    const auto none = [](size_t) { return std::string(); };
+    EXPECT_THROW(index.ReplaceLines(1, "m.pua", 1, 1, {}, none), std::out_of_range);
+    EXPECT_THROW(index.ReplaceLines(1, "other.pua", 0, 0, {}, none), std::out_of_range);
 }
 
 TEST(RoomIndex, StatisticsCountPerRoomPerModuleAndInAll)
@@ -288,14 +303,16 @@ TEST(RoomIndex, StatisticsCountPerRoomPerModuleAndInAll)
 TEST(RoomIndex, RenameChangesTheLabelAndItsLinksOnly)
 {
     RoomIndex index;
-    index.SetFile(1, "main.pua", true,
-                  Lines({"  :зал  ", "<a href=\"зал\">зал</a> <a href=\"зала\">", "-- goto_room(\"зал\")", ":зала",
-                         "goto_room('зал') goto_room(\"зал\")"}));
-    index.SetFile(1, "m.pua", false, Lines({"<a href = ' зал '>"}));
+    const std::map<std::string, TextLines> texts = {
+        {"main.pua", Lines({"  :зал  ", "<a href=\"зал\">зал</a> <a href=\"зала\">", "-- goto_room(\"зал\")", ":зала",
+                            "goto_room('зал') goto_room(\"зал\")"})},
+        {"m.pua", Lines({"<a href = ' зал '>"})}};
+    index.SetFile(1, "main.pua", true, texts.at("main.pua"));
+    index.SetFile(1, "m.pua", false, texts.at("m.pua"));
     const std::vector<RenameEdit> edits = RoomRenameEdits(index, 1, W("зал"));
     std::vector<std::string> lines;
     for (const std::string& file : index.FilesOf(1)) {
-        const TextLines& text = *index.LinesOf(1, file);
+        const TextLines& text = texts.at(file);
         for (size_t k = 0; k < text.size(); ++k) {
             std::vector<RenameEdit> ofLine;
             for (const RenameEdit& e : edits)
