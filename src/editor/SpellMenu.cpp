@@ -69,29 +69,40 @@ QMenu* MakeSpellMenu(SpellUnderline& spelling, long position, QWidget* parent)
     if (QMenu* standard = editor->createStandardContextMenu()) {
         for (QAction* action : standard->actions())
             menu->addAction(action);
-        standard->setParent(menu);
+        // Owned, not parented: a menu given a parent widget becomes a child shown inside it.
+        QObject::connect(menu, &QObject::destroyed, standard, &QObject::deleteLater);
     }
     return menu;
 }
 
 SpellMenu::SpellMenu(SpellUnderline& spelling) : QObject(&spelling), Spelling(spelling)
 {
+    // The mouse's menu comes to the viewport, the keyboard's to the editor itself.
     Spelling.Editor()->viewport()->installEventFilter(this);
+    Spelling.Editor()->installEventFilter(this);
 }
 
 bool SpellMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::ContextMenu || watched != Spelling.Editor()->viewport())
+    QsciScintilla* editor = Spelling.Editor();
+    if (event->type() != QEvent::ContextMenu || (watched != editor->viewport() && watched != editor))
         return QObject::eventFilter(watched, event);
     auto* e = static_cast<QContextMenuEvent*>(event);
-    QsciScintilla* editor = Spelling.Editor();
+    if (Shown && Shown->isVisible()) { // the same request handed on to the editor
+        e->accept();
+        return true;
+    }
+    const QPoint at = watched == editor ? editor->viewport()->mapFrom(editor, e->pos()) : e->pos();
     const long position = e->reason() == QContextMenuEvent::Mouse
-        ? editor->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE, (unsigned long)e->pos().x(), long(e->pos().y()))
+        ? editor->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE, (unsigned long)at.x(), long(at.y()))
         : editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
     QMenu* menu = position >= 0 ? MakeSpellMenu(Spelling, position, editor) : nullptr;
     if (!menu)
         return false;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
+    Shown = menu;
+    // Taken: not handed on to the editor, which would show its own menu over this one.
+    e->accept();
     return true;
 }

@@ -2,7 +2,9 @@
 // The editor's context menu on an underlined word: the dictionary's suggestions (picking
 // one replaces the word, one undo step), "Добавить в словарь проекта", then the editor's
 // own items. Elsewhere the editor's own menu shows as before.
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 
 class MainFrame;
 class QMenu;
@@ -28,4 +30,5 @@ protected:
 
 private:
     SpellUnderline& Spelling;
+    QPointer<QMenu> Shown; // the menu open now, if any
 };

@@ -253,11 +253,21 @@ TEST_F(SpellUnderlineTest, ARightClickOnAnUnderlinedWordOpensTheMenu)
     const QPoint where(int(Editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, pos)),
                        int(Editor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, pos)) + 5);
     QContextMenuEvent event(QContextMenuEvent::Mouse, where, Editor->viewport()->mapToGlobal(where));
+    event.ignore(); // as the window system hands it over
     QApplication::sendEvent(Editor->viewport(), &event);
     QMenu* shown = Editor->findChild<QMenu*>(QStringLiteral("SpellMenu"));
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
-    shown->close();
+    // Only this menu: the editor's own is not shown over it.
+    QList<QMenu*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+            open << m;
+    EXPECT_EQ(open, QList<QMenu*>({shown}));
+    for (QMenu* inside : shown->findChildren<QMenu*>())
+        EXPECT_FALSE(inside->isVisible()) << "a menu shown inside the menu";
+    for (QMenu* m : open)
+        m->close();
 }
 
 } // namespace
