@@ -71,6 +71,7 @@ void Spelling_VisiblePage(benchmark::State& state)
         pos = end;
     }
     state.counters["rows"] = double(editor->SendScintilla(Sci::SCI_LINESONSCREEN));
+    state.counters["words_asked"] = double(SpellService::Instance().AnswersKept());
     state.counters["underlined"] = double(underlined);
     SpellService::Instance().SetOn(false);
     SharedHost().Reset();
@@ -89,7 +90,7 @@ void Spelling_Keystroke(benchmark::State& state)
     editor->setFocus();
     editor->SendScintilla(Sci::SCI_GOTOLINE, (unsigned long)(lines.size() / 2));
     editor->SendScintilla(Sci::SCI_SCROLLCARET);
-    DrainEvents();
+    Settle();
     StyleForPaint(editor);
     LetBackgroundWorkFinish();
     constexpr int kKeys = 300;
@@ -100,12 +101,12 @@ void Spelling_Keystroke(benchmark::State& state)
                 TypeChar(editor, QChar(0x0444)); // ф
                 StyleForPaint(editor);
             }));
-            DrainEvents();
+            Settle();
             if (afterPause)
                 *afterPause += TimeOf([&] { spelling->CheckVisible(); });
             PressKey(editor, Qt::Key_Backspace, QString());
             StyleForPaint(editor);
-            DrainEvents();
+            Settle();
             if (afterPause)
                 spelling->CheckVisible();
         }
@@ -116,11 +117,11 @@ void Spelling_Keystroke(benchmark::State& state)
     double off = 0, on = 0, afterPause = 0;
     for (auto _ : state) {
         SpellService::Instance().SetOn(false);
-        DrainEvents();
+        Settle();
         off = typeKeys(nullptr);
         SpellService::Instance().SetOn(true);
         spelling->CheckAll();
-        DrainEvents();
+        Settle();
         on = typeKeys(&afterPause);
         state.SetIterationTime(on);
     }

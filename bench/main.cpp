@@ -365,6 +365,7 @@ void PrintTable(const CollectingReporter& results)
         const std::string name = "18 Spelling: the page on screen, nothing known yet, " + label;
         if (auto v = t.Get("Spelling_VisiblePage/" + arg))
             t.Check(name, FormatSeconds(v->Seconds) + "  (" + FormatNumber(v->Counters["rows"], 0) + " rows, "
+                              + FormatNumber(v->Counters["words_asked"], 0) + " words asked, "
                               + FormatNumber(v->Counters["underlined"], 0) + " underlined)",
                     "<= 5 ms", v->Seconds <= 5e-3);
         else

@@ -43,6 +43,8 @@ public:
     std::vector<std::string> Suggest(const std::string& word);
     // The dictionary is asked again for every word, as at the first check after the start.
     void ForgetAnswers() { Answers.clear(); }
+    // How many distinct words the dictionary was asked about since.
+    size_t AnswersKept() const { return Answers.size(); }
 
     // The project's own dictionary, read the first time it is asked for.
     ProjectWords& WordsOf(const std::string& projectFile);
