@@ -10,9 +10,8 @@
 #include "editor/StructureWindow.h"
 #include "commands/ProjectCommands.h"
 #include "project/Registry.h"
-#include "support/ScriptedDialogs.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
-#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -22,7 +21,6 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QTreeWidgetItem>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -30,14 +28,6 @@
 #include <map>
 
 namespace {
-
-LineList Numbered(const std::string& prefix, int count)
-{
-    LineList lines;
-    for (int i = 1; i <= count; ++i)
-        lines.push_back(prefix + " " + std::to_string(i));
-    return lines;
-}
 
 // One window of the session as it can be compared: class, caption, tag.
 struct WindowId {
@@ -51,33 +41,18 @@ struct WindowId {
     bool operator==(const WindowId& o) const { return !(*this < o) && !(o < *this); }
 };
 
-class BrokenSessionTest : public FolderFixture {
+class BrokenSessionTest : public MainWindowFixture {
 protected:
-    std::unique_ptr<TForm1> form;
     std::string session;                        // last.xml as the program wrote it
     std::map<QString, std::string> projectFiles; // every file of both projects
     std::map<std::string, LineList> texts;       // the scripts as they are on disk
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        QDir::setCurrent(folder.path());
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         WriteSession();
     }
-    void TearDown() override
-    {
-        form.reset();
-        Settle();
-        QDir::setCurrent(oldCurrent);
-    }
-    QString StatePath() const { return folder.filePath("last.xml"); }
     QString Projects() const { return folder.filePath("q"); }
-
-    // The program as it starts: the main window shown, its first activation reads last.xml.
-    void Start()
-    {
-        StartMainWindow(form, ask, StatePath());
-    }
 
     void Script(const QString& path, const LineList& lines, const std::string& name)
     {

@@ -10,8 +10,8 @@
 #include "project/IdeSettings.h"
 #include "commands/ProjectCommands.h"
 #include "commands/TreeCommands.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
-#include "support/TestUtil.h"
 #include "text/CodePage.h"
 
 #include <QApplication>
@@ -25,25 +25,24 @@
 
 namespace {
 
-class DesktopHabitsTest : public FolderFixture {
+class DesktopHabitsTest : public MainWindowFixture {
 protected:
-    std::unique_ptr<TForm1> form;
     QString a, b;
 
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         SetIdeSettingsPath(folder.filePath("settings.ini"));
         CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("a"));
         CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("b"));
         a = folder.filePath("a/treasure.xml");
         b = folder.filePath("b/treasure.xml");
         ask.AllowNotices = true;
-        StartMainWindow(form, ask, folder.filePath("last.xml"));
+        Start();
     }
     void TearDown() override
     {
-        form.reset();
-        Settle();
+        MainWindowFixture::TearDown();
         SetIdeSettingsPath(QString());
         SetScanMode(ScanMode::Classic);
     }
@@ -196,7 +195,7 @@ TEST_F(DesktopHabitsTest, ExactLuaHighlightingIsASwitchInTheSettingsThatRestyles
 
     // Kept in the IDE's settings: the next start reads Lua exactly from the first text on.
     EXPECT_TRUE(Contains(FileBytes(folder.filePath("settings.ini")), "exactLua=true"));
-    StartMainWindow(form, ask, folder.filePath("last.xml"));
+    Start();
     EXPECT_TRUE(form->ExactLuaItem->isChecked());
     OpenProjectFile(*form, b);
     window = FindEditor(*form, "main.pua", form->Reg().CurrentProject, false);

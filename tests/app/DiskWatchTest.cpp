@@ -5,6 +5,7 @@
 #include "commands/ProjectCommands.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
 #include "support/TestUtil.h"
 #include "text/TextFile.h"
@@ -29,17 +30,17 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000)
 
 enum class Outside { Change, Replace, Delete };
 
-class DiskWatchTest : public FolderFixture, public ::testing::WithParamInterface<std::tuple<Outside, bool>> {
+class DiskWatchTest : public MainWindowFixture, public ::testing::WithParamInterface<std::tuple<Outside, bool>> {
 protected:
-    std::unique_ptr<TForm1> form;
     QString Module;
     TForm2* Editor = nullptr;
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("t"));
         Module = folder.filePath("t/rooms.pua");
         ask.AllowNotices = true;
-        StartMainWindow(form, ask, folder.filePath("last.xml"));
+        Start();
         OpenProjectFile(*form, folder.filePath("t/treasure.xml"));
         OpenText(*form, "rooms.pua");
         Editor = FindEditor(*form, "rooms.pua", P().Number, false);
@@ -50,8 +51,7 @@ protected:
     void TearDown() override
     {
         ask.ClearScript();
-        form.reset();
-        Settle();
+        MainWindowFixture::TearDown();
     }
     const project& P() { return *form->Reg().Current(); }
     QTreeWidgetItem* ModuleNode()
@@ -149,14 +149,16 @@ INSTANTIATE_TEST_SUITE_P(Outside, DiskWatchTest,
                                             ::testing::Bool()),
                          CaseName);
 
+// The suite keeps the name it was first given.
+using FolderFixture = MainWindowFixture;
+
 // A module no editor shows is read again too; the project file's change is told, and the
 // next save asks before it replaces it.
 TEST_F(FolderFixture, ATextWithoutItsEditorIsReadAgainAndTheProjectFileIsTold)
 {
     CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("t"));
     ask.AllowNotices = true;
-    std::unique_ptr<TForm1> form;
-    StartMainWindow(form, ask, folder.filePath("last.xml"));
+    Start();
     OpenProjectFile(*form, folder.filePath("t/treasure.xml"));
     form->Watch->Follow();
     const Registry& reg = form->Reg();
@@ -177,16 +179,14 @@ TEST_F(FolderFixture, ATextWithoutItsEditorIsReadAgainAndTheProjectFileIsTold)
     ask.No(); // the save's question about the project file: leave it as the other program wrote it
     EXPECT_FALSE(SaveCurrentProject(*form));
     EXPECT_EQ(FileBytes(folder.filePath("t/treasure.xml")), project + "<!-- another program -->\r\n");
-    form.reset();
-    Settle();
+    Close();
 }
 
 TEST_F(FolderFixture, TheIdesOwnSaveIsNoChangeFromOutside)
 {
     CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("t"));
     ask.AllowNotices = true;
-    std::unique_ptr<TForm1> form;
-    StartMainWindow(form, ask, folder.filePath("last.xml"));
+    Start();
     OpenProjectFile(*form, folder.filePath("t/treasure.xml"));
     TForm2* main = FindEditor(*form, "main.pua", form->Reg().Current()->Number, false);
     ASSERT_NE(main, nullptr);
@@ -199,8 +199,7 @@ TEST_F(FolderFixture, TheIdesOwnSaveIsNoChangeFromOutside)
     EXPECT_EQ(ask.Texts(ScriptedDialogs::Kind::YesNoCancel).size(), 0);
     EXPECT_FALSE(form->StatusText().contains(QStringLiteral("другой программой"))) << form->StatusText().toStdString();
     EXPECT_TRUE(form->Watch->Watched().contains(folder.filePath("t/main.pua"))); // its rename dropped the watch
-    form.reset();
-    Settle();
+    Close();
 }
 
 } // namespace

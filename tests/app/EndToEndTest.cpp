@@ -10,9 +10,8 @@
 #include "editor/EditorWindows.h"
 #include "editor/Outline.h"
 #include "editor/StructureWindow.h"
-#include "support/ScriptedDialogs.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
-#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -26,7 +25,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
@@ -103,25 +101,15 @@ int IndexOf(const std::vector<std::string>& list, const std::string& item)
     return it == list.end() ? -1 : int(it - list.begin());
 }
 
-class EndToEndTest : public FolderFixture {
+class EndToEndTest : public MainWindowFixture {
 protected:
-    std::unique_ptr<TForm1> form;
-
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         // The program's current folder, where it finds its word lists.
-        QDir::setCurrent(folder.path());
         for (const char* list : {"itemlist.txt", "insertlist.txt", "itemlist1.txt"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(ZIDE_SOURCE_DIR "/data/") + list, folder.filePath(list)));
     }
-    void TearDown() override
-    {
-        form.reset();
-        Settle();
-        QDir::setCurrent(oldCurrent);
-    }
-    QString Path(const char* relative) const { return folder.filePath(U(relative)); }
     static std::string Sample(const char* name)
     {
         return ReadFileBytes(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure/") + name);
@@ -130,9 +118,7 @@ protected:
     // restoring last.xml.
     void StartProgram()
     {
-        form = std::make_unique<TForm1>(&ask, Path("last.xml"));
-        form->show();
-        Settle();
+        Start();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         ASSERT_FALSE(form->FirstActivation);
@@ -289,8 +275,7 @@ TEST_F(EndToEndTest, OpenEditEnterSaveRunCloseAndStartAgain)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(ask.Asked.size(), 2u) << "a question at the close, though nothing was left unsaved";
     EXPECT_TRUE(form->WorkspaceWindows().isEmpty());
-    form.reset();
-    Settle();
+    Close();
     EXPECT_EQ(ReadFileBytes(mainFile), savedText) << "the close writes no script";
     // last.xml as the close wrote it: Windows-1251, CR LF, the caret counted from 1.
     const std::string dir = QStringToWin1251(projectDir) + "/";

@@ -7,8 +7,7 @@
 #include "app/MainWindow.h"
 #include "commands/ProjectCommands.h"
 #include "project/Registry.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestUtil.h"
+#include "support/MainWindowFixture.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -17,7 +16,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -28,16 +26,15 @@ QString U(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-class InterpreterCommandTest : public FolderFixture {
+// The current folder is the fixture's: where a shell would have made its files.
+class InterpreterCommandTest : public MainWindowFixture {
 protected:
-    std::unique_ptr<TForm1> form;
     QString recorder; // in a folder with a blank in its name
     QString record;   // the folder it writes: one file per argument, and their count
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        QDir::setCurrent(folder.path()); // where a shell would have made its files
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         recorder = folder.filePath("rec tools/record args");
         record = folder.filePath("rec tools/args");
         ASSERT_TRUE(QDir().mkpath(folder.filePath("rec tools")));
@@ -52,17 +49,7 @@ protected:
                      "mv \"$out.tmp\" \"$out\"\n");
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        form = std::make_unique<TForm1>(&ask, folder.filePath("last.xml")); // the real launcher
-        form->show();
-        Settle();
-    }
-    void TearDown() override
-    {
-        for (project& p : form->Reg().Projects)
-            p.Modified = false;
-        form.reset();
-        Settle();
-        QDir::setCurrent(oldCurrent);
+        Start(); // with the real launcher
     }
 
     // A project in a folder of that name, opened; returns its main file's path.

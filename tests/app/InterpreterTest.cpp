@@ -5,9 +5,8 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "commands/ProjectCommands.h"
-#include "support/ScriptedDialogs.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
-#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -85,50 +84,27 @@ public:
     }
 };
 
-class InterpreterTest : public FolderFixture {
+class InterpreterTest : public MainWindowFixture {
 protected:
     RecordingLauncher launcher;
-    std::unique_ptr<TForm1> form;
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        QDir::setCurrent(folder.path());
-        form = std::make_unique<TForm1>(&ask, folder.filePath("last.xml"));
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
+        Create();
         form->SetLauncher(&launcher);
-        form->show();
-        Settle();
+        Show();
     }
-    void TearDown() override
-    {
-        for (QMdiSubWindow* w : form->WorkspaceWindows())
-            if (auto* editor = qobject_cast<TForm2*>(w))
-                editor->Modified = false;
-        for (project& p : form->Reg().Projects)
-            p.Modified = false;
-        ask.AllowNotices = true;
-        form.reset();
-        Settle();
-        QDir::setCurrent(oldCurrent);
-    }
-
     // A project saved before in <folder>/<sub>/остров.xml, its main file open in an editor.
     project& SavedProject(const QString& sub, const char* mainName = "main.pua")
     {
         const QString dir = folder.filePath(sub);
         EXPECT_TRUE(QDir().mkpath(dir));
         Registry& reg = form->Reg();
-        project& p = reg.Projects[size_t(reg.AddProject())];
-        p.Number = reg.NewProjectNumber();
-        p.Title = W1251("Остров");
+        project& p = AddProject("Остров", dir, {":start", "print(1)"}, W1251(mainName));
         p.Author = "-";
         p.Created = "01.01.2024";
-        p.Dir = QStringToWin1251(dir) + "/";
         p.FileName = p.Dir + W1251("остров.xml");
-        reg.BuildProjectNodes(p);
-        reg.AddNode(p.MainNode, W1251(mainName), imgFile);
-        reg.AddText({":start", "print(1)"}, W1251(mainName), p.Number);
-        reg.SelectProject(p.Number);
         launcher.MainFile = DiskPath(p.Dir + W1251(mainName));
         EXPECT_TRUE(QDir().mkpath(QFileInfo(launcher.MainFile).path()));
         reg.Texts.back().Stamp = WriteLines(launcher.MainFile, {":start", "print(1)"});

@@ -4,9 +4,8 @@
 #include "app/Workspace.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
-#include "support/ScriptedDialogs.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
-#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -21,7 +20,6 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -63,46 +61,19 @@ public:
 
 };
 
-class MainWindowTest : public FolderFixture {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    std::unique_ptr<Frame> form;
+    std::unique_ptr<TForm1> MakeForm() override { return std::make_unique<Frame>(&ask, StatePath()); }
+    Frame& F() { return static_cast<Frame&>(*form); }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        QDir::setCurrent(folder.path());
-    }
-    void TearDown() override
-    {
-        form.reset();
-        Settle();
-        QDir::setCurrent(oldCurrent);
-    }
-    void Create() { form = std::make_unique<Frame>(&ask, folder.filePath("last.xml")); }
-    void Start()
-    {
-        Create();
-        form->show();
-        Settle();
-    }
     // A project with its main file "main.pua" in a folder of its own; saved there as
     // <folder>/project.xml unless it is new (no file name yet).
     int OpenProject(const char* title, bool modified = false, bool saved = true)
     {
-        Registry& reg = form->Reg();
-        project& p = reg.Projects[reg.AddProject()];
-        p.Number = reg.NewProjectNumber();
-        p.Title = W1251(title);
+        project& p = AddProject(title, folder.filePath(QString::number(form->Reg().NewProjectNumber())));
         p.Modified = modified;
-        const QString dir = folder.filePath(QString::number(p.Number));
-        QDir().mkpath(dir);
-        p.Dir = QStringToWin1251(dir) + "/";
         if (saved)
             p.FileName = p.Dir + "project.xml";
-        reg.BuildProjectNodes(p);
-        reg.AddNode(p.MainNode, "main.pua", imgFile);
-        reg.AddText({":start", "print(1)"}, "main.pua", p.Number);
-        reg.SelectProject(p.Number);
         return p.Number;
     }
     static bool Written(const project& p) { return QFile::exists(DiskPath(p.FileName)); }
@@ -280,14 +251,14 @@ TEST_F(MainWindowTest, DisabledCommandsRunNothingAlsoThroughTheirShortcuts)
     for (QKeySequence keys : {QKeySequence("F3"), QKeySequence("Ctrl+L"), QKeySequence("Ctrl+F3"), QKeySequence("Ctrl+S")})
         QTest::keySequence(form.get(), keys);
     form->N20->trigger(); // the item itself is enabled, its menu is not
-    EXPECT_TRUE(form->Ran.isEmpty()) << form->Ran.join(",").toStdString();
+    EXPECT_TRUE(F().Ran.isEmpty()) << F().Ran.join(",").toStdString();
 
     form->EnableEditMenu();
     QTest::keySequence(form.get(), QKeySequence("F3"));
     QTest::keySequence(form.get(), QKeySequence("Ctrl+L"));
     QTest::keySequence(form.get(), QKeySequence("Ctrl+F3"));
     QTest::keySequence(form.get(), QKeySequence("Ctrl+N"));
-    EXPECT_EQ(form->Ran, QStringList({"N20", "N23", "N21", "N10"}));
+    EXPECT_EQ(F().Ran, QStringList({"N20", "N23", "N21", "N10"}));
 }
 
 TEST_F(MainWindowTest, TheStatusTextStaysFiveSecondsAfterTheLatestMessage)
@@ -488,10 +459,10 @@ TEST_F(MainWindowTest, HelpSaysItIsNotAvailable)
 TEST_F(MainWindowTest, AFailingCommandShowsItsMessage)
 {
     Create();
-    form->FailNew = true;
+    F().FailNew = true;
     ask.ExpectWarning("Ошибка в XML-документе: сбой");
     form->N10->trigger();
-    EXPECT_EQ(form->Ran, QStringList{"N10"});
+    EXPECT_EQ(F().Ran, QStringList{"N10"});
     EXPECT_EQ(ask.Pending(), 0u);
 }
 
@@ -559,7 +530,7 @@ TEST_F(MainWindowTest, ABrokenStateFileIsReportedInTheStatusBarAndTheWindowStill
 {
     Form5 = new TForm5;
     Create();
-    form->BrokenState = true;
+    F().BrokenState = true;
     form->show();
     Settle();
     EXPECT_EQ(form->StatusText(), QString("Ошибка в XML-документе: неожиданный конец файла"));

@@ -11,6 +11,7 @@
 #include "recovery/StateFolder.h"
 #include "recovery/VersionStore.h"
 #include "support/SmallDisk.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
 #include "support/TestUtil.h"
 #include "text/CodePage.h"
@@ -29,26 +30,21 @@
 
 namespace {
 
-class NeverLoseText : public FolderFixture {
+class NeverLoseText : public MainWindowFixture {
 protected:
-    std::unique_ptr<TForm1> form;
     QString Project, State, Before = StateFolder();
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("t"));
         Project = folder.filePath("t/treasure.xml");
         State = folder.filePath("state");
         SetStateFolder(State);
     }
-    void Start()
-    {
-        StartMainWindow(form, ask, folder.filePath("last.xml"));
-    }
     void TearDown() override
     {
         ask.ClearScript();
-        form.reset();
-        Settle();
+        MainWindowFixture::TearDown();
         SetStateFolder(Before);
     }
     const project& P() { return *form->Reg().Current(); }
@@ -335,8 +331,7 @@ TEST_F(NeverLoseText, AFullOrReadOnlyStateDiskGivesOneWarning)
         Start();
         OpenProjectFile(*form, Project);
         ExpectOneWarningAndTheProjectSaves(*this, form, ask, folder.filePath("t"), Editor("main.pua"));
-        form.reset();
-        Settle();
+        Close();
         if (readOnly)
             disk.SetReadOnly(false);
         CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("t"));

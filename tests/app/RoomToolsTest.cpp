@@ -14,6 +14,7 @@
 #include "editor/RoomTools.h"
 #include "project/IdeSettings.h"
 #include "project/RoomSettings.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
 #include "support/TestUtil.h"
 #include "text/CodePage.h"
@@ -49,16 +50,14 @@ std::string FileOf(std::initializer_list<const char*> lines)
 
 // Three modules: a room whose name begins like another's, a link in a comment, prose that
 // names a room, and a module (not opened) whose code links a room.
-class RoomToolsTest : public FolderFixture {
+class RoomToolsTest : public MainWindowFixture {
 protected:
-    std::unique_ptr<TForm1> form;
     QString projectFile;
     int number = 0;
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        QDir::setCurrent(folder.path());
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         SetIdeSettingsPath(folder.filePath("settings.ini"));
         PutFile(folder.filePath("q/main.pua"), FileOf({":начало", "<a href=\"зал\">В зал</a>", "<a href=\"залив\">К заливу</a>",
                                                        "-- goto_room(\"зал\") в комментарии", ":зал",
@@ -70,9 +69,7 @@ protected:
         PutFile(projectFile, W1251("<project title=\"Остров\" author=\"-\" created=\"01.01.2024\">\r\n"
                                    "<file flag=\"main\">main.pua</file>\r\n<file flag=\"module\">rooms.pua</file>\r\n"
                                    "<file flag=\"module\">lib\\util.pua</file>\r\n</project>\r\n"));
-        form = std::make_unique<TForm1>(&ask, folder.filePath("last.xml"));
-        form->show();
-        Settle();
+        Start();
         ReadProjectShowingMain(*form, QStringToWin1251(projectFile));
         number = form->Reg().CurrentProject;
         Settle();
@@ -80,16 +77,8 @@ protected:
     }
     void TearDown() override
     {
-        for (QMdiSubWindow* w : form->WorkspaceWindows())
-            if (auto* editor = qobject_cast<TForm2*>(w))
-                editor->Modified = false;
-        for (project& p : form->Reg().Projects)
-            p.Modified = false;
-        ask.AllowNotices = true;
-        form.reset();
-        Settle();
+        MainWindowFixture::TearDown();
         SetIdeSettingsPath(QString());
-        QDir::setCurrent(oldCurrent);
     }
 
     ProjectRooms& Rooms() { return *form->Rooms->Rooms; }

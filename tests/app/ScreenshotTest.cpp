@@ -8,7 +8,7 @@
 #include "editor/EditorWindows.h"
 #include "commands/ProjectCommands.h"
 #include "project/ProjectFile.h"
-#include "support/ScriptedDialogs.h"
+#include "support/MainWindowFixture.h"
 #include "text/CodePage.h"
 
 #include <QAbstractButton>
@@ -22,7 +22,6 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
@@ -49,14 +48,17 @@ int CountPixels(const QImage& image, QRect area, QColor colour, int slack = 40)
 }
 } // namespace
 
-TEST(Screenshot, MainWindowWithTheSampleProjectsMainFile)
+// The pictures go to ZIDE_SCREENSHOT_DIR, else to the folder the tests were started in.
+class Screenshot : public MainWindowFixture {
+protected:
+    QDir PictureFolder() const { return QDir(qEnvironmentVariable("ZIDE_SCREENSHOT_DIR", startFolder)); }
+};
+
+TEST_F(Screenshot, MainWindowWithTheSampleProjectsMainFile)
 {
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    dialogs.AllowNotices = true;
-    TForm1 frame(&dialogs, dir.filePath("last.xml"));
-    frame.show();
-    QApplication::processEvents();
+    ask.AllowNotices = true;
+    Start();
+    TForm1& frame = *form;
     frame.resize(1000, 700);
 
     const std::string path =
@@ -72,8 +74,7 @@ TEST(Screenshot, MainWindowWithTheSampleProjectsMainFile)
     }
 
     const QImage shot = frame.grab().toImage();
-    QString folder = qEnvironmentVariable("ZIDE_SCREENSHOT_DIR", QDir::currentPath());
-    ASSERT_TRUE(shot.save(QDir(folder).filePath("zide-main-window.png")));
+    ASSERT_TRUE(shot.save(PictureFolder().filePath("zide-main-window.png")));
 
     // Inside the editor: the caret line's yellow, navy strings, green comments, the
     // silver edge line.
@@ -93,7 +94,7 @@ TEST(Screenshot, MainWindowWithTheSampleProjectsMainFile)
         QTest::qWait(20);
     }
     const QImage layout = frame.grab().toImage();
-    ASSERT_TRUE(layout.save(QDir(folder).filePath("zide-layout-1.png")));
+    ASSERT_TRUE(layout.save(PictureFolder().filePath("zide-layout-1.png")));
     QWidget* viewport = frame.MDIClient->viewport();
     const QImage workspace = viewport->grab().toImage();
     const QImage tile = frame.imgTile.toImage().convertToFormat(workspace.format());
@@ -134,7 +135,7 @@ QStringList ShootDialog(const QString& file, const std::function<void()>& action
 }
 } // namespace
 
-TEST(Screenshot, StandardDialogsAndTheEditorsMenuInRussian)
+TEST_F(Screenshot, StandardDialogsAndTheEditorsMenuInRussian)
 {
     RussianTranslations russian;
     // As the program runs under the tests' C locale.
@@ -142,23 +143,22 @@ TEST(Screenshot, StandardDialogsAndTheEditorsMenuInRussian)
     struct Restore {
         ~Restore() { QLocale::setDefault(QLocale::system()); }
     } restore;
-    QTemporaryDir dir;
-    ScriptedDialogs scripted;
-    scripted.AllowNotices = true;
-    TForm1 frame(&scripted, dir.filePath("last.xml"));
+    ask.AllowNotices = true;
+    Create();
+    TForm1& frame = *form;
     frame.show();
     frame.resize(1000, 700);
-    const QDir folder(qEnvironmentVariable("ZIDE_SCREENSHOT_DIR", QDir::currentPath()));
+    const QDir pictures = PictureFolder();
     QtDialogs real(&frame);
 
-    const QStringList question = ShootDialog(folder.filePath("zide-save-question.png"), [&] {
+    const QStringList question = ShootDialog(pictures.filePath("zide-save-question.png"), [&] {
         EXPECT_EQ(real.AskYesNoCancel(SaveQuestion(QStringLiteral("main.pua"))), Dialogs::Answer::Cancel);
     });
     EXPECT_TRUE(question.contains(QStringLiteral("&Да")) && question.contains(QStringLiteral("&Нет"))
                 && question.contains(QStringLiteral("Отмена")))
         << question.join(QLatin1Char('|')).toStdString();
 
-    const QStringList open = ShootDialog(folder.filePath("zide-open-dialog.png"), [&] {
+    const QStringList open = ShootDialog(pictures.filePath("zide-open-dialog.png"), [&] {
         EXPECT_EQ(real.OpenFile(QStringLiteral("Открыть"), QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"),
                                 QString::fromUtf8(OpenDialogFilter)),
                   QString());
@@ -176,7 +176,7 @@ TEST(Screenshot, StandardDialogsAndTheEditorsMenuInRussian)
     menu->popup(editor->SynEdit1->mapToGlobal(QPoint(40, 40)));
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    ASSERT_TRUE(menu->grab().save(folder.filePath("zide-editor-menu.png")));
+    ASSERT_TRUE(menu->grab().save(pictures.filePath("zide-editor-menu.png")));
     QStringList items;
     for (QAction* a : menu->actions())
         if (!a->isSeparator())
@@ -184,4 +184,6 @@ TEST(Screenshot, StandardDialogsAndTheEditorsMenuInRussian)
     EXPECT_EQ(items, QStringList({"&Отменить действие", "&Повторить действие", "&Вырезать", "&Копировать",
                                   "В&ставить", "Удалить", "Выделить всё"}));
     menu->close();
+    menu.reset();
+    Close(); // before the translations and the locale are taken back
 }

@@ -5,7 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "project/Registry.h"
-#include "support/TestUtil.h"
+#include "support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -57,7 +57,7 @@ SingleInstance::Outcome LaterStart(const QString& name, const QString& project, 
     return outcome;
 }
 
-class SingleInstanceTest : public FolderFixture {
+class SingleInstanceTest : public MainWindowFixture {
 protected:
     QString Name() const { return folder.filePath("inst"); }
 };
@@ -119,8 +119,7 @@ TEST_F(SingleInstanceTest, ASocketAndLockFileLeftByACrashDoNotStopTheNextStart)
 TEST_F(SingleInstanceTest, TheMainWindowOpensAHandedProjectOnceAndComesToTheFront)
 {
     ASSERT_TRUE(folder.isValid());
-    std::unique_ptr<TForm1> form;
-    StartMainWindow(form, ask, folder.filePath("last.xml"));
+    Start();
     SingleInstance first(Name());
     ASSERT_EQ(first.Start(QString()), SingleInstance::Outcome::First);
     ReceiveHandedProjects(first, *form);
@@ -172,15 +171,14 @@ TEST_F(SingleInstanceTest, TheMainWindowOpensAHandedProjectOnceAndComesToTheFron
     for (project& p : form->Reg().Projects)
         p.Modified = false;
     ask.AllowNotices = true;
-    form.reset();
-    Settle();
+    Close();
 }
 
 // A project handed before the session is restored waits for it, and then comes in as well.
 TEST_F(SingleInstanceTest, AProjectHandedBeforeTheSessionIsRestoredIsOpenedAfterIt)
 {
     ASSERT_TRUE(folder.isValid());
-    auto form = std::make_unique<TForm1>(&ask, folder.filePath("last.xml")); // not shown yet
+    Create(); // not shown yet
     SingleInstance first(Name());
     ASSERT_EQ(first.Start(QString()), SingleInstance::Outcome::First);
     ReceiveHandedProjects(first, *form);
@@ -196,8 +194,7 @@ TEST_F(SingleInstanceTest, AProjectHandedBeforeTheSessionIsRestoredIsOpenedAfter
     EXPECT_FALSE(form->FirstActivation);
     for (project& p : form->Reg().Projects)
         p.Modified = false;
-    form.reset();
-    Settle();
+    Close();
 }
 
 // The real program, started several times with its own instance name: the later start

@@ -9,8 +9,8 @@
 #include "editor/SpellService.h"
 #include "editor/SpellUnderline.h"
 #include "project/IdeSettings.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
-#include "support/TestUtil.h"
 #include "text/CodePage.h"
 
 #include <QMenu>
@@ -21,24 +21,23 @@
 namespace {
 using Sci = QsciScintillaBase;
 
-class SpellSwitchesTest : public FolderFixture {
+class SpellSwitchesTest : public MainWindowFixture {
 protected:
-    std::unique_ptr<TForm1> form;
     QString project;
 
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         SetIdeSettingsPath(folder.filePath("settings.ini"));
         SpellService::Instance().ReadSettings();
         CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("a"));
         project = folder.filePath("a/treasure.xml");
         ask.AllowNotices = true;
-        StartMainWindow(form, ask, folder.filePath("last.xml"));
+        Start();
     }
     void TearDown() override
     {
-        form.reset();
-        Settle();
+        MainWindowFixture::TearDown();
         SpellService::Instance().SetOn(false);
         SpellService::Instance().SetComments(false);
         SetIdeSettingsPath(QString());

@@ -9,9 +9,8 @@
 #include "editor/StructureWindow.h"
 #include "commands/ProjectCommands.h"
 #include "project/ProjectFile.h"
-#include "support/ScriptedDialogs.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
-#include "support/TestUtil.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 #include "xml/XUtils.h"
@@ -23,7 +22,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -174,28 +172,13 @@ TEST(StateFileFormat, TextsAreEscapedAndTheThreeCodedValuesQuoteCodedFirst)
 
 // ---- the session through real main windows ------------------------------------------
 
-class StateFileTest : public FolderFixture {
+class StateFileTest : public MainWindowFixture {
 protected:
-    std::unique_ptr<TForm1> form;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        QDir::setCurrent(folder.path()); // no word lists here: empty lists
-    }
-    void TearDown() override
-    {
-        form.reset();
-        Settle();
-        QDir::setCurrent(oldCurrent);
-    }
-    QString StatePath() const { return folder.filePath("last.xml"); }
-
     // A main window started the way the program starts one: shown, then its first
     // activation restores last.xml.
     void Start()
     {
-        StartMainWindow(form, ask, StatePath());
+        MainWindowFixture::Start();
         ASSERT_FALSE(form->FirstActivation);
     }
     // Closes the running window's session into last.xml and starts a new window from it.
@@ -230,13 +213,6 @@ protected:
         project.push_back("</project>");
         WriteLines(DiskPath(model + W1251(fileName)), project);
         return model + W1251(fileName);
-    }
-    static LineList Numbered(const char* prefix, int count)
-    {
-        LineList lines;
-        for (int i = 1; i <= count; ++i)
-            lines.push_back(std::string(prefix) + " line " + std::to_string(i));
-        return lines;
     }
 
     void WriteState(const StateRecord& s) { WriteLines(StatePath(), StateFileLines(s)); }

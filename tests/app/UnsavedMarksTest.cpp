@@ -7,8 +7,8 @@
 #include "editor/EditorWindows.h"
 #include "commands/ProjectCommands.h"
 #include "commands/TreeCommands.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
-#include "support/TestUtil.h"
 #include "text/CodePage.h"
 
 #include <QAbstractItemDelegate>
@@ -20,20 +20,15 @@
 
 namespace {
 
-class UnsavedMarksTest : public FolderFixture {
+class UnsavedMarksTest : public MainWindowFixture {
 protected:
-    std::unique_ptr<TForm1> form;
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         CopyTree(QStringLiteral(ZIDE_SOURCE_DIR "/examples/treasure"), folder.filePath("t"));
         ask.AllowNotices = true;
-        StartMainWindow(form, ask, folder.filePath("last.xml"));
+        Start();
         OpenProjectFile(*form, folder.filePath("t/treasure.xml"));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        Settle();
     }
     const project& P() { return *form->Reg().Current(); }
     QTreeWidgetItem* FileNode(QTreeWidgetItem* group, const char* name)

@@ -5,9 +5,8 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/StructureWindow.h"
-#include "support/ScriptedDialogs.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
-#include "support/TestUtil.h"
 #include "text/CodePage.h"
 
 #include <QApplication>
@@ -17,7 +16,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSplitter>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -25,43 +23,15 @@
 
 namespace {
 
-class WorkspaceTest : public FolderFixture {
+class WorkspaceTest : public MainWindowFixture {
 protected:
-    std::unique_ptr<TForm1> form;
-
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        QDir::setCurrent(folder.path());
-        form = std::make_unique<TForm1>(&ask, folder.filePath("last.xml"));
-        form->show();
-        Settle(); // the first activation: no last.xml, so the design geometry 870 x 640
-    }
-    void TearDown() override
-    {
-        // Whatever is still open goes without its questions.
-        for (QMdiSubWindow* w : form->WorkspaceWindows())
-            if (auto* editor = qobject_cast<TForm2*>(w))
-                editor->Modified = false;
-        ask.AllowNotices = true;
-        form.reset();
-        Settle();
-        QDir::setCurrent(oldCurrent);
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
+        Start(); // the first activation: no last.xml, so the design geometry 870 x 640
     }
 
-    int AddProject(const char* title)
-    {
-        Registry& reg = form->Reg();
-        project& p = reg.Projects[size_t(reg.AddProject())];
-        p.Number = reg.NewProjectNumber();
-        p.Title = W1251(title);
-        p.Dir = QStringToWin1251(folder.path()) + "/";
-        reg.BuildProjectNodes(p);
-        reg.AddNode(p.MainNode, "main.pua", imgFile);
-        reg.AddText({":start", "print(1)"}, "main.pua", p.Number);
-        reg.SelectProject(p.Number);
-        return p.Number;
-    }
+    int AddProject(const char* title) { return MainWindowFixture::AddProject(title, folder.path()).Number; }
     TForm2* Editor(const char* name, int number) { return FindEditor(*form, name, number, true); }
     QList<QMdiSubWindow*> Windows() { return form->WorkspaceWindows(); }
     QStringList Captions()

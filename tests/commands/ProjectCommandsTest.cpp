@@ -7,6 +7,7 @@
 #include "project/ProjectFile.h"
 #include "project/PropertiesDialog.h"
 #include "project/Registry.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
 #include "support/TestUtil.h"
 #include "text/CodePage.h"
@@ -768,20 +769,13 @@ TEST_F(ProjectCommandsTest, PropertiesChangeTitleAndAuthorOfTheProjectCurrentAtO
 
 // --- through the main window ----------------------------------------------------------------
 
-class ProjectCommandsFrameTest : public ::testing::Test {
+class ProjectCommandsFrameTest : public MainWindowFixture {
 protected:
-    QTemporaryDir tmp;
-    ScriptedDialogs ask;
-    std::unique_ptr<TForm1> form;
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(&ask, tmp.filePath("last.xml"));
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
+        Create();
         form->Form3 = new TForm3(*form, form.get());
-    }
-    void TearDown() override
-    {
-        form.reset();
-        QApplication::processEvents();
     }
     bool ProjectCommandsUsable()
     {
@@ -795,8 +789,8 @@ protected:
 // A failed open shows its message.
 TEST_F(ProjectCommandsFrameTest, TheCommandsFollowTheOpenProjects)
 {
-    const QString folder = tmp.path() + "/p";
-    const QString path = WriteProject(folder, "Клад");
+    const QString dir = folder.path() + "/p";
+    const QString path = WriteProject(dir, "Клад");
     form->UpdateCommands();
     EXPECT_FALSE(ProjectCommandsUsable());
     ask.ChooseOpenFile(path);
@@ -804,7 +798,7 @@ TEST_F(ProjectCommandsFrameTest, TheCommandsFollowTheOpenProjects)
     EXPECT_TRUE(ProjectCommandsUsable());
     EXPECT_EQ(form->StatusText(), QString::fromUtf8("Проект [game.xml] открыт"));
 
-    ask.ChooseFolder(tmp.path());
+    ask.ChooseFolder(folder.path());
     form->RzToolButton1->click();
     EXPECT_EQ(form->Reg().Projects.size(), 2u);
     EXPECT_EQ(form->StatusText(), QString::fromUtf8("Новый проект успешно создан"));
@@ -817,8 +811,8 @@ TEST_F(ProjectCommandsFrameTest, TheCommandsFollowTheOpenProjects)
     EXPECT_EQ(form->Reg().CurrentProject, 0);
     EXPECT_FALSE(ProjectCommandsUsable());
 
-    PutFile(folder + "/broken.xml", "<project");
-    ask.ChooseOpenFile(folder + "/broken.xml").ExpectWarning();
+    PutFile(dir + "/broken.xml", "<project");
+    ask.ChooseOpenFile(dir + "/broken.xml").ExpectWarning();
     form->N2->trigger();
     EXPECT_TRUE(Contains(ask.Texts(Kind::Warning).value(0).toStdString(), "broken.xml"));
     EXPECT_EQ(form->RzTreeView1->topLevelItemCount(), 0);
@@ -827,7 +821,7 @@ TEST_F(ProjectCommandsFrameTest, TheCommandsFollowTheOpenProjects)
 // A title changed in the properties dialog is a change the exit sequence asks about.
 TEST_F(ProjectCommandsFrameTest, ATitleChangeIsAskedAboutAtExit)
 {
-    ask.ChooseOpenFile(WriteProject(tmp.path() + "/p", "Клад"));
+    ask.ChooseOpenFile(WriteProject(folder.path() + "/p", "Клад"));
     form->N2->trigger();
     form->N14->trigger();
     ASSERT_TRUE(form->Form3->isVisible());
@@ -841,7 +835,7 @@ TEST_F(ProjectCommandsFrameTest, ATitleChangeIsAskedAboutAtExit)
 // A project file named on the command line opens once the state is restored.
 TEST_F(ProjectCommandsFrameTest, TheProjectNamedAtStartOpensAtTheFirstActivation)
 {
-    form->StartProject = WriteProject(tmp.path() + "/start", "Старт");
+    form->StartProject = WriteProject(folder.path() + "/start", "Старт");
     form->FormActivate();
     ASSERT_EQ(form->Reg().Projects.size(), 1u);
     EXPECT_EQ(form->Reg().Projects[0].Title, W1251("Старт"));
@@ -854,9 +848,9 @@ TEST_F(ProjectCommandsFrameTest, TheProjectNamedAtStartOpensAtTheFirstActivation
 // A project the restored state already holds is not opened a second time: it becomes current.
 TEST_F(ProjectCommandsFrameTest, AProjectAlreadyRestoredIsNotOpenedAgainAtStart)
 {
-    OpenProjectFile(*form, WriteProject(tmp.path() + "/start", "Старт")); // as last.xml brings it back
-    OpenProjectFile(*form, WriteProject(tmp.path() + "/other", "Другой"));
-    form->StartProject = tmp.path() + "/other/../start/game.xml";
+    OpenProjectFile(*form, WriteProject(folder.path() + "/start", "Старт")); // as last.xml brings it back
+    OpenProjectFile(*form, WriteProject(folder.path() + "/other", "Другой"));
+    form->StartProject = folder.path() + "/other/../start/game.xml";
     form->FormActivate();
     ASSERT_EQ(form->Reg().Projects.size(), 2u);
     EXPECT_EQ(form->Reg().CurrentProject, form->Reg().Projects[0].Number);

@@ -7,6 +7,7 @@
 #include "project/PropertiesDialog.h"
 #include "project/Registry.h"
 #include "commands/TreeCommands.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestHost.h"
 #include "support/TestUtil.h"
 #include "text/CodePage.h"
@@ -612,24 +613,17 @@ TEST_F(TreeCommandsTest, CopyFileKeepDate)
 
 // --- through the main window ----------------------------------------------------------------
 
-class TreeFrameTest : public ::testing::Test {
+class TreeFrameTest : public MainWindowFixture {
 protected:
-    QTemporaryDir tmp;
-    ScriptedDialogs ask;
-    std::unique_ptr<TForm1> form;
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(&ask, tmp.filePath("last.xml"));
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
+        Create();
         form->PlaceAtDesignGeometry();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        QApplication::processEvents();
     }
     int NewProject(const QString& name)
     {
-        const QString dir = tmp.path() + "/" + name;
+        const QString dir = folder.path() + "/" + name;
         QDir().mkpath(dir);
         ask.ChooseFolder(dir);
         form->N10Click();

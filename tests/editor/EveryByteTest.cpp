@@ -7,25 +7,15 @@
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "project/Registry.h"
-#include "support/ScriptedDialogs.h"
+#include "support/MainWindowFixture.h"
 #include "text/TextFile.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 // Every byte but the two line ends, upward; the same downward; NUL and 0x98 side by side.
 LineList EveryByteLines()
@@ -50,31 +40,12 @@ std::string Hex(const std::string& bytes)
     return out;
 }
 
-class EveryByteTest : public ::testing::Test {
+class EveryByteTest : public MainWindowFixture {
 protected:
-    QTemporaryDir folder;
-    QString oldCurrent = QDir::currentPath();
-    ScriptedDialogs ask;
-    std::unique_ptr<TForm1> form;
-
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        QDir::setCurrent(folder.path());
-        form = std::make_unique<TForm1>(&ask, folder.filePath("last.xml"));
-        form->show();
-        Settle();
-    }
-    void TearDown() override
-    {
-        for (QMdiSubWindow* w : form->WorkspaceWindows())
-            if (auto* e = qobject_cast<TForm2*>(w))
-                e->Modified = false;
-        for (project& p : form->Reg().Projects)
-            p.Modified = false;
-        form.reset();
-        Settle();
-        QDir::setCurrent(oldCurrent);
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
+        Start();
     }
 };
 
@@ -93,7 +64,7 @@ TEST_F(EveryByteTest, EveryByteValueSurvivesOpeningEditingEnterAndSaving)
     Settle();
     ASSERT_EQ(form->Reg().Projects.size(), 1u);
     const int number = form->Reg().CurrentProject;
-    TForm2* editor = FindEditor(*form, "main.pua", number, false);
+    TForm2* editor = Editor("main.pua", number);
     ASSERT_TRUE(editor);
     QsciScintilla* edit = editor->SynEdit1;
     ASSERT_EQ(editor->Lines(), original) << "as opened";

@@ -8,6 +8,7 @@
 #include "editor/Navigation.h"
 #include "editor/Outline.h"
 #include "editor/ScriptHighlighter.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestHost.h"
 #include "text/CodePage.h"
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 #include <Qsci/qscicommandset.h>
@@ -587,53 +587,43 @@ public:
     }
 };
 
+class NavigationMenuKeys : public MainWindowFixture {
+protected:
+    std::unique_ptr<TForm1> MakeForm() override { return std::make_unique<FindNextFrame>(&ask, StatePath()); }
+};
+
 } // namespace
 
-TEST(NavigationMenuKeys, CtrlLInAnEditorReachesTheMenusFindNextAndNoMenuKeyIsTheEditors)
+TEST_F(NavigationMenuKeys, CtrlLInAnEditorReachesTheMenusFindNextAndNoMenuKeyIsTheEditors)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString oldCurrent = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    ScriptedDialogs ask;
-    {
-        FindNextFrame form(&ask, folder.filePath("last.xml"));
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Create();
+    auto& frame = static_cast<FindNextFrame&>(*form);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
 
-        Registry& reg = form.Reg();
-        project& p = reg.Projects[size_t(reg.AddProject())];
-        p.Number = reg.NewProjectNumber();
-        p.Title = "P";
-        p.Dir = QStringToWin1251(folder.path()) + "/";
-        reg.BuildProjectNodes(p);
-        reg.AddNode(p.MainNode, "main.pua", imgFile);
-        reg.AddText({"one ab", "two ab"}, "main.pua", p.Number);
-        reg.SelectProject(p.Number);
-        OpenText(form, "main.pua");
-        TForm2* w = FindEditor(form, "main.pua", p.Number, false);
-        ASSERT_TRUE(w);
-        QsciScintilla* e = w->SynEdit1;
+    const project& p = AddProject("P", folder.path(), {"one ab", "two ab"});
+    OpenText(frame, "main.pua");
+    TForm2* w = Editor("main.pua", p.Number);
+    ASSERT_TRUE(w);
+    QsciScintilla* e = w->SynEdit1;
 
-        // No menu shortcut is bound to an editor command.
-        for (QAction* action : form.findChildren<QAction*>()) {
-            for (const QKeySequence& keys : action->shortcuts()) {
-                SCOPED_TRACE(keys.toString().toStdString());
-                EXPECT_EQ(e->standardCommands()->boundTo(keys[0].toCombined()), nullptr);
-            }
+    // No menu shortcut is bound to an editor command.
+    for (QAction* action : frame.findChildren<QAction*>()) {
+        for (const QKeySequence& keys : action->shortcuts()) {
+            SCOPED_TRACE(keys.toString().toStdString());
+            EXPECT_EQ(e->standardCommands()->boundTo(keys[0].toCombined()), nullptr);
         }
-
-        form.Find().LSFindDialogW1->SetFindTextW(QStringLiteral("ab"));
-        e->setFocus();
-        e->setCursorPosition(1, 0);
-        QTest::keyClick(e, Qt::Key_L, Qt::ControlModifier);
-        EXPECT_EQ(form.FindNextRuns, 1);
-        EXPECT_EQ(w->Lines(), (LineList{"one ab", "two ab"})) << "no line was cut";
-        EXPECT_EQ(e->selectedText(), QStringLiteral("ab"));
-        EXPECT_EQ(Send(e, Sci::SCI_GETSELECTIONSTART), 4);
-        for (QMdiSubWindow* window : form.WorkspaceWindows())
-            delete window;
     }
-    QDir::setCurrent(oldCurrent);
+
+    frame.Find().LSFindDialogW1->SetFindTextW(QStringLiteral("ab"));
+    e->setFocus();
+    e->setCursorPosition(1, 0);
+    QTest::keyClick(e, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(frame.FindNextRuns, 1);
+    EXPECT_EQ(w->Lines(), (LineList{"one ab", "two ab"})) << "no line was cut";
+    EXPECT_EQ(e->selectedText(), QStringLiteral("ab"));
+    EXPECT_EQ(Send(e, Sci::SCI_GETSELECTIONSTART), 4);
+    for (QMdiSubWindow* window : frame.WorkspaceWindows())
+        delete window;
 }

@@ -11,6 +11,7 @@
 #include "project/ProjectFileFormat.h"
 #include "project/PropertiesDialog.h"
 #include "project/Registry.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SmallDisk.h"
 #include "support/TestHost.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -56,28 +56,13 @@ bool ResetPeak()
     return bool(clear.flush());
 }
 
-class HostileProjectTest : public ::testing::Test {
+class HostileProjectTest : public MainWindowFixture {
 protected:
-    QTemporaryDir tmp;
-    ScriptedDialogs ask;
-    std::unique_ptr<TForm1> form;
-
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        form = std::make_unique<TForm1>(&ask, tmp.filePath("last.xml"));
-        form->show();
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
+        Start();
     }
-    void TearDown() override
-    {
-        for (QMdiSubWindow* w : form->WorkspaceWindows())
-            if (auto* e = qobject_cast<TForm2*>(w))
-                e->Modified = false;
-        form.reset();
-        Settle();
-    }
-    QString Path(const QString& relative) const { return tmp.path() + "/" + relative; }
     static void Put(const QString& path, const std::string& bytes)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -93,10 +78,6 @@ protected:
         Settle();
     }
     QStringList Warnings() const { return ask.Texts(Kind::Warning); }
-    TForm2* Editor(const std::string& name)
-    {
-        return FindEditor(*form, name, form->Reg().CurrentProject, false);
-    }
 };
 
 // A title of 100 MB, stream-written: the project opens with its title whole, at a memory

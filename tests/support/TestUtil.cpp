@@ -1,6 +1,5 @@
 #include "support/TestUtil.h"
 
-#include "app/MainWindow.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
@@ -17,14 +16,6 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-void StartMainWindow(std::unique_ptr<TForm1>& form, ScriptedDialogs& ask, const QString& statePath)
-{
-    form.reset();
-    Settle();
-    form = std::make_unique<TForm1>(&ask, statePath);
-    form->show();
-    Settle();
-}
 
 std::string FileBytes(const QString& path)
 {

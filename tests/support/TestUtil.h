@@ -18,22 +18,8 @@
 
 class QRect;
 class QWidget;
-class TForm1;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-// The common part of the main-window fixtures: a temporary folder, the current folder to go
-// back to after the test, and the scripted questions.
-class FolderFixture : public ::testing::Test {
-protected:
-    QTemporaryDir folder;
-    QString oldCurrent = QDir::currentPath();
-    ScriptedDialogs ask;
-};
-
-// Closes the running main window, if any, and starts a new one as the program starts:
-// shown, its first activation reading the session file statePath.
-void StartMainWindow(std::unique_ptr<TForm1>& form, ScriptedDialogs& ask, const QString& statePath);
 
 // A file's bytes; a test failure when it cannot be read.
 std::string FileBytes(const QString& path);

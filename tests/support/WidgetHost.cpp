@@ -51,15 +51,7 @@ std::vector<TForm2*> WidgetHost::Editors()
 
 int WidgetHost::AddProject(const std::string& title)
 {
-    const int number = Model.NewProjectNumber();
-    const int index = Model.AddProject();
-    project& p = Model.Projects[size_t(index)];
-    p.Number = number;
-    p.Title = title;
-    p.Dir = "/tmp/";
-    Model.BuildProjectNodes(p);
-    Model.SelectProject(number);
-    return number;
+    return EnterProject(Model, title, "/tmp/").Number;
 }
 
 void WidgetHost::AddModule(int number, const std::string& name, ::TextLines lines)
@@ -104,4 +96,16 @@ void WidgetHost::Reset()
     Model.Texts.clear();
     Model.CurrentProject = 0;
     Settle();
+}
+
+project& EnterProject(Registry& reg, const std::string& title, const std::string& dir)
+{
+    const int number = reg.NewProjectNumber();
+    project& p = reg.Projects[size_t(reg.AddProject())];
+    p.Number = number;
+    p.Title = title;
+    p.Dir = dir;
+    reg.BuildProjectNodes(p);
+    reg.SelectProject(number);
+    return p;
 }

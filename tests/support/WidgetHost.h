@@ -77,3 +77,7 @@ public:
     const WordLists& BaseWords() override { return BaseLists; }
     EditorWindowHandlers& EditorHandlers() override { return WindowHandlers; }
 };
+
+// A project entered the way a project file brings one in: a new Number, the title and
+// folder (Windows-1251, dir ending with '/'), its nodes in the tree, made current.
+project& EnterProject(Registry& reg, const std::string& title, const std::string& dir);
