@@ -1,5 +1,6 @@
-// Styling a whole 100,000-line script: our highlighter beside the editor component's
-// own Lua lexer on the same text in a real editor; and the outline of the same text.
+// Styling a whole 100,000-line script: our highlighter, in its classic and its exact Lua
+// mode, beside the editor component's own Lua lexer on the same text in a real editor;
+// and the outline of the same text.
 #include "BenchHost.h"
 #include "Results.h"
 #include "Shared.h"
@@ -7,6 +8,7 @@
 
 #include "editor/Outline.h"
 #include "editor/ScriptHighlighter.h"
+#include "editor/core/ScanMode.h"
 #include "editor/core/WordLists.h"
 
 #include <Qsci/qscilexerlua.h>
@@ -121,6 +123,36 @@ void Highlight_ScriptHighlighterVsQsciLexerLua(benchmark::State& state)
     state.counters["lua_fold_headers"] = double(luaHeaders);
 }
 
+// The same with the exact Lua mode on ("Точная подсветка Lua"): ours reads the text as Lua
+// reads it, beside the Lua lexer, in every iteration.
+void Highlight_ExactLuaVsQsciLexerLua(benchmark::State& state)
+{
+    QsciScintilla* our = OurEditor();
+    QsciScintilla* lua = LuaEditor();
+    bool whole = true;
+    double ours = 0, theirs = 0;
+    long iterations = 0;
+    for (auto _ : state) {
+        SetScanMode(ScanMode::ExactLua);
+        const double a = StyleWholeText(our, whole);
+        SetScanMode(ScanMode::Classic);
+        const double b = StyleWholeText(lua, whole);
+        state.SetIterationTime(a + b);
+        ours += a;
+        theirs += b;
+        ++iterations;
+    }
+    const long ourHeaders = FoldHeaders(our), luaHeaders = FoldHeaders(lua);
+    if (!whole)
+        state.SkipWithError("a document was not styled to its end");
+    if (ourHeaders == 0 || luaHeaders == 0)
+        state.SkipWithError("no fold levels were set");
+    state.counters["ours_s"] = ours / double(iterations);
+    state.counters["lua_s"] = theirs / double(iterations);
+    state.counters["our_fold_headers"] = double(ourHeaders);
+    state.counters["lua_fold_headers"] = double(luaHeaders);
+}
+
 // OutlineText as a project is read: no tree node, no window; the lists start each
 // time from what start-up loaded.
 void Outline_OutlineText(benchmark::State& state)
@@ -141,5 +173,7 @@ void Outline_OutlineText(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Highlight_ScriptHighlighterVsQsciLexerLua)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(Highlight_ExactLuaVsQsciLexerLua)
     ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 BENCHMARK(Outline_OutlineText)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -122,6 +122,8 @@ void PrintTable(const CollectingReporter& results)
                    "ours_s", "qt_s", 1.0, "1.0");
     t.CounterRatio("2 Highlight 100k lines: ScriptHighlighter / QsciLexerLua",
                    "Highlight_ScriptHighlighterVsQsciLexerLua", "ours_s", "lua_s", 1.0, "1.0");
+    t.CounterRatio("2 Highlight 100k lines, exact Lua mode: ScriptHighlighter / QsciLexerLua",
+                   "Highlight_ExactLuaVsQsciLexerLua", "ours_s", "lua_s", 1.0, "1.0");
     if (auto o = t.Get("Outline_OutlineText"); o && o->Seconds > 0)
         t.Report("3 OutlineText 100k lines",
                  FormatNumber(o->Counters["lines"] / o->Seconds / 1e6, 2) + " M lines/s  (" + FormatSeconds(o->Seconds) + ")");

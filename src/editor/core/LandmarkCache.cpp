@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+void LandmarkCache::FollowScanMode()
+{
+    if (Mode == CurrentScanMode())
+        return;
+    Mode = CurrentScanMode();
+    Kept.clear();
+}
+
 const std::vector<OutlineStep>& LandmarkCache::Of(const TextLines& lines)
 {
+    FollowScanMode();
     auto it = Kept.find(lines.Stamp());
     if (it == Kept.end())
         it = Kept.emplace(lines.Stamp(), Entry{ScanLandmarks(lines), true}).first;
@@ -24,6 +33,7 @@ void AlikeEnds(const TextLines& a, const TextLines& b, size_t& head, size_t& tai
 
 void LandmarkCache::Replacing(const TextLines& before, const TextLines& after, size_t head, size_t tail)
 {
+    FollowScanMode();
     const auto old = Kept.find(before.Stamp());
     if (old == Kept.end() || Kept.count(after.Stamp()))
         return;

@@ -3,6 +3,7 @@
 // outlined again unchanged is not scanned again, and a text whose new lines are known
 // beside its old ones is scanned only where they differ. Toolkit-free.
 #include "editor/core/OutlineScan.h"
+#include "editor/core/ScanMode.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -29,5 +30,9 @@ private:
         std::vector<OutlineStep> Steps;
         bool Used = true;
     };
+    // Drops what was kept when scripts are read in another mode than it was scanned in.
+    void FollowScanMode();
+
     std::unordered_map<std::uint64_t, Entry> Kept;
+    ScanMode Mode = CurrentScanMode();
 };

@@ -1,5 +1,7 @@
 #include "editor/core/OutlineScan.h"
 
+#include "editor/core/ScanMode.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -133,10 +135,29 @@ std::string TrimBlanks(const std::string& line)
     return line.substr(b, e - b);
 }
 
+namespace {
+bool ReadsLuaExactly()
+{
+    return CurrentScanMode() == ScanMode::ExactLua;
+}
+
+// Where the words of a definition begin: after a "local" before "function", which
+// defines a function too when scripts are read as Lua reads them.
+size_t DefinitionStart(const sarray& words)
+{
+    return words.size() >= 2 && words[0] == "local" && words[1] == "function" && ReadsLuaExactly() ? 1 : 0;
+}
+} // namespace
+
+bool IsLuaLabel(std::string_view trimmed)
+{
+    return trimmed.size() >= 2 && trimmed[0] == ':' && trimmed[1] == ':' && ReadsLuaExactly();
+}
+
 bool RoomLabel(const std::string& line, std::string& name)
 {
     std::string t = TrimBlanks(line);
-    if (t.empty() || t[0] != ':')
+    if (t.empty() || t[0] != ':' || IsLuaLabel(t))
         return false;
     name = t.substr(1);
     return true;
@@ -144,18 +165,20 @@ bool RoomLabel(const std::string& line, std::string& name)
 
 bool IsFunctionDefinition(const sarray& words)
 {
-    return !words.empty() && words[0] == "function";
+    const size_t d = DefinitionStart(words);
+    return words.size() > d && words[d] == "function";
 }
 
 bool DefinesNamedFunction(const sarray& words)
 {
-    return IsFunctionDefinition(words) && words.size() >= 2 && !words[1].empty();
+    const size_t d = DefinitionStart(words);
+    return IsFunctionDefinition(words) && words.size() >= d + 2 && !words[d + 1].empty();
 }
 
 std::string FunctionSignature(const sarray& words)
 {
     std::string signature;
-    for (size_t i = 1; i < words.size(); ++i) {
+    for (size_t i = DefinitionStart(words) + 1; i < words.size(); ++i) {
         signature += words[i];
         if (words[i] == ")")
             break;
@@ -182,10 +205,11 @@ void FunctionStep(const sarray& words, size_t line, std::vector<OutlineStep>& st
     // leads nowhere useful. The line still re-sorts the tree like any other.
     if (DefinesNamedFunction(words)) {
         step.Kind = LandmarkKind::Function;
+        const std::string& name = words[DefinitionStart(words) + 1];
         step.Caption = FunctionSignature(words);
-        step.Item = words[1];
+        step.Item = name;
         step.Insert = step.Caption;
-        step.Keyword = words[1];
+        step.Keyword = name;
         steps.push_back(std::move(step));
         return;
     }
@@ -219,11 +243,20 @@ bool MayDefine(std::string_view line, size_t begin)
         return true;
     // Otherwise the first word starts at begin; only a letter starts a word that could be
     // "function", and such a word runs on through letters, digits and '_'.
-    static const char keyword[] = "function";
-    const size_t length = sizeof keyword - 1;
-    const size_t n = line.size();
-    return n - begin >= length && std::memcmp(line.data() + begin, keyword, length) == 0
-        && (n - begin == length || !IsWordByte(line[begin + length]));
+    const auto startsWord = [&](size_t at, const char* keyword) {
+        const size_t length = std::strlen(keyword), n = line.size();
+        return n - at >= length && std::memcmp(line.data() + at, keyword, length) == 0
+            && (n - at == length || !IsWordByte(line[at + length]));
+    };
+    if (startsWord(begin, "function"))
+        return true;
+    // "local function", when scripts are read as Lua reads them.
+    if (!startsWord(begin, "local") || !ReadsLuaExactly())
+        return false;
+    size_t at = begin + 5;
+    while (at < line.size() && static_cast<unsigned char>(line[at]) <= 32)
+        ++at;
+    return at > begin + 5 && startsWord(at, "function");
 }
 
 // For a line that does not define anything: whether SplitWords refuses it. Only an
@@ -269,7 +302,7 @@ std::vector<OutlineStep> Scan(const TextLines& lines, size_t begin, size_t end, 
             ++b;
         if (b == e)
             continue;
-        if (line[b] == ':') {
+        if (line[b] == ':' && !IsLuaLabel(line.substr(b))) {
             while (e > b && static_cast<unsigned char>(line[e - 1]) <= 32)
                 --e;
             OutlineStep step;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using sarray = std::vector<std::string>;
@@ -21,9 +22,15 @@ sarray SplitWords(const std::string& line);
 std::string TrimBlanks(const std::string& line);
 
 // True when the trimmed line starts with ':'; name receives everything after it.
+// When scripts are read as Lua reads them (ScanMode), a line starting with "::" is a
+// label of Lua's goto and no room.
 bool RoomLabel(const std::string& line, std::string& name);
+// A trimmed line that starts with "::" while scripts are read as Lua reads them.
+bool IsLuaLabel(std::string_view trimmed);
 
-// True when the first word is exactly "function".
+// True when the first word is exactly "function"; when scripts are read as Lua reads
+// them, also when the first two are "local" and "function" (the words after "function"
+// are then the name and signature, as for a plain definition).
 bool IsFunctionDefinition(const sarray& words);
 // A definition that names its function: a second word that is not empty. Only these
 // become entries (a bare "function", or "function ''", names nothing).

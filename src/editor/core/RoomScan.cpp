@@ -277,7 +277,7 @@ int HtmlPass(std::string_view line, int state, std::vector<Range>& comments, int
 std::string FunctionCaption(std::string_view line, size_t begin)
 {
     const char first = line[begin];
-    if (first != 'f' && first != '#' && first != '\'')
+    if (first != 'f' && first != '#' && first != '\'' && first != 'l')
         return std::string();
     try {
         const sarray words = SplitWords(std::string(line));
@@ -348,7 +348,7 @@ LineFacts ScanRoomLine(std::string_view line, int startState, const LinkPatterns
         ++b;
     while (e > b && IsBlank(static_cast<unsigned char>(line[e - 1])))
         --e;
-    if (b < e && line[b] == ':') {
+    if (b < e && line[b] == ':' && !IsLuaLabel(line.substr(b, e - b))) {
         // A label is a room's name and nothing else: no links, no prose.
         LineLandmarks& label = facts.Landmarks();
         label.IsRoom = true;

@@ -6,6 +6,7 @@
 #include "editor/core/KeywordList.h"
 #include "editor/core/LuaFoldRegions.h"
 #include "editor/core/LuaScanner.h"
+#include "editor/core/ScanMode.h"
 #include "editor/core/ScriptScanner.h"
 #include "support/GoldenScripts.h"
 #include "text/CodePage.h"
@@ -29,6 +30,8 @@ namespace {
 // One way of highlighting, with a folder of its own under tests/golden/.
 struct GoldenMode {
     const char* Folder;
+    // The IDE's mode while the script's keywords are found (the outline follows it too).
+    ScanMode Mode;
     // Scans text (one line, or several) from a scanner state; returns the state at its end.
     std::function<int(const std::string& text, int state, const KeywordList& keywords,
                       std::vector<ScriptToken>& tokens)>
@@ -44,12 +47,12 @@ struct GoldenMode {
 const std::vector<GoldenMode>& Modes()
 {
     static const std::vector<GoldenMode> modes = {
-        {"classic",
+        {"classic", ScanMode::Classic,
          [](const std::string& text, int state, const KeywordList& keywords, std::vector<ScriptToken>& tokens) {
              return ScanLine(text, state, keywords, tokens);
          },
          FoldLine, true},
-        {"lua",
+        {"lua", ScanMode::ExactLua,
          [](const std::string& text, int state, const KeywordList& keywords, std::vector<ScriptToken>& tokens) {
              return ScanLuaLine(text, state, keywords, tokens);
          },
@@ -241,7 +244,9 @@ TEST(GoldenFiles, EveryScriptStylesAndFoldsAsItsExpectedFilesWithEveryLineEnd)
         for (const fs::path& path : scripts) {
             SCOPED_TRACE(path.string());
             const GoldenScript script = ReadGoldenScript(path);
+            SetScanMode(mode.Mode);
             const KeywordList keywords = GoldenKeywords(script);
+            SetScanMode(ScanMode::Classic);
             const fs::path styledPath = path.string() + ".styled", foldedPath = path.string() + ".folded";
             bool styledOk = true, foldedOk = true;
             for (const auto& [eol, eolName] : lineEnds) {

@@ -79,3 +79,16 @@ TEST(LandmarkCache, KeepsTheTextsAskedForSinceTheLastSweep)
     EXPECT_EQ(cache.Count(), 1u);
     EXPECT_EQ(Flat(cache.Of(c)), Flat(ScanLandmarks(c)));
 }
+
+TEST(LandmarkCache, TextsKeptAreScannedAgainOnceScriptsAreReadInAnotherMode)
+{
+    LandmarkCache cache;
+    const TextLines text = {"::top::", "local function f()", "end"};
+    const auto classic = Flat(cache.Of(text));
+    SetScanMode(ScanMode::ExactLua);
+    const auto exact = Flat(cache.Of(text));
+    EXPECT_EQ(exact, Flat(ScanLandmarks(text)));
+    EXPECT_NE(exact, classic);
+    SetScanMode(ScanMode::Classic);
+    EXPECT_EQ(Flat(cache.Of(text)), classic);
+}

@@ -1,4 +1,5 @@
 #include "editor/core/OutlineScan.h"
+#include "editor/core/ScanMode.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -270,4 +271,19 @@ TEST(OutlineScan, LinesThatNeedNoSplittingGiveWhatSplittingGives)
     for (const auto& s : ScanOutline(lines))
         kinds += char('0' + int(s.Kind));
     EXPECT_GE(std::count(kinds.begin(), kinds.end(), '1'), 100);
+}
+
+TEST(OutlineScan, ReadAsLuaLabelsAreNoRoomsAndLocalFunctionsAreEntries)
+{
+    const std::vector<std::string> lines = {"::top::", "  ::continue::", ":кухня", "local function split(s, sep)",
+                                            "local  function go() end", "local x = function() end", "localfunction f()"};
+    EXPECT_EQ(Landmarks(lines), (std::vector<std::string>{"R::top::", "R::continue::", "R:кухня"}));
+    SetScanMode(ScanMode::ExactLua);
+    EXPECT_EQ(Landmarks(lines), (std::vector<std::string>{"R:кухня", "F:split(s,sep)|split", "F:go()|go"}));
+    // Found again by the same rules, also by the landmark scan the word lists take.
+    std::string name;
+    EXPECT_FALSE(RoomLabel("::top::", name));
+    EXPECT_TRUE(RoomLabel(" :кухня", name));
+    EXPECT_EQ(ScanLandmarks(lines).size(), 3u);
+    SetScanMode(ScanMode::Classic);
 }
