@@ -282,6 +282,7 @@ void TForm1::BuildMenu()
     QuickOpenItem = AddItem(ProjectMenu, QStringLiteral("Перейти к комнате или функции…"),
                             QKeySequence(Qt::CTRL | Qt::Key_P), -1, &TForm1::QuickOpenClick);
     StatisticsItem = AddItem(ProjectMenu, QStringLiteral("Статистика проекта"), none, -1, &TForm1::StatisticsClick);
+    RoomMapItem = AddItem(ProjectMenu, QStringLiteral("Карта комнат"), none, -1, &TForm1::RoomMapClick);
 
     N16 = bar->addMenu(QStringLiteral("Правка"));
     N20 = AddItem(N16, QStringLiteral("Найти"), QKeySequence(Qt::Key_F3), 7, &TForm1::N20Click);
@@ -587,7 +588,7 @@ void TForm1::UpdateCommands()
     const bool projectOpen = RzTreeView1->topLevelItemCount() > 0;
     const bool windowOpen = !WorkspaceWindows().isEmpty();
     for (QAction* a : {N7->menuAction(), N6->menuAction(), N3, N13, N24, N22, N14, FindInFilesItem, QuickOpenItem,
-                       StatisticsItem})
+                       StatisticsItem, RoomMapItem})
         a->setEnabled(projectOpen);
     for (QToolButton* b : {RzToolButton3, RzToolButton4, RzToolButton5, RzToolButton6, RzToolButton7})
         b->setEnabled(projectOpen);
@@ -652,6 +653,7 @@ void TForm1::RoomLinksClick() { Rooms->ShowLinks(); }
 void TForm1::RenameRoomClick() { Rooms->Rename(); }
 void TForm1::QuickOpenClick() { Rooms->OpenQuickly(); }
 void TForm1::StatisticsClick() { Rooms->ShowStatistics(); }
+void TForm1::RoomMapClick() { Rooms->ShowMap(); }
 void TForm1::LinkPatternsClick() { Rooms->EditPatterns(); }
 void TForm1::ExactLuaClick() { SetExactLua(*this, ExactLuaItem->isChecked()); }
 

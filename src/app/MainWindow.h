@@ -134,7 +134,7 @@ public:
     // "Проект" (quick open, statistics), "Настройки" (link patterns), "Окна" (problems).
     QAction *GoToRoomItem = nullptr, *RoomBackItem = nullptr, *RoomForwardItem = nullptr,
             *RoomLinksItem = nullptr, *RenameRoomItem = nullptr, *QuickOpenItem = nullptr,
-            *StatisticsItem = nullptr, *LinkPatternsItem = nullptr;
+            *StatisticsItem = nullptr, *RoomMapItem = nullptr, *LinkPatternsItem = nullptr;
     QAction* ExactLuaItem = nullptr; // "Точная подсветка Lua" in "Настройки", checked when on
     RoomTools* Rooms = nullptr; // the room index and what is built on it
 
@@ -219,6 +219,7 @@ public slots:
     void RenameRoomClick();
     void QuickOpenClick();
     void StatisticsClick();
+    void RoomMapClick();
     void LinkPatternsClick();
     void ExactLuaClick(); // "Точная подсветка Lua", a switch
     void EarlierVersionsClick();

@@ -6,6 +6,7 @@
 #include "app/Workspace.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
+#include "editor/RoomMapWindow.h"
 #include "editor/StructureWindow.h"
 #include "project/ProjectFile.h"
 #include "project/Registry.h"
@@ -729,6 +730,9 @@ StateRecord CollectState(SessionWindow& form)
     // The current window is the active one, also while the application is not active.
     QMdiSubWindow* active = form.Workspace()->currentSubWindow();
     for (QMdiSubWindow* window : form.WorkspaceWindows()) {
+        // The state file knows editors and structure windows only; a room map is not kept.
+        if (qobject_cast<RoomMapWindow*>(window))
+            continue;
         StateWindow record;
         record.State = StateNumber(window->windowState());
         record.Caption = QStringToWin1251(WindowCaption(window));

@@ -6,6 +6,7 @@
 #include "editor/QuickOpenBox.h"
 #include "editor/RenameRoom.h"
 #include "editor/RoomLinksPanel.h"
+#include "editor/RoomMapWindow.h"
 #include "editor/RoomNavigator.h"
 #include "editor/RoomStatisticsWindow.h"
 #include "host/MainFrame.h"
@@ -75,6 +76,11 @@ void RoomTools::OpenQuickly()
 void RoomTools::ShowStatistics()
 {
     Statistics->ShowCurrent();
+}
+
+void RoomTools::ShowMap()
+{
+    ShowRoomMap(Host, *Rooms);
 }
 
 void RoomTools::EditPatterns()

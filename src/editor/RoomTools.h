@@ -1,7 +1,7 @@
 #pragma once
 // The room tools of the main window, made and taken down together: the room index kept in
 // step, going to rooms and back, the problems and who-links-here panels, quick open,
-// renaming, the statistics and the link pattern settings.
+// renaming, the statistics, the room map and the link pattern settings.
 #include <QObject>
 #include <string>
 
@@ -38,6 +38,7 @@ public:
     void Rename();
     void OpenQuickly();
     void ShowStatistics();
+    void ShowMap();
     void EditPatterns();
     // The room to run from in the current project: the caret's, or the start room.
     std::string RunFrom();

@@ -2,6 +2,7 @@
 
 #include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
+#include "editor/RoomMapWindow.h"
 #include "editor/StructureWindow.h"
 
 #include <QMdiArea>
@@ -36,6 +37,8 @@ int WindowTag(const QMdiSubWindow* window)
         return editor->Tag;
     if (auto* structure = qobject_cast<const TForm4*>(window))
         return structure->Tag;
+    if (auto* map = qobject_cast<const RoomMapWindow*>(window))
+        return map->Tag;
     return 0;
 }
 

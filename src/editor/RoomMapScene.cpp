@@ -1,0 +1,211 @@
+#include "editor/RoomMapScene.h"
+
+#include "text/CodePage.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QtMath>
+
+namespace {
+
+constexpr double PadX = 8;
+constexpr double PadY = 5;
+// Below this scale a name would be a smear of a few pixels: boxes are drawn without it.
+constexpr double NamesFrom = 0.35;
+
+class MapBox : public QGraphicsItem {
+public:
+    MapBox(const RoomMap::Box& box, QRectF rect) : Box(box), Rect(rect), Name(Win1251ToQString(box.Name))
+    {
+        setData(MapItemKind, MapBoxItem);
+        setZValue(1);
+    }
+    QRectF boundingRect() const override { return Rect.adjusted(-2, -2, 2, 2); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override
+    {
+        QColor fill(0xff, 0xff, 0xff), frame(0x40, 0x40, 0x40), ink(Qt::black);
+        Qt::PenStyle line = Qt::SolidLine;
+        if (Box.Is == RoomMap::Kind::Missing) {
+            fill = QColor(0xff, 0xd0, 0xd0);
+            frame = ink = QColor(0xc0, 0, 0);
+        } else if (Box.Is == RoomMap::Kind::Code) {
+            fill = QColor(0xf4, 0xf4, 0xf4);
+            line = Qt::DashLine;
+        } else if (Box.Unreachable) {
+            fill = QColor(0xe0, 0xe0, 0xe0);
+            frame = ink = QColor(0x90, 0x90, 0x90);
+        }
+        if (Current)
+            fill = QColor(0xff, 0xf0, 0x60);
+        QPen pen(frame, Box.Start ? 3 : 1, line);
+        pen.setCosmetic(!Box.Start);
+        painter->setPen(pen);
+        painter->setBrush(fill);
+        painter->drawRect(Rect);
+        if (option->levelOfDetailFromTransform(painter->worldTransform()) < NamesFrom)
+            return;
+        painter->setPen(ink);
+        painter->setFont(RoomMapFont());
+        painter->drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine, Name);
+    }
+    bool Current = false;
+
+private:
+    RoomMap::Box Box;
+    QRectF Rect;
+    QString Name;
+};
+
+// The line of an arrow with its head at the end.
+class MapArrow : public QGraphicsItem {
+public:
+    MapArrow(QPainterPath path, QPolygonF head, bool missing) : Path(std::move(path)), Head(std::move(head)), Missing(missing)
+    {
+        setData(MapItemKind, MapArrowItem);
+        Bounds = Path.boundingRect().united(Head.boundingRect()).adjusted(-1, -1, 1, 1);
+    }
+    QRectF boundingRect() const override { return Bounds; }
+    QPainterPath shape() const override { return Path; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        const QColor colour = Missing ? QColor(0xc0, 0, 0) : QColor(0x30, 0x50, 0x90);
+        QPen pen(colour, 0); // cosmetic: one pixel at every scale
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(Path);
+        painter->setBrush(colour);
+        painter->drawPolygon(Head);
+    }
+
+private:
+    QPainterPath Path;
+    QPolygonF Head;
+    QRectF Bounds;
+    bool Missing;
+};
+
+QPointF P(MapPoint p)
+{
+    return QPointF(p.X, p.Y);
+}
+
+// Where a line from inside a box towards outside leaves the box.
+QPointF Leaving(const QRectF& box, QPointF inside, QPointF outside)
+{
+    const QPointF d = outside - inside;
+    double t = 1;
+    if (d.x() > 0)
+        t = std::min(t, (box.right() - inside.x()) / d.x());
+    if (d.x() < 0)
+        t = std::min(t, (box.left() - inside.x()) / d.x());
+    if (d.y() > 0)
+        t = std::min(t, (box.bottom() - inside.y()) / d.y());
+    if (d.y() < 0)
+        t = std::min(t, (box.top() - inside.y()) / d.y());
+    return inside + d * std::max(0.0, t);
+}
+
+QPolygonF HeadAt(QPointF tip, QPointF from)
+{
+    QPointF d = tip - from;
+    const double length = std::hypot(d.x(), d.y());
+    if (length < 1e-6)
+        d = QPointF(0, 1);
+    else
+        d /= length;
+    const QPointF n(-d.y(), d.x());
+    constexpr double Long = 9, Wide = 3.5;
+    return QPolygonF({tip, tip - d * Long + n * Wide, tip - d * Long - n * Wide});
+}
+
+} // namespace
+
+QFont RoomMapFont()
+{
+    QFont font;
+    font.setPointSizeF(9);
+    return font;
+}
+
+std::vector<MapPoint> RoomMapBoxSizes(const RoomMap& map)
+{
+    const QFontMetricsF metrics(RoomMapFont());
+    std::vector<MapPoint> sizes;
+    sizes.reserve(map.Boxes.size());
+    for (const RoomMap::Box& box : map.Boxes) {
+        const double width = metrics.horizontalAdvance(Win1251ToQString(box.Name));
+        sizes.push_back({std::clamp(width, 24.0, 320.0) + 2 * PadX, metrics.height() + 2 * PadY});
+    }
+    return sizes;
+}
+
+RoomMapScene::RoomMapScene(QObject* parent) : QGraphicsScene(parent)
+{
+    setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+}
+
+void RoomMapScene::Draw(const RoomMap& map, const RoomMapPlaces& places)
+{
+    clear();
+    Boxes.clear();
+    Arrows.clear();
+    CurrentBox = -1;
+    Shown = map;
+    const std::vector<MapPoint> sizes = RoomMapBoxSizes(map);
+    std::vector<QRectF> rects(map.Boxes.size());
+    for (size_t k = 0; k < map.Boxes.size() && k < places.Centres.size(); ++k) {
+        const QPointF c = P(places.Centres[k]);
+        rects[k] = QRectF(c.x() - sizes[k].X / 2, c.y() - sizes[k].Y / 2, sizes[k].X, sizes[k].Y);
+        auto* item = new MapBox(map.Boxes[k], rects[k]);
+        item->setData(MapItemIndex, int(k));
+        addItem(item);
+        Boxes << item;
+    }
+    for (size_t k = 0; k < map.Arrows.size() && k < places.Lines.size(); ++k) {
+        const RoomMap::Arrow& a = map.Arrows[k];
+        const QRectF& from = rects[size_t(a.From)];
+        const QRectF& to = rects[size_t(a.To)];
+        QPainterPath path;
+        QPolygonF head;
+        const std::vector<MapPoint>& line = places.Lines[k];
+        if (a.From == a.To) {
+            // A room that links to itself: a loop on its right side.
+            const QPointF start(from.right(), from.center().y() - from.height() / 4);
+            const QPointF end(from.right(), from.center().y() + from.height() / 4);
+            path.moveTo(start);
+            path.cubicTo(start + QPointF(24, -12), end + QPointF(24, 12), end);
+            head = HeadAt(end, end + QPointF(10, 4));
+        } else if (line.size() >= 4 && places.Engine == "dot") {
+            path.moveTo(P(line[0]));
+            for (size_t p = 1; p + 2 < line.size(); p += 3)
+                path.cubicTo(P(line[p]), P(line[p + 1]), P(line[p + 2]));
+            head = HeadAt(P(line.back()), P(line[line.size() - 2]) == P(line.back()) ? P(line[line.size() - 4]) : P(line[line.size() - 2]));
+        } else {
+            // Straight, from box edge to box edge.
+            const QPointF start = Leaving(from, from.center(), to.center());
+            const QPointF end = Leaving(to, to.center(), from.center());
+            path.moveTo(start);
+            path.lineTo(end);
+            head = HeadAt(end, start);
+        }
+        auto* item = new MapArrow(path, head, map.Boxes[size_t(a.To)].Is == RoomMap::Kind::Missing);
+        item->setData(MapItemIndex, int(k));
+        addItem(item);
+        Arrows << item;
+    }
+    setSceneRect(QRectF(0, 0, places.Width, places.Height).united(itemsBoundingRect()).adjusted(-20, -20, 20, 20));
+}
+
+void RoomMapScene::SetCurrent(int box)
+{
+    if (box == CurrentBox)
+        return;
+    for (int k : {CurrentBox, box})
+        if (auto* item = static_cast<MapBox*>(Boxes.value(k))) {
+            item->Current = k == box;
+            item->update();
+        }
+    CurrentBox = box;
+}

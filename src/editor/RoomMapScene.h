@@ -1,0 +1,51 @@
+#pragma once
+// The drawing of a room map: a box with its name for each room (the start room framed
+// thick, unreachable ones grey, the current one yellow), a red box for each missing room,
+// a dashed one for the code of a file outside its rooms, and an arrow for each link, placed
+// where the layout put them.
+#include "editor/core/RoomMap.h"
+#include "editor/core/RoomMapLayout.h"
+
+#include <QGraphicsScene>
+#include <QStringList>
+#include <vector>
+
+class QFont;
+class QGraphicsItem;
+
+// The box and arrow items tell what they are by these keys of QGraphicsItem::data.
+constexpr int MapItemKind = 0;  // MapBoxItem or MapArrowItem
+constexpr int MapItemIndex = 1; // the map's box or arrow
+constexpr int MapBoxItem = 1;
+constexpr int MapArrowItem = 2;
+
+// The font the boxes' names are drawn in, and the boxes' sizes for it.
+QFont RoomMapFont();
+std::vector<MapPoint> RoomMapBoxSizes(const RoomMap& map);
+
+class RoomMapScene : public QGraphicsScene {
+    Q_OBJECT
+public:
+    explicit RoomMapScene(QObject* parent = nullptr);
+
+    // Replaces the drawing.
+    void Draw(const RoomMap& map, const RoomMapPlaces& places);
+    const RoomMap& Map() const { return Shown; }
+    // The map again with the same boxes and arrows (lines moved by an edit): nothing moves.
+    void Renew(const RoomMap& map) { Shown = map; }
+
+    // The box drawn as the current room; -1: none.
+    void SetCurrent(int box);
+    int Current() const { return CurrentBox; }
+
+    QGraphicsItem* BoxItem(int box) const { return Boxes.value(box); }
+    QGraphicsItem* ArrowItem(int arrow) const { return Arrows.value(arrow); }
+    int BoxCount() const { return int(Boxes.size()); }
+    int ArrowCount() const { return int(Arrows.size()); }
+
+private:
+    RoomMap Shown;
+    QList<QGraphicsItem*> Boxes;
+    QList<QGraphicsItem*> Arrows;
+    int CurrentBox = -1;
+};
