@@ -15,6 +15,37 @@ constexpr double PadY = 5;
 // Below this scale a name would be a smear of a few pixels: boxes are drawn without it.
 constexpr double NamesFrom = 0.35;
 
+double Detail(const QStyleOptionGraphicsItem* option, const QPainter* painter)
+{
+    return option->levelOfDetailFromTransform(painter->worldTransform());
+}
+
+// The far view of the whole map: arrows as plain lines, boxes as plain rectangles.
+class Overview : public QGraphicsItem {
+public:
+    struct Style {
+        QColor Fill, Frame;
+        QVector<QRectF> Boxes;
+    };
+    QVector<QLineF> Lines, MissingLines;
+    std::vector<Style> Styles;
+    QRectF Bounds;
+
+    QRectF boundingRect() const override { return Bounds; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->setPen(QPen(QColor(0x30, 0x50, 0x90), 0));
+        painter->drawLines(Lines);
+        painter->setPen(QPen(QColor(0xc0, 0, 0), 0));
+        painter->drawLines(MissingLines);
+        for (const Style& s : Styles) {
+            painter->setPen(QPen(s.Frame, 0));
+            painter->setBrush(s.Fill);
+            painter->drawRects(s.Boxes);
+        }
+    }
+};
+
 class MapBox : public QGraphicsItem {
 public:
     MapBox(const RoomMap::Box& box, QRectF rect) : Box(box), Rect(rect), Name(Win1251ToQString(box.Name))
@@ -44,7 +75,7 @@ public:
         painter->setPen(pen);
         painter->setBrush(fill);
         painter->drawRect(Rect);
-        if (option->levelOfDetailFromTransform(painter->worldTransform()) < NamesFrom)
+        if (Detail(option, painter) < NamesFrom)
             return;
         painter->setPen(ink);
         painter->setFont(RoomMapFont());
@@ -149,6 +180,7 @@ RoomMapScene::RoomMapScene(QObject* parent) : QGraphicsScene(parent)
 void RoomMapScene::Draw(const RoomMap& map, const RoomMapPlaces& places)
 {
     clear();
+    Whole = nullptr;
     Boxes.clear();
     Arrows.clear();
     CurrentBox = -1;
@@ -162,6 +194,16 @@ void RoomMapScene::Draw(const RoomMap& map, const RoomMapPlaces& places)
         item->setData(MapItemIndex, int(k));
         addItem(item);
         Boxes << item;
+    }
+    auto* overview = new Overview;
+    overview->Styles = {{QColor(0xff, 0xff, 0xff), QColor(0x40, 0x40, 0x40), {}},
+                        {QColor(0xff, 0xd0, 0xd0), QColor(0xc0, 0, 0), {}},
+                        {QColor(0xf4, 0xf4, 0xf4), QColor(0x40, 0x40, 0x40), {}},
+                        {QColor(0xe0, 0xe0, 0xe0), QColor(0x90, 0x90, 0x90), {}}};
+    for (size_t k = 0; k < rects.size(); ++k) {
+        const RoomMap::Box& b = map.Boxes[k];
+        const size_t style = b.Is == RoomMap::Kind::Missing ? 1 : b.Is == RoomMap::Kind::Code ? 2 : b.Unreachable ? 3 : 0;
+        overview->Styles[style].Boxes << rects[k];
     }
     for (size_t k = 0; k < map.Arrows.size() && k < places.Lines.size(); ++k) {
         const RoomMap::Arrow& a = map.Arrows[k];
@@ -190,12 +232,22 @@ void RoomMapScene::Draw(const RoomMap& map, const RoomMapPlaces& places)
             path.lineTo(end);
             head = HeadAt(end, start);
         }
-        auto* item = new MapArrow(path, head, map.Boxes[size_t(a.To)].Is == RoomMap::Kind::Missing);
+        const bool missing = map.Boxes[size_t(a.To)].Is == RoomMap::Kind::Missing;
+        (missing ? overview->MissingLines : overview->Lines) << QLineF(path.pointAtPercent(0), path.pointAtPercent(1));
+        auto* item = new MapArrow(path, head, missing);
         item->setData(MapItemIndex, int(k));
         addItem(item);
         Arrows << item;
     }
-    setSceneRect(QRectF(0, 0, places.Width, places.Height).united(itemsBoundingRect()).adjusted(-20, -20, 20, 20));
+    const QRectF all = QRectF(0, 0, places.Width, places.Height).united(itemsBoundingRect());
+    overview->Bounds = all;
+    overview->setZValue(-1);
+    addItem(overview);
+    Whole = overview;
+    const bool far = IsFar;
+    IsFar = !far;
+    SetFar(far);
+    setSceneRect(all.adjusted(-20, -20, 20, 20));
 }
 
 void RoomMapScene::SetCurrent(int box)
@@ -205,7 +257,21 @@ void RoomMapScene::SetCurrent(int box)
     for (int k : {CurrentBox, box})
         if (auto* item = static_cast<MapBox*>(Boxes.value(k))) {
             item->Current = k == box;
+            item->setVisible(!IsFar || item->Current);
             item->update();
         }
     CurrentBox = box;
+}
+
+void RoomMapScene::SetFar(bool far)
+{
+    if (far == IsFar)
+        return;
+    IsFar = far;
+    if (Whole)
+        Whole->setVisible(far);
+    for (int k = 0; k < Boxes.size(); ++k)
+        Boxes[k]->setVisible(!far || k == CurrentBox);
+    for (QGraphicsItem* arrow : Arrows)
+        arrow->setVisible(!far);
 }

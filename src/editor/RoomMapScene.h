@@ -38,6 +38,13 @@ public:
     void SetCurrent(int box);
     int Current() const { return CurrentBox; }
 
+    // Far out, one item draws the whole map in a few batches and the boxes and arrows are
+    // hidden (but the current box): thousands of items each setting its pen made a repaint
+    // of 2,000 rooms take 30 ms. The view switches it as it zooms.
+    static constexpr double FarBelow = 0.3;
+    void SetFar(bool far);
+    bool Far() const { return IsFar; }
+
     QGraphicsItem* BoxItem(int box) const { return Boxes.value(box); }
     QGraphicsItem* ArrowItem(int arrow) const { return Arrows.value(arrow); }
     int BoxCount() const { return int(Boxes.size()); }
@@ -48,4 +55,6 @@ private:
     QList<QGraphicsItem*> Boxes;
     QList<QGraphicsItem*> Arrows;
     int CurrentBox = -1;
+    bool IsFar = false;
+    QGraphicsItem* Whole = nullptr;
 };

@@ -38,10 +38,19 @@ void RoomMapView::ZoomBy(double factor, QPoint anchor)
         return;
     const QPointF fixed = mapToScene(anchor);
     scale(factor, factor);
+    FollowZoom();
     // The point that was under the anchor goes back under it.
     const QPointF moved = mapFromScene(fixed) - QPointF(anchor);
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(moved.x())));
     verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(moved.y())));
+}
+
+void RoomMapView::FollowZoom()
+{
+    // Far out, thousands of one-pixel lines: smoothing them doubled the time of a repaint.
+    setRenderHint(QPainter::Antialiasing, Zoom() >= RoomMapScene::FarBelow);
+    if (auto* map = qobject_cast<RoomMapScene*>(scene()))
+        map->SetFar(Zoom() < RoomMapScene::FarBelow);
 }
 
 void RoomMapView::ZoomIn()

@@ -14,6 +14,9 @@ public:
     void ZoomIn();
     void ZoomOut();
     double Zoom() const;
+    // After a change of zoom: smooth lines only where they are few and large enough to tell,
+    // and the far drawing of the map below the scene's FarBelow.
+    void FollowZoom();
     void SetZoom(double zoom);
     static constexpr double Smallest = 0.02;
     static constexpr double Largest = 4;

@@ -280,6 +280,7 @@ void RoomMapWindow::FitToWindow()
     if (Scene->BoxCount() == 0)
         return;
     View->fitInView(Scene->sceneRect(), Qt::KeepAspectRatio);
+    View->FollowZoom();
     // A small map is not blown up past its natural size.
     if (View->Zoom() > 1)
         View->SetZoom(1);
@@ -331,15 +332,18 @@ bool RoomMapWindow::WritePng(const QString& path)
 {
     const QRectF source = Scene->sceneRect();
     const double scale = std::min(1.0, LargestPicture / std::max({source.width(), source.height(), 1.0}));
-    QImage picture(QSize(int(source.width() * scale), int(source.height() * scale)).expandedTo(QSize(1, 1)),
+    QImage picture((source.size() * scale).toSize().expandedTo(QSize(1, 1)),
                    QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
+    const bool far = Scene->Far();
+    Scene->SetFar(false); // the picture shows every box and arrow whole
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         Scene->render(&painter, QRectF(picture.rect()), source);
     }
+    Scene->SetFar(far);
     return picture.save(path, "PNG");
 }
 
@@ -354,7 +358,10 @@ bool RoomMapWindow::WriteSvg(const QString& path)
     QPainter painter;
     if (!painter.begin(&svg))
         return false;
+    const bool far = Scene->Far();
+    Scene->SetFar(false);
     Scene->render(&painter, QRectF(QPointF(0, 0), source.size()), source);
+    Scene->SetFar(far);
     return painter.end();
 }
 
