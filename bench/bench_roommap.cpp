@@ -87,6 +87,7 @@ void RoomMap_LayoutAndScene(benchmark::State& state)
     state.counters["model_ms"] = model / n * 1e3;
     state.counters["layout_ms"] = layout / n * 1e3;
     state.counters["scene_ms"] = draw / n * 1e3;
+    state.counters["layered"] = engine == "dot" ? 1 : 0;
     state.SetLabel(engine);
 }
 

@@ -387,6 +387,23 @@ void PrintTable(const CollectingReporter& results)
         }
     }
 
+    for (const auto& [arg, limit] : {std::pair<std::string, double>{"500", 0.3}, {"2000", 1.5}}) {
+        const std::string name = "19 Room map of " + arg + " rooms, 3 links each: model, layout (layout thread), scene";
+        const std::string goal = limit < 1 ? "<= 300 ms" : "<= 1.5 s";
+        if (auto m = t.Get("RoomMap_LayoutAndScene/" + arg); m && m->Counters["rooms"] > 0)
+            t.Check(name, FormatSeconds(m->Seconds) + "  (" + (m->Counters["layered"] > 0 ? "dot" : "sfdp") + ": model " + FormatNumber(m->Counters["model_ms"], 1)
+                              + " ms, layout " + FormatNumber(m->Counters["layout_ms"], 0) + " ms, scene "
+                              + FormatNumber(m->Counters["scene_ms"], 1) + " ms)",
+                    goal, m->Seconds <= limit);
+        else
+            t.NotRun(name, goal);
+    }
+    for (const auto& [args, label] : {std::pair<std::string, std::string>{"0/0", "whole map in view, a pan"},
+                                      {"0/1", "whole map in view, a zoom step"},
+                                      {"1/0", "natural size, a pan"},
+                                      {"1/1", "natural size, a zoom step"}})
+        t.Time("19 Room map of 2,000 rooms, " + label + ", with its repaint", "RoomMap_PanZoomRepaint/" + args, 0.016);
+
     t.Print();
     for (const auto& [name, message] : results.Errors)
         std::printf("FAILED %s: %s\n", name.c_str(), message.c_str());
