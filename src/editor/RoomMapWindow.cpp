@@ -159,9 +159,8 @@ int RoomMapWindow::CurrentRoom() const
         if (!editor || editor->Tag != Tag)
             continue;
         const RoomPlace place = PlaceOf(*editor, editor->SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-        const RoomGraph& graph = Rooms->Graph(Tag);
-        const int file = graph.FileNamed(place.File);
-        return file < 0 ? -1 : graph.RoomAt(file, place.Line);
+        const int file = Known.FileNamed(place.File);
+        return file < 0 ? -1 : Known.RoomAt(file, place.Line);
     }
     return -1;
 }
@@ -172,6 +171,7 @@ void RoomMapWindow::Refresh()
         return;
     FillModules();
     const RoomGraph& graph = Rooms->Graph(Tag);
+    Known = graph;
     RoomMapFilter filter;
     const QString file = Modules->currentData().toString();
     if (!file.isEmpty())

@@ -73,6 +73,9 @@ private:
     std::uint64_t Received = 0;
     int Drawn = 0;
     RoomMap Wanted; // the map last sent to be laid out
+    // The graph it was made of: the caret is looked for in it, so that following the caret
+    // while the user types takes no new copy of the index.
+    RoomGraph Known;
     RoomMapPlaces Placed;
     int CaretRoom = -2;
     QTimer* CaretWatch = nullptr;
