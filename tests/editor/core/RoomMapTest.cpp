@@ -130,11 +130,15 @@ TEST(RoomMapTest, FiltersKeepAModuleOrTheRoomsNearOne)
 TEST(RoomMapTest, SameDrawingIgnoresLinesButNotLinks)
 {
     RoomIndex index;
-    index.SetFile(1, "main.pua", true, Lines({":а", "<a href=\"б\">б</a>", ":б"}));
+    TextLines text = Lines({":а", "<a href=\"б\">б</a>", ":б"});
+    index.SetFile(1, "main.pua", true, text);
     const RoomMap before = BuildRoomMap(index.Graph(1));
-    index.ReplaceLines(1, "main.pua", 0, 0, {"-- заметка"});
+    auto lineAt = [&text](size_t k) { return std::string(text[k]); };
+    text = Lines({"-- заметка", ":а", "<a href=\"б\">б</a>", ":б"});
+    index.ReplaceLines(1, "main.pua", 0, 0, {Utf8ToWin1251("-- заметка")}, lineAt);
     EXPECT_TRUE(BuildRoomMap(index.Graph(1)).SameDrawing(before));
-    index.ReplaceLines(1, "main.pua", 2, 1, {"<a href=\"в\">в</a>"});
+    text = Lines({"-- заметка", ":а", "<a href=\"в\">в</a>", ":б"});
+    index.ReplaceLines(1, "main.pua", 2, 1, {Utf8ToWin1251("<a href=\"в\">в</a>")}, lineAt);
     EXPECT_FALSE(BuildRoomMap(index.Graph(1)).SameDrawing(before));
 }
 
