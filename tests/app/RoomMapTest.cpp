@@ -12,6 +12,7 @@
 #include "editor/RoomMapView.h"
 #include "editor/RoomMapWindow.h"
 #include "editor/RoomTools.h"
+#include "support/MainWindowFixture.h"
 #include "support/ModelText.h"
 #include "support/TestHost.h"
 #include "support/TestUtil.h"
@@ -63,24 +64,16 @@ std::string QuestModule(int module, int rooms, int modules)
     return W1251(text.c_str());
 }
 
-class RoomMapTest : public FolderFixture {
+class RoomMapTest : public MainWindowFixture {
 protected:
-    std::unique_ptr<TForm1> form;
     int number = 0;
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        QDir::setCurrent(folder.path());
-        form = std::make_unique<TForm1>(&ask, folder.filePath("last.xml"));
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
+        Start();
         form->resize(1100, 800);
-        form->show();
         Settle();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        QDir::setCurrent(oldCurrent);
     }
     ProjectRooms& Rooms() { return *form->Rooms->Rooms; }
 
@@ -111,7 +104,6 @@ protected:
     {
         return QTest::qWaitFor([&] { return map->Drawings() >= drawings && !map->LayingOut(); }, 20000);
     }
-    TForm2* Editor(const char* name) { return FindEditor(*form, name, number, false); }
 };
 
 // (file, line, column, source, target) of every link of the project's index, and of every
