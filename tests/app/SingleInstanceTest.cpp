@@ -212,6 +212,13 @@ TEST(SingleInstanceProcessTest, ALaterStartOfTheProgramEndsAndTheFirstGoesOn)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("ZIDE_INSTANCE", name);
+    // The program keeps its settings (recent projects) and its journal in the user's
+    // folders: here they are the test's own, never the real user's.
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+        const QString folder = dir.filePath(QStringLiteral("home/") + QLatin1String(variable));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        environment.insert(QLatin1String(variable), folder);
+    }
     auto start = [&](const QStringList& arguments) {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
