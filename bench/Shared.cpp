@@ -23,7 +23,7 @@ const std::string& SharedScriptUtf8(size_t lines)
     static std::map<size_t, std::string> texts;
     auto it = texts.find(lines);
     if (it == texts.end())
-        it = texts.emplace(lines, Win1251ToQString(gen::JoinLf(SharedScript(lines))).toUtf8().toStdString()).first;
+        it = texts.emplace(lines, Win1251ToUtf8(gen::JoinLf(SharedScript(lines)))).first;
     return it->second;
 }
 

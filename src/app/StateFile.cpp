@@ -68,8 +68,6 @@ void ApplyState(QWidget* window, int state)
         window->showNormal();
 }
 
-std::string Shown(const std::string& win1251) { return Win1251ToQString(win1251).toStdString(); }
-
 // An attribute read as a number. Without a default, an absent attribute is empty text,
 // which is no number.
 int NumberAttribute(const TXmlDNode* e, const char* name, const char* defaultValue)
@@ -79,9 +77,9 @@ int NumberAttribute(const TXmlDNode* e, const char* name, const char* defaultVal
     if (TryStateNumber(text, value))
         return value;
     if (!e->FindAttribute(name))
-        throw std::runtime_error("у элемента " + Shown(e->NodeName()) + " нет атрибута " + name);
-    throw std::runtime_error("атрибут " + std::string(name) + " элемента " + Shown(e->NodeName())
-                             + " — не число: \"" + Shown(text) + "\"");
+        throw std::runtime_error("у элемента " + Win1251ToUtf8(e->NodeName()) + " нет атрибута " + name);
+    throw std::runtime_error("атрибут " + std::string(name) + " элемента " + Win1251ToUtf8(e->NodeName())
+                             + " — не число: \"" + Win1251ToUtf8(text) + "\"");
 }
 
 bool BooleanAttribute(const TXmlDNode* e, const char* name)
@@ -91,9 +89,9 @@ bool BooleanAttribute(const TXmlDNode* e, const char* name)
     if (TryStateBoolean(text, value))
         return value;
     if (!e->FindAttribute(name))
-        throw std::runtime_error("у элемента " + Shown(e->NodeName()) + " нет атрибута " + name);
-    throw std::runtime_error("атрибут " + std::string(name) + " элемента " + Shown(e->NodeName())
-                             + " — не логическое значение: \"" + Shown(text) + "\"");
+        throw std::runtime_error("у элемента " + Win1251ToUtf8(e->NodeName()) + " нет атрибута " + name);
+    throw std::runtime_error("атрибут " + std::string(name) + " элемента " + Win1251ToUtf8(e->NodeName())
+                             + " — не логическое значение: \"" + Win1251ToUtf8(text) + "\"");
 }
 
 std::string QuoteDecoded(const TXmlDNode* e, const char* name)

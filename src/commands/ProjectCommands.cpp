@@ -26,8 +26,6 @@ namespace {
 
 const QString OpenCaption = QStringLiteral("Открыть");
 
-std::string W1251(const char* utf8) { return QStringToWin1251(QString::fromUtf8(utf8)); }
-
 // The project's date text; a locale whose date Windows-1251 cannot hold gets the ISO date.
 std::string DateText(const QString& date)
 {
@@ -114,12 +112,12 @@ bool NewProject(MainFrame& host, const DateSource& today)
     project& p = reg.Projects[size_t(index)];
     p.Number = reg.NewProjectNumber();
     p.Created = date;
-    p.Title = W1251("Проект от ") + date;
+    p.Title = Utf8ToWin1251("Проект от ") + date;
     p.Author = "-";
     p.FileName.clear();
     p.Dir = dir;
     reg.BuildProjectNodes(p);
-    const std::string mainName = W1251("новый.pua");
+    const std::string mainName = Utf8ToWin1251("новый.pua");
     reg.AddNode(p.MainNode, mainName, imgFile);
     const int number = p.Number;
     reg.AddText({}, mainName, number);

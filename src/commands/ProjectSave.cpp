@@ -20,13 +20,6 @@
 #include <set>
 #include <stdexcept>
 
-namespace {
-
-// Model strings are Windows-1251; exception messages are UTF-8.
-std::string Shown(const std::string& win1251) { return Win1251ToQString(win1251).toStdString(); }
-
-} // namespace
-
 bool WriteProjectFile(MainFrame& host, const std::string& path, bool fileChosen)
 {
     Registry& reg = host.Reg();
@@ -76,7 +69,7 @@ bool WriteProjectFile(MainFrame& host, const std::string& path, bool fileChosen)
                 if (s.Text < 0 || !planned.insert(s.Text).second) // a name listed twice is written once
                     continue;
                 if (!EntryStaysInFolder(name) || !StaysInFolderOnDisk(DiskPath(folder), DiskPath(folder + name)))
-                    throw std::runtime_error("Файл \"" + Shown(name)
+                    throw std::runtime_error("Файл \"" + Win1251ToUtf8(name)
                                              + "\" не записан: его имя указывает за пределы папки проекта");
                 s.Disk = DiskPath(folder + name);
                 if (auto e = editors.find(name); e != editors.end()) {

@@ -32,8 +32,6 @@ namespace {
 
 const QString OpenCaption = QStringLiteral("Открыть");
 
-std::string Shown(const std::string& win1251) { return Win1251ToQString(win1251).toStdString(); }
-
 // The project whose node is the top of this node's branch; -1 when none is.
 int ProjectOfNode(const Registry& reg, const QTreeWidgetItem* node)
 {
@@ -68,7 +66,7 @@ bool ChooseFile(MainFrame& host, const char* what, Chosen& chosen, bool content 
     // the project would take it, and overwrite what it points to, elsewhere.
     const std::string dir = host.Reg().Current()->Dir;
     if (!StaysInFolderOnDisk(DiskPath(dir), DiskPath(dir + chosen.Name)))
-        throw std::runtime_error(std::string(what) + ": \"" + Shown(chosen.Name)
+        throw std::runtime_error(std::string(what) + ": \"" + Win1251ToUtf8(chosen.Name)
                                  + "\" в папке проекта — ссылка за её пределы");
     return true;
 }
@@ -76,7 +74,7 @@ bool ChooseFile(MainFrame& host, const char* what, Chosen& chosen, bool content 
 // " под именем "holder"" when the listed name is spelled otherwise than the given one.
 std::string UnderName(const std::string& name, const std::string& holder)
 {
-    return holder == name ? std::string() : " под именем \"" + Shown(holder) + "\"";
+    return holder == name ? std::string() : " под именем \"" + Win1251ToUtf8(holder) + "\"";
 }
 
 // Whether the chosen file may be copied to its place in the project folder. This
@@ -91,13 +89,13 @@ bool MayCopyThere(MainFrame& host, const Chosen& chosen, const char* what, bool&
     const std::optional<FileIdentity> there = IdentityOf(target);
     const ListedFiles listed = ListedFiles::OfProject(p);
     if (const std::string* holder = listed.Holder(chosen.Name, there))
-        throw std::runtime_error(std::string(what) + ": файл \"" + Shown(chosen.Name) + "\" уже есть в проекте"
+        throw std::runtime_error(std::string(what) + ": файл \"" + Win1251ToUtf8(chosen.Name) + "\" уже есть в проекте"
                                  + UnderName(chosen.Name, *holder) + ", копия заменила бы его");
     if (!p.FileName.empty()) {
         const std::optional<FileIdentity> own = IdentityOf(DiskPath(p.FileName));
         if ((there && own && *there == *own)
             || QDir::cleanPath(target) == QDir::cleanPath(QFileInfo(DiskPath(p.FileName)).absoluteFilePath()))
-            throw std::runtime_error(std::string(what) + ": \"" + Shown(chosen.Name)
+            throw std::runtime_error(std::string(what) + ": \"" + Win1251ToUtf8(chosen.Name)
                                      + "\" — файл этого проекта, копия заменила бы его");
     }
     copy = true;
@@ -305,19 +303,19 @@ bool CreateModule(MainFrame& host)
     const size_t slash = name.find_last_of("/\\");
     const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
     if (last.find_first_not_of(" \t") == std::string::npos || last == "." || last == "..")
-        throw std::runtime_error("Модуль \"" + Shown(name)
+        throw std::runtime_error("Модуль \"" + Win1251ToUtf8(name)
                                  + "\" не создан: не указано имя файла. "
                                    "Укажите имя файла модуля, например rooms.pua или lib\\util.pua.");
     // The module is written beside the project file at save: its name must keep it there.
     if (!EntryStaysInFolder(name))
-        throw std::runtime_error("Модуль \"" + Shown(name)
+        throw std::runtime_error("Модуль \"" + Win1251ToUtf8(name)
                                  + "\" не создан: название указывает за пределы папки проекта. "
                                    "Укажите имя файла внутри папки проекта, например lib\\util.pua.");
     // One file, one text: a second text of a listed file would be saved over the first.
     const project& current = *reg.Current();
     const ListedFiles listed = ListedFiles::OfProject(current);
     if (const std::string* holder = listed.Holder(name, IdentityOf(DiskPath(current.Dir + name))))
-        throw std::runtime_error("Модуль \"" + Shown(name) + "\" не создан: этот файл уже есть в проекте"
+        throw std::runtime_error("Модуль \"" + Win1251ToUtf8(name) + "\" не создан: этот файл уже есть в проекте"
                                  + UnderName(name, *holder) + ".");
     const int number = reg.CurrentProject;
     reg.AddText({}, name, number);
@@ -396,7 +394,7 @@ void CopyFileKeepDate(const std::string& source, const std::string& target)
         return;
     QFile in(DiskPath(source));
     if (!in.open(QIODevice::ReadOnly))
-        throw std::runtime_error("Не удалось открыть файл \"" + Shown(source) + "\": " + FileErrorText(in).toStdString());
+        throw std::runtime_error("Не удалось открыть файл \"" + Win1251ToUtf8(source) + "\": " + FileErrorText(in).toStdString());
     const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
     // Written beside the target and renamed over it: the old file stays whole on failure,
     // and a target that is the source under another spelling is read before it is replaced.
@@ -404,19 +402,19 @@ void CopyFileKeepDate(const std::string& source, const std::string& target)
     // would put the cut copy in place all the same.
     QSaveFile out(DiskPath(target));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw std::runtime_error("Не удалось создать файл \"" + Shown(target) + "\": " + FileErrorText(out).toStdString());
+        throw std::runtime_error("Не удалось создать файл \"" + Win1251ToUtf8(target) + "\": " + FileErrorText(out).toStdString());
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty())
         if (out.write(chunk) != chunk.size())
-            throw std::runtime_error("Не удалось записать файл \"" + Shown(target) + "\": "
+            throw std::runtime_error("Не удалось записать файл \"" + Win1251ToUtf8(target) + "\": "
                                      + FileErrorText(out).toStdString());
     if (in.error() != QFileDevice::NoError)
-        throw std::runtime_error("Не удалось прочитать файл \"" + Shown(source) + "\": " + FileErrorText(in).toStdString());
+        throw std::runtime_error("Не удалось прочитать файл \"" + Win1251ToUtf8(source) + "\": " + FileErrorText(in).toStdString());
     if (!out.commit())
-        throw std::runtime_error("Не удалось записать файл \"" + Shown(target) + "\": " + FileErrorText(out).toStdString());
+        throw std::runtime_error("Не удалось записать файл \"" + Win1251ToUtf8(target) + "\": " + FileErrorText(out).toStdString());
     QFile copy(DiskPath(target));
     if (!copy.open(QIODevice::Append) || !copy.setFileTime(modified, QFileDevice::FileModificationTime))
-        throw std::runtime_error("Файл \"" + Shown(target) + "\" скопирован, но его дата не сохранена: "
+        throw std::runtime_error("Файл \"" + Win1251ToUtf8(target) + "\" скопирован, но его дата не сохранена: "
                                  + FileErrorText(copy).toStdString());
 }
 

@@ -15,7 +15,6 @@
 #include "text/CodePage.h"
 
 #include <QCloseEvent>
-#include <array>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -177,16 +176,9 @@ constexpr size_t kFillBlock = size_t(1) << 20;
 // made once at their size instead of grown (each growth holds the old and new at once).
 size_t Utf8LengthJoined(const TextLines& lines)
 {
-    static const std::array<unsigned char, 256> width = [] {
-        std::array<unsigned char, 256> w{};
-        for (int b = 0; b < 256; ++b)
-            w[size_t(b)] = (unsigned char)Win1251ToUtf8(std::string(1, char(b))).size();
-        return w;
-    }();
     size_t length = lines.empty() ? 0 : lines.size() - 1;
     for (std::string_view line : lines)
-        for (char c : line)
-            length += width[(unsigned char)c];
+        length += Utf8Length(line);
     return length;
 }
 } // namespace

@@ -12,7 +12,6 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -110,19 +109,6 @@ std::shared_ptr<const JoinedText> Join(FindState& state, const TForm2& window)
     return state.Joined->Get();
 }
 
-// How many UTF-8 bytes the editor holds for each Windows-1251 byte (1 to 3).
-const std::array<unsigned char, 256>& Utf8Length()
-{
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int b = 0; b < 256; ++b)
-            t[b] = static_cast<unsigned char>(
-                Win1251ToQString(std::string(1, char(b))).toUtf8().size());
-        return t;
-    }();
-    return table;
-}
-
 long Send(QsciScintilla* editor, unsigned msg, unsigned long w = 0, long l = 0)
 {
     return editor->SendScintilla(msg, w, l);
@@ -148,8 +134,8 @@ public:
             LineStartPos = Send(Editor, Sci::SCI_POSITIONFROMLINE, line);
         }
         if (column <= textSize) {
-            for (; Column < column; ++Column)
-                Bytes += Utf8Length()[static_cast<unsigned char>(text[Column])];
+            Bytes += long(Utf8Length(std::string_view(text + Column, column - Column)));
+            Column = column;
             return LineStartPos + Bytes;
         }
         // Between the CR and the LF of the join: the editor's own line end has one byte,
@@ -185,7 +171,7 @@ size_t ToTextOffset(QsciScintilla* editor, const JoinedText& j, long pos)
     size_t i = 0;
     long taken = 0;
     while (i < textSize) {
-        const long next = taken + Utf8Length()[static_cast<unsigned char>(text[i])];
+        const long next = taken + Utf8LengthOf(text[i]);
         if (next > bytes)
             break;
         taken = next;
@@ -358,7 +344,7 @@ void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
             const long from = positions.At(q);
             ranges.emplace_back(from, positions.At(q + pattern.size()));
         }
-        const QByteArray with = Win1251ToQString(replacement).toUtf8();
+        const QByteArray with = QByteArray::fromStdString(Win1251ToUtf8(replacement));
         // Occurrences and replacements without line ends change no line count, and each
         // lies within one line.
         if (HoldsLineEnd(pattern) || HoldsLineEnd(replacement))

@@ -12,7 +12,6 @@
 #include <QFontInfo>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 
@@ -23,76 +22,6 @@ static_assert(FoldLevelNumberMask == QsciScintillaBase::SC_FOLDLEVELNUMBERMASK, 
 namespace {
 
 using Sci = QsciScintillaBase;
-
-// Windows-1251 byte of each UTF-16 code unit, taken from the one code page
-// conversion; a character that Windows-1251 cannot hold scans as "?".
-const std::array<unsigned char, 0x10000>& Win1251Of()
-{
-    static const auto table = [] {
-        auto t = std::make_unique<std::array<unsigned char, 0x10000>>();
-        t->fill('?');
-        std::string all;
-        for (int b = 0; b < 256; ++b)
-            all += char(b);
-        const QString text = Win1251ToQString(all);
-        for (int b = 0; b < 256 && b < text.size(); ++b)
-            (*t)[text[b].unicode()] = static_cast<unsigned char>(b);
-        return t;
-    }();
-    return *table;
-}
-
-bool IsContinuation(unsigned char b)
-{
-    return (b & 0xC0) == 0x80;
-}
-
-// Decodes one line of the editor's UTF-8 into Windows-1251, noting where each
-// character starts. A byte that starts no valid sequence is one character, as
-// the editor shows it.
-void ToWin1251(const char* utf8, int length, std::string& bytes, std::vector<int>& offsets)
-{
-    const auto& table = Win1251Of();
-    bytes.clear();
-    offsets.clear();
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    int k = 0;
-    while (k < length) {
-        const unsigned char b = p[k];
-        char32_t code = 0xFFFD;
-        int n = 1;
-        if (b < 0x80) {
-            code = b;
-        } else if ((b & 0xE0) == 0xC0 && k + 1 < length && IsContinuation(p[k + 1])) {
-            code = char32_t(b & 0x1F) << 6 | (p[k + 1] & 0x3F);
-            n = 2;
-        } else if ((b & 0xF0) == 0xE0 && k + 2 < length && IsContinuation(p[k + 1])
-                   && IsContinuation(p[k + 2])) {
-            code = char32_t(b & 0x0F) << 12 | char32_t(p[k + 1] & 0x3F) << 6 | (p[k + 2] & 0x3F);
-            n = 3;
-        } else if ((b & 0xF8) == 0xF0 && k + 3 < length && IsContinuation(p[k + 1])
-                   && IsContinuation(p[k + 2]) && IsContinuation(p[k + 3])) {
-            code = 0x10000; // beyond the code page in any case
-            n = 4;
-        }
-        offsets.push_back(k);
-        bytes += char(code < 0x80 ? code : code < 0x10000 ? table[code] : '?');
-        k += n;
-    }
-    offsets.push_back(length);
-}
-
-void Latin1ToWin1251(const char* text, int length, std::string& bytes, std::vector<int>& offsets)
-{
-    const auto& table = Win1251Of();
-    bytes.clear();
-    offsets.clear();
-    for (int k = 0; k < length; ++k) {
-        offsets.push_back(k);
-        bytes += char(table[static_cast<unsigned char>(text[k])]);
-    }
-    offsets.push_back(length);
-}
 
 const char* WordCharacterList()
 {
@@ -323,9 +252,9 @@ bool ScriptHighlighter::StyleLine(int line, const char* text, int length, bool u
                                   int carry)
 {
     if (utf8)
-        ToWin1251(text, length, Bytes, Offsets);
+        Utf8ToWin1251ForScan(std::string_view(text, size_t(length)), Bytes, Offsets);
     else
-        Latin1ToWin1251(text, length, Bytes, Offsets);
+        Latin1ToWin1251ForScan(std::string_view(text, size_t(length)), Bytes, Offsets);
 
     Tokens.clear();
     const int endState = Scanner->Scan(Bytes.data(), Bytes.size(), state, Keywords, Tokens);

@@ -27,9 +27,6 @@ const char* const ProjectFileFilter = "ZOZEZUV Проект (*.xml)";
 
 namespace {
 
-// Model strings are Windows-1251; exception messages are UTF-8.
-std::string Shown(const std::string& win1251) { return Win1251ToQString(win1251).toStdString(); }
-
 // Why a listed script could not be read, in the user's words.
 QString UnreadReason(const QString& diskPath, const std::exception& error)
 {
@@ -63,7 +60,7 @@ std::string RealProjectFile(const std::string& path)
     try {
         return QStringToWin1251(target);
     } catch (const ECodePage&) {
-        throw std::runtime_error("Не удалось открыть проект \"" + Shown(path) + "\": это ссылка на файл \""
+        throw std::runtime_error("Не удалось открыть проект \"" + Win1251ToUtf8(path) + "\": это ссылка на файл \""
                                  + target.toStdString()
                                  + "\", в пути к которому есть символы, которых нет в кодировке Windows-1251");
     }
@@ -85,16 +82,16 @@ ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& linkOrPath
     try {
         doc->LoadFromFile(QFile::encodeName(DiskPath(path)).toStdString());
     } catch (const EXmlReader& e) {
-        throw std::runtime_error("Не удалось открыть проект \"" + Shown(path) + "\": " + e.what());
+        throw std::runtime_error("Не удалось открыть проект \"" + Win1251ToUtf8(path) + "\": " + e.what());
     } catch (const EXmlDom& e) {
-        throw std::runtime_error("Не удалось открыть проект \"" + Shown(path) + "\": " + e.what());
+        throw std::runtime_error("Не удалось открыть проект \"" + Win1251ToUtf8(path) + "\": " + e.what());
     } catch (const std::exception& e) {
         // The file's own error already names it.
         throw std::runtime_error("Не удалось открыть проект: " + ErrorMessage(e));
     }
     ProjectDocument read;
     if (!ReadProjectDocument(*doc, read))
-        throw std::runtime_error("Не удалось открыть проект \"" + Shown(path)
+        throw std::runtime_error("Не удалось открыть проект \"" + Win1251ToUtf8(path)
                                  + "\": в файле нет ни одного элемента");
 
     ProjectReadResult result;

@@ -212,9 +212,9 @@ void Registry::SetNodeText(QTreeWidgetItem* node, const std::string& text)
 void Registry::BuildProjectNodes(project& p)
 {
     p.RootNode = AddNode(nullptr, p.Title, imgProject);
-    p.MainNode = AddNode(p.RootNode, QStringToWin1251(QStringLiteral("Главный")), imgGroup);
-    p.ModulesNode = AddNode(p.RootNode, QStringToWin1251(QStringLiteral("Модули")), imgGroup);
-    p.ContentNode = AddNode(p.RootNode, QStringToWin1251(QStringLiteral("Контент")), imgGroup);
+    p.MainNode = AddNode(p.RootNode, Utf8ToWin1251("Главный"), imgGroup);
+    p.ModulesNode = AddNode(p.RootNode, Utf8ToWin1251("Модули"), imgGroup);
+    p.ContentNode = AddNode(p.RootNode, Utf8ToWin1251("Контент"), imgGroup);
 }
 
 void Registry::RevealNode(QTreeWidgetItem* node)

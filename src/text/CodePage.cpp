@@ -109,6 +109,47 @@ inline unsigned Lookup(char16_t unit)
     return kEncode.Cell[kEncode.Page[unit >> 8]][unit & 0xFF];
 }
 
+// The small letter of each byte's character, as a byte: the capitals of the table are the
+// Latin ones, А..Я, the Cyrillic ones of U+0400..U+040F (their small letters lie 0x50 on)
+// and Ґ.
+constexpr unsigned SmallLetterOf(unsigned c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0x0410 && c <= 0x042F))
+        return c + 0x20;
+    if (c >= 0x0400 && c <= 0x040F)
+        return c + 0x50;
+    if (c == 0x0490)
+        return 0x0491;
+    return c;
+}
+
+struct LowerTable {
+    unsigned char Byte[256];
+};
+
+constexpr LowerTable MakeLowerTable()
+{
+    LowerTable t{};
+    for (int b = 0; b < 256; ++b) {
+        const unsigned small = SmallLetterOf(kDecode.Unit[b]);
+        t.Byte[b] = (unsigned char)(kEncode.Cell[kEncode.Page[small >> 8]][small & 0xFF] & 0xFF);
+    }
+    return t;
+}
+
+constexpr bool EverySmallLetterFits()
+{
+    for (int b = 0; b < 256; ++b) {
+        const unsigned small = SmallLetterOf(kDecode.Unit[b]);
+        if (kEncode.Cell[kEncode.Page[small >> 8]][small & 0xFF] == 0)
+            return false;
+    }
+    return true;
+}
+static_assert(EverySmallLetterFits(), "each capital's small letter is in the code page too");
+
+constexpr LowerTable kLower = MakeLowerTable();
+
 constexpr std::uint64_t kHighBits8 = 0x8080808080808080ull;   // 8 bytes, any above 0x7F
 constexpr std::uint64_t kHighBits16 = 0xFF80FF80FF80FF80ull;  // 4 units, any above 0x7F
 
@@ -189,6 +230,36 @@ unsigned ReadOne(const unsigned char* in, size_t size, size_t& i)
     return 0;
 }
 
+inline bool IsContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// One character of the editor's UTF-8 at in[k] (k < size) as the scanners read it: its byte,
+// or '?' when the code page has none; length is set to the bytes it takes. A sequence is
+// read by its shape alone (an overlong form or a surrogate is decoded as it stands); a byte
+// that starts none is one character.
+unsigned char ScanOne(const unsigned char* in, size_t size, size_t k, size_t& length)
+{
+    const unsigned b = in[k];
+    unsigned code = 0xFFFD;
+    length = 1;
+    if ((b & 0xE0) == 0xC0 && k + 1 < size && IsContinuation(in[k + 1])) {
+        code = ((b & 0x1F) << 6) | (in[k + 1] & 0x3F);
+        length = 2;
+    } else if ((b & 0xF0) == 0xE0 && k + 2 < size && IsContinuation(in[k + 1])
+               && IsContinuation(in[k + 2])) {
+        code = ((b & 0x0F) << 12) | ((in[k + 1] & 0x3F) << 6) | (in[k + 2] & 0x3F);
+        length = 3;
+    } else if ((b & 0xF8) == 0xF0 && k + 3 < size && IsContinuation(in[k + 1])
+               && IsContinuation(in[k + 2]) && IsContinuation(in[k + 3])) {
+        length = 4; // beyond U+FFFF, beyond the code page
+        return '?';
+    }
+    const unsigned v = Lookup(char16_t(code));
+    return v != 0 ? (unsigned char)v : '?';
+}
+
 } // namespace
 
 QString Win1251ToQString(const std::string& bytes)
@@ -255,12 +326,15 @@ std::string QStringToWin1251(const QString& text)
     return bytes;
 }
 
-std::string Win1251ToUtf8(std::string_view bytes)
+int Utf8LengthOf(char byte)
+{
+    return kUtf8.Length[(unsigned char)byte];
+}
+
+size_t Utf8Length(std::string_view bytes)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
-
-    // The exact length first, so that the result is allocated once and holds no slack.
     size_t length = size;
     size_t i = 0;
     for (; i + 16 <= size; i += 16) {
@@ -271,13 +345,28 @@ std::string Win1251ToUtf8(std::string_view bytes)
     }
     for (; i < size; ++i)
         length += kUtf8.Length[in[i]] - 1u;
+    return length;
+}
+
+const unsigned char* Win1251LowerTable()
+{
+    return kLower.Byte;
+}
+
+std::string Win1251ToUtf8(std::string_view bytes)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+
+    // The exact length first, so that the result is allocated once and holds no slack.
+    const size_t length = Utf8Length(bytes);
 
     // Each character is written as four bytes and the output moves on by its length, so
     // that the loop has no branch for each byte; the three bytes of room this needs past
     // the end are cut off again.
     std::string utf8(length + 3, '\0');
     auto* out = reinterpret_cast<unsigned char*>(utf8.data());
-    i = 0;
+    size_t i = 0;
     while (i < size) {
         if (i + 16 <= size && Ascii16(in + i)) {
             std::memcpy(out, in + i, 16);
@@ -321,4 +410,52 @@ std::string Utf8ToWin1251(std::string_view utf8)
     }
     bytes.resize(n);
     return bytes;
+}
+
+void Utf8ToWin1251ForScan(std::string_view utf8, std::string& bytes, std::vector<int>& starts)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t size = utf8.size();
+    // Never more characters than bytes; cut to the count at the end.
+    bytes.resize(size);
+    starts.resize(size + 1);
+    auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+    int* at = starts.data();
+    size_t n = 0;
+    size_t k = 0;
+    while (k < size) {
+        if (in[k] < 0x80) {
+            if (k + 16 <= size && Ascii16(in + k)) {
+                std::memcpy(out + n, in + k, 16);
+                for (int j = 0; j < 16; ++j)
+                    at[n + size_t(j)] = int(k) + j;
+                n += 16;
+                k += 16;
+                continue;
+            }
+            at[n] = int(k);
+            out[n++] = in[k++];
+            continue;
+        }
+        size_t length;
+        at[n] = int(k);
+        out[n++] = ScanOne(in, size, k, length);
+        k += length;
+    }
+    at[n] = int(size);
+    bytes.resize(n);
+    starts.resize(n + 1);
+}
+
+void Latin1ToWin1251ForScan(std::string_view latin1, std::string& bytes, std::vector<int>& starts)
+{
+    const size_t size = latin1.size();
+    bytes.resize(size);
+    starts.resize(size + 1);
+    for (size_t k = 0; k < size; ++k) {
+        const unsigned v = Lookup(char16_t((unsigned char)latin1[k]));
+        bytes[k] = v != 0 ? char(v) : '?';
+        starts[k] = int(k);
+    }
+    starts[size] = int(size);
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The conversions between the model's Windows-1251 bytes and Unicode (Qt's UTF-16, or
-// UTF-8 for the editor), done with our own tables.
+// What the program knows of Windows-1251, the code page of the model's bytes: the
+// conversions to and from Unicode (Qt's UTF-16, or UTF-8 for the editor), the UTF-8
+// lengths and the letter case of its bytes, all from our own tables. No other unit converts.
 #include <QString>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A character that Windows-1251 cannot hold.
 class ECodePage : public std::runtime_error {
@@ -34,3 +37,30 @@ std::string Win1251ToUtf8(std::string_view bytes);
 // ECodePage. The text is read as QString::fromUtf8 reads it: a malformed sequence becomes
 // U+FFFD, a byte order mark at the very start is dropped.
 std::string Utf8ToWin1251(std::string_view utf8);
+
+// How many bytes of UTF-8 the character of one Windows-1251 byte takes (1 to 3), for walks
+// that go byte by byte between the model's text and the editor's.
+int Utf8LengthOf(char byte);
+
+// Win1251ToUtf8(bytes).size(), without making it.
+size_t Utf8Length(std::string_view bytes);
+
+// For each Windows-1251 byte, indexed by it, the byte of its character's small letter
+// (Latin and Cyrillic capitals), or the byte itself: a table for the loops that fold case
+// byte by byte.
+const unsigned char* Win1251LowerTable();
+
+inline unsigned char Win1251Lower(unsigned char byte)
+{
+    return Win1251LowerTable()[byte];
+}
+
+// A line of the editor's UTF-8 as the scanners read it: one Windows-1251 byte for each
+// character, '?' for one that the code page cannot hold, and starts[k] the offset in utf8
+// where character k begins, with utf8.size() after the last. A byte that starts no valid
+// sequence is one character, as the editor shows it. bytes and starts are refilled, so
+// that a caller that keeps them allocates only for a line longer than any before.
+void Utf8ToWin1251ForScan(std::string_view utf8, std::string& bytes, std::vector<int>& starts);
+
+// The same for an editor that holds its text one byte a character (Latin-1).
+void Latin1ToWin1251ForScan(std::string_view latin1, std::string& bytes, std::vector<int>& starts);

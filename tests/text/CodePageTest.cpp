@@ -3,7 +3,8 @@
 // earlier code, kept as it was but for one fault in naming the misfit: it checked each
 // character rebuilt on its own by fromUcs4, which drops U+FEFF as a byte order mark, so
 // U+FEFF was never named: the next misfit was, or else the text's first character, even
-// one that fits, and for a text starting with NUL "everything fits".
+// one that fits, and for a text starting with NUL "everything fits". The scanners' reading
+// of the editor's lines is checked against the highlighter's decoder from before it moved here.
 #include "text/CodePage.h"
 
 #include <QList>
@@ -68,6 +69,51 @@ std::string Encode(const QString& text)
         throw ECodePage(Message(bad), bad);
     }
     return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+// The highlighter's own decoder from before it used the code page's: the line's UTF-8
+// read by the shape of each sequence, one byte for each character, '?' for a misfit.
+void ScanUtf8(const std::string& utf8, std::string& bytes, std::vector<int>& starts)
+{
+    static const std::vector<unsigned char> table = [] {
+        std::vector<unsigned char> t(0x10000, '?');
+        std::string all;
+        for (int b = 0; b < 256; ++b)
+            all += char(b);
+        const QString text = ::Win1251ToQString(all);
+        for (int b = 0; b < 256; ++b)
+            t[text[b].unicode()] = static_cast<unsigned char>(b);
+        return t;
+    }();
+    const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    bytes.clear();
+    starts.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const int length = int(utf8.size());
+    int k = 0;
+    while (k < length) {
+        const unsigned char b = p[k];
+        char32_t code = 0xFFFD;
+        int n = 1;
+        if (b < 0x80) {
+            code = b;
+        } else if ((b & 0xE0) == 0xC0 && k + 1 < length && continuation(p[k + 1])) {
+            code = char32_t(b & 0x1F) << 6 | (p[k + 1] & 0x3F);
+            n = 2;
+        } else if ((b & 0xF0) == 0xE0 && k + 2 < length && continuation(p[k + 1])
+                   && continuation(p[k + 2])) {
+            code = char32_t(b & 0x0F) << 12 | char32_t(p[k + 1] & 0x3F) << 6 | (p[k + 2] & 0x3F);
+            n = 3;
+        } else if ((b & 0xF8) == 0xF0 && k + 3 < length && continuation(p[k + 1])
+                   && continuation(p[k + 2]) && continuation(p[k + 3])) {
+            code = 0x10000;
+            n = 4;
+        }
+        starts.push_back(k);
+        bytes += char(code < 0x80 ? code : code < 0x10000 ? table[code] : '?');
+        k += n;
+    }
+    starts.push_back(length);
 }
 
 } // namespace reference
@@ -156,6 +202,20 @@ void ExpectSameDecoding(const std::string& bytes)
     EXPECT_EQ(text, expected);
     EXPECT_EQ(text.isNull(), expected.isNull());
     EXPECT_EQ(Win1251ToUtf8(bytes), expected.toUtf8().toStdString());
+}
+
+// The UTF-8 fragments the random tests join: valid and broken sequences, the first 13 of
+// them fitting.
+const std::vector<std::string>& Utf8Fragments()
+{
+    static const std::vector<std::string> fragments = {
+        "a", "Hello world 0123", " ", "\r\n", std::string(1, '\0'), "\xD0\x96", "\xD1\x8F",
+        "\xD0\x81", "\xC2\xA0", "\xC2\x98", "\xE2\x80\x94", "\xE2\x84\x96", "\xE2\x82\xAC",
+        "\xD0", "\xE2\x80", "\x80", "\xBF", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80",
+        "\xF0\x9F\x98\x80", "\xF8\x88\x80\x80\x80", "\xFF", "\xEF\xBB\xBF", "\xE4\xB8\x80",
+        "\xC2\x80", "\xE2\x80\x8B", "\xC3\xA9", "\xF7\xBF\xBF\xBF", "\xC1\x81",
+    };
+    return fragments;
 }
 
 } // namespace
@@ -318,13 +378,7 @@ TEST(CodePageUtf8, DirectConversionsMatchTheQStringPath)
 TEST(CodePageUtf8, RandomBytesMatchTheQStringPath)
 {
     // Fragments of valid and broken UTF-8, joined at random.
-    const std::vector<std::string> fragments = {
-        "a", "Hello world 0123", " ", "\r\n", std::string(1, '\0'), "\xD0\x96", "\xD1\x8F",
-        "\xD0\x81", "\xC2\xA0", "\xC2\x98", "\xE2\x80\x94", "\xE2\x84\x96", "\xE2\x82\xAC",
-        "\xD0", "\xE2\x80", "\x80", "\xBF", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80",
-        "\xF0\x9F\x98\x80", "\xF8\x88\x80\x80\x80", "\xFF", "\xEF\xBB\xBF", "\xE4\xB8\x80",
-        "\xC2\x80", "\xE2\x80\x8B",
-    };
+    const std::vector<std::string>& fragments = Utf8Fragments();
     std::mt19937 random(0x1251);
     for (int round = 0; round < 4000; ++round) {
         const int pieces = int(random() % 24);
@@ -339,4 +393,122 @@ TEST(CodePageUtf8, RandomBytesMatchTheQStringPath)
             b = char(random() % 3 == 0 ? 'a' + random() % 26 : random() % 256);
         ExpectSameDecoding(bytes);
     }
+}
+
+TEST(CodePageLengths, EachByteAndEachTextTakeTheirUtf8Length)
+{
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, char(b));
+        EXPECT_EQ(size_t(Utf8LengthOf(char(b))), Win1251ToUtf8(one).size()) << b;
+        everyByte += one;
+    }
+    EXPECT_EQ(Utf8LengthOf('a'), 1);
+    EXPECT_EQ(Utf8LengthOf('\xC6'), 2);  // Ж
+    EXPECT_EQ(Utf8LengthOf('\x88'), 3);  // €
+    std::mt19937 random(1251);
+    for (int round = 0; round < 2000; ++round) {
+        // Long ASCII runs too, so that the runs of sixteen are passed over and cut short.
+        std::string bytes(random() % 70, '\0');
+        for (char& b : bytes)
+            b = char(random() % 4 != 0 ? 'a' + random() % 26 : random() % 256);
+        EXPECT_EQ(Utf8Length(bytes), Win1251ToUtf8(bytes).size()) << Hex(bytes);
+    }
+    EXPECT_EQ(Utf8Length(everyByte), Win1251ToUtf8(everyByte).size());
+    EXPECT_EQ(Utf8Length(""), 0u);
+}
+
+TEST(CodePageCase, EveryByteLowersAsItsCharacterDoes)
+{
+    int letters = 0;
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, char(b));
+        const std::string lower = QStringToWin1251(Win1251ToQString(one).toLower());
+        EXPECT_EQ(Win1251Lower((unsigned char)b), (unsigned char)lower[0]) << b;
+        EXPECT_EQ(Win1251LowerTable()[b], Win1251Lower((unsigned char)b));
+        letters += Win1251Lower((unsigned char)b) != b;
+    }
+    // The Latin capitals, А..Я, and Ђ Ѓ Љ Њ Ќ Ћ Џ Ў Ј Ґ Ё Є Ї І Ѕ.
+    EXPECT_EQ(letters, 26 + 32 + 15);
+}
+
+TEST(CodePageScan, EditorLinesReadAsTheHighlighterReadThem)
+{
+    struct Case {
+        std::string Utf8;
+        std::string Bytes;
+        std::vector<int> Starts;
+    };
+    const Case cases[] = {
+        {"", "", {0}},
+        {"go", "go", {0, 1, 2}},
+        {"\xD0\x96\xD1\x8F", "\xC6\xFF", {0, 2, 4}},           // Жя
+        {"\xE2\x82\xAC!", "\x88!", {0, 3, 4}},                  // €
+        {"\xC2\x98", "\x98", {0, 2}},                            // U+0098 is the byte 0x98
+        {"\xC3\xA9", "?", {0, 2}},                               // é has no byte
+        {"\xE4\xB8\x80", "?", {0, 3}},                           // U+4E00
+        {"\xF0\x9F\x98\x80x", "?x", {0, 4, 5}},                 // beyond U+FFFF: one character
+        {"\xC1\x81", "A", {0, 2}},                               // an overlong form as it stands
+        {"\xED\xA0\x80", "?", {0, 3}},                           // a surrogate
+        {"\x80\xBF", "??", {0, 1, 2}},                           // stray continuation bytes
+        {"\xD0", "?", {0, 1}},                                   // cut short at the end
+        {"\xE2\x82x", "??x", {0, 1, 2, 3}},                      // cut short before ASCII
+        {"\xF8\x88\x80\x80\x80", "?????", {0, 1, 2, 3, 4, 5}},
+        {std::string("a\0b", 3), std::string("a\0b", 3), {0, 1, 2, 3}},
+        {"\r\n", "\r\n", {0, 1, 2}},
+    };
+    std::string bytes;
+    std::vector<int> starts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Hex(c.Utf8));
+        Utf8ToWin1251ForScan(c.Utf8, bytes, starts);
+        EXPECT_EQ(Hex(bytes), Hex(c.Bytes));
+        EXPECT_EQ(starts, c.Starts);
+    }
+
+    // Against the highlighter's earlier decoder, the buffers kept from text to text.
+    const auto& fragments = Utf8Fragments();
+    std::mt19937 random(0x1251);
+    std::string expectedBytes;
+    std::vector<int> expectedStarts;
+    for (int round = 0; round < 4000; ++round) {
+        std::string utf8;
+        for (int i = int(random() % 24); i > 0; --i)
+            utf8 += fragments[random() % fragments.size()];
+        if (round % 3 == 0)
+            utf8.insert(random() % (utf8.size() + 1), std::string(random() % 40, 'x'));
+        reference::ScanUtf8(utf8, expectedBytes, expectedStarts);
+        Utf8ToWin1251ForScan(utf8, bytes, starts);
+        ASSERT_EQ(Hex(bytes), Hex(expectedBytes)) << Hex(utf8);
+        ASSERT_EQ(starts, expectedStarts) << Hex(utf8);
+    }
+    // Every byte's character as the editor holds it, in one line.
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte += char(b);
+    Utf8ToWin1251ForScan(Win1251ToUtf8(everyByte), bytes, starts);
+    EXPECT_EQ(Hex(bytes), Hex(everyByte));
+    EXPECT_EQ(starts.size(), 257u);
+}
+
+TEST(CodePageScan, Latin1BytesReadAsTheirCharacters)
+{
+    std::string latin1;
+    for (int b = 0; b < 256; ++b)
+        latin1 += char(b);
+    std::string bytes;
+    std::vector<int> starts;
+    Latin1ToWin1251ForScan(latin1, bytes, starts);
+    ASSERT_EQ(bytes.size(), 256u);
+    ASSERT_EQ(starts.size(), 257u);
+    for (int b = 0; b < 256; ++b) {
+        const QString character = QString(QChar(char16_t(b)));
+        const char expected = FirstUnencodable(character) == 0 ? QStringToWin1251(character)[0] : '?';
+        EXPECT_EQ(bytes[size_t(b)], expected) << b;
+        EXPECT_EQ(starts[size_t(b)], b);
+    }
+    EXPECT_EQ(starts[256], 256);
+    Latin1ToWin1251ForScan("ok", bytes, starts);
+    EXPECT_EQ(bytes, "ok");
+    EXPECT_EQ(starts, (std::vector<int>{0, 1, 2}));
 }

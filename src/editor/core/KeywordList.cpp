@@ -1,38 +1,14 @@
 #include "editor/core/KeywordList.h"
 
+#include "text/CodePage.h"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace {
-std::array<unsigned char, 256> MakeLowerTable()
-{
-    std::array<unsigned char, 256> t{};
-    for (int i = 0; i < 256; ++i)
-        t[i] = static_cast<unsigned char>(i);
-    for (int c = 'A'; c <= 'Z'; ++c)
-        t[c] = static_cast<unsigned char>(c + 32);
-    for (int c = 0xC0; c <= 0xDF; ++c) // А..Я
-        t[c] = static_cast<unsigned char>(c + 32);
-    // The Cyrillic capitals outside the main block and their small letters.
-    const unsigned char pairs[][2] = {{0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C},
-                                      {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2},
-                                      {0xA3, 0xBC}, {0xA5, 0xB4}, {0xA8, 0xB8}, {0xAA, 0xBA},
-                                      {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
-    for (const auto& p : pairs)
-        t[p[0]] = p[1];
-    return t;
-}
-// Built on first use, so callers that set up their own tables at start-up find it ready.
-const std::array<unsigned char, 256>& LowerTable()
-{
-    static const std::array<unsigned char, 256> table = MakeLowerTable();
-    return table;
-}
-
 int CompareNoCase(const char* a, size_t na, const char* b, size_t nb)
 {
-    const auto& lower = LowerTable();
+    const unsigned char* lower = Win1251LowerTable();
     size_t n = na < nb ? na : nb;
     for (size_t i = 0; i < n; ++i) {
         unsigned char x = lower[static_cast<unsigned char>(a[i])];
@@ -44,11 +20,6 @@ int CompareNoCase(const char* a, size_t na, const char* b, size_t nb)
 }
 } // namespace
 
-unsigned char Win1251Lower(unsigned char c)
-{
-    return LowerTable()[c];
-}
-
 bool Win1251CaseLess::operator()(const std::string& a, const std::string& b) const
 {
     return CompareNoCase(a.data(), a.size(), b.data(), b.size()) < 0;
@@ -58,7 +29,7 @@ namespace {
 // FNV-1a over the case-folded bytes, so that words equal but for case hash alike.
 std::uint32_t FoldedHash(const char* word, size_t length)
 {
-    const auto& lower = LowerTable();
+    const unsigned char* lower = Win1251LowerTable();
     std::uint32_t h = 2166136261u;
     for (size_t k = 0; k < length; ++k) {
         h ^= lower[static_cast<unsigned char>(word[k])];

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-// Lower case of one Windows-1251 byte (Latin and Cyrillic letters).
-unsigned char Win1251Lower(unsigned char c);
-
 struct Win1251CaseLess {
     using is_transparent = void;
     bool operator()(const std::string& a, const std::string& b) const;

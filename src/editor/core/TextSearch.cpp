@@ -1,6 +1,6 @@
 #include "editor/core/TextSearch.h"
 
-#include "editor/core/KeywordList.h"
+#include "text/CodePage.h"
 
 #include <algorithm>
 #include <array>
