@@ -15,9 +15,7 @@ Win1251Editor::Win1251Editor(QWidget* parent) : UnfoldAllEditor(parent) {}
 
 QString Win1251Editor::RefusalMessage(char32_t character)
 {
-    const QString shown = QString::fromUcs4(&character, 1);
-    const QString code = QString::number(uint(character), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    return QStringLiteral("Символ \"%1\" (U+%2) нельзя записать в кодировке Windows-1251").arg(shown, code);
+    return QString::fromStdString(UnencodableMessage(character));
 }
 
 bool Win1251Editor::Admit(const QString& text)

@@ -174,12 +174,7 @@ inline bool Ascii8(const char16_t* p)
 
 [[noreturn]] void RaiseUnencodable(char32_t bad)
 {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", unsigned(bad));
-    QString shown = QString::fromUcs4(&bad, 1);
-    throw ECodePage("Символ \"" + shown.toStdString() + "\" (" + code
-                        + ") нельзя записать в кодировке Windows-1251",
-                    bad);
+    throw ECodePage(UnencodableMessage(bad), bad);
 }
 
 // Encodes units into out (room for size bytes); false when some unit has no byte.
@@ -261,6 +256,14 @@ unsigned char ScanOne(const unsigned char* in, size_t size, size_t k, size_t& le
 }
 
 } // namespace
+
+std::string UnencodableMessage(char32_t character)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(character));
+    const QString shown = QString::fromUcs4(&character, 1);
+    return "Символ \"" + shown.toStdString() + "\" (" + code + ") нельзя записать в кодировке Windows-1251";
+}
 
 QString Win1251ToQString(const std::string& bytes)
 {

@@ -17,6 +17,10 @@ public:
     char32_t Character;
 };
 
+// The message that names a character Windows-1251 cannot hold, the one ECodePage carries
+// and the editor shows when it refuses the character.
+std::string UnencodableMessage(char32_t character);
+
 // Lossless for all 256 byte values (0x98, undefined in Windows-1251, maps to U+0098; NUL
 // stays NUL). An empty input gives an empty, not a null, QString.
 QString Win1251ToQString(const std::string& bytes);
