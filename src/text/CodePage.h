@@ -61,9 +61,10 @@ inline unsigned char Win1251Lower(unsigned char byte)
 
 // A line of the editor's UTF-8 as the scanners read it: one Windows-1251 byte for each
 // character, '?' for one that the code page cannot hold, and starts[k] the offset in utf8
-// where character k begins, with utf8.size() after the last. A byte that starts no valid
-// sequence is one character, as the editor shows it. bytes and starts are refilled, so
-// that a caller that keeps them allocates only for a line longer than any before.
+// where character k begins, with utf8.size() after the last. A sequence is read by its
+// shape alone (an overlong form or a surrogate decodes as it stands); a byte that starts
+// none is one character, as the editor shows it. bytes and starts are refilled, so that a
+// caller that keeps them allocates only for a line longer than any before.
 void Utf8ToWin1251ForScan(std::string_view utf8, std::string& bytes, std::vector<int>& starts);
 
 // The same for an editor that holds its text one byte a character (Latin-1).
