@@ -26,7 +26,7 @@ void FindInFiles_Grep(benchmark::State& state)
 {
     const gen::ScaleProject& project = SharedScaleProject();
     const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
-    const QByteArray pattern = QByteArray::fromStdString(QStringToWin1251(QString::fromUtf8(Pattern(int(state.range(0))))));
+    const QByteArray pattern = QByteArray::fromStdString(Utf8ToWin1251(Pattern(int(state.range(0)))));
     long long lines = 0;
     for (auto _ : state) {
         QProcess p;
@@ -59,7 +59,7 @@ void FindInFiles_Panel(benchmark::State& state)
     Settle();
     FindInFilesPanel panel(host);
     FindInFilesRequest request;
-    request.Query.Pattern = QStringToWin1251(QString::fromUtf8(Pattern(int(state.range(0)))));
+    request.Query.Pattern = Utf8ToWin1251(Pattern(int(state.range(0))));
     request.Query.Options.MatchCase = true; // as grep -F
     double first = 0;
     size_t matches = 0, lines = 0;

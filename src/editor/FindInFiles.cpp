@@ -606,8 +606,8 @@ bool FindInFilesPanel::OpenResult(QTreeWidgetItem* item)
                                  ? std::string(file.Lines[match.Line])
                                  : std::string();
     const long start = long(e->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, match.Line))
-                       + long(Win1251ToUtf8(std::string_view(line).substr(0, match.Column)).size());
-    const long length = long(Win1251ToUtf8(std::string_view(line).substr(match.Column, match.Length)).size());
+                       + long(Utf8Length(std::string_view(line).substr(0, match.Column)));
+    const long length = long(Utf8Length(std::string_view(line).substr(match.Column, match.Length)));
     e->SendScintilla(QsciScintilla::SCI_SETSEL, start, start + length);
     e->setFocus();
     return true;

@@ -40,7 +40,7 @@ void EditInEditor(QsciScintilla* editor, const std::vector<RenameEdit>& edits, c
                   const std::string& newName)
 {
     const std::string utf8 = Win1251ToUtf8(newName);
-    const long oldLength = long(Win1251ToUtf8(oldName).size());
+    const long oldLength = long(Utf8Length(oldName));
     editor->SendScintilla(Sci::SCI_BEGINUNDOACTION);
     for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
         const long start = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, (unsigned long)e->Line)

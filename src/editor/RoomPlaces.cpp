@@ -55,7 +55,7 @@ long EditorOffsetOf(QsciScintilla* editor, int line, int column)
 {
     const std::string utf8 = LineUtf8(editor, line);
     const std::string bytes = Utf8ToWin1251(utf8);
-    return long(Win1251ToUtf8(std::string_view(bytes).substr(0, size_t(std::max(0, column)))).size());
+    return long(Utf8Length(std::string_view(bytes).substr(0, size_t(std::max(0, column)))));
 }
 
 TForm2* ShowPlace(MainFrame& host, const RoomPlace& place)

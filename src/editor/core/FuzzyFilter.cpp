@@ -1,7 +1,7 @@
 #include "editor/core/FuzzyFilter.h"
 
-#include "editor/core/KeywordList.h"
 #include "editor/core/ScriptScanner.h"
+#include "text/CodePage.h"
 
 #include <algorithm>
 #include <cstring>
