@@ -1,6 +1,9 @@
 #pragma once
 // The highlighter's keyword list: sorted, compared without regard to case
-// (Windows-1251 letters, Cyrillic included), duplicates dropped.
+// (Windows-1251 letters, Cyrillic included), duplicates dropped. The case is the code
+// page's (Win1251Lower).
+#include "text/CodePage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

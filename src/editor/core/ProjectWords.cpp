@@ -1,6 +1,6 @@
 #include "editor/core/ProjectWords.h"
 
-#include "editor/core/KeywordList.h"
+#include "text/CodePage.h"
 #include "text/TextFile.h"
 
 #include <QFileInfo>
