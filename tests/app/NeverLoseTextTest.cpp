@@ -326,8 +326,9 @@ TEST_F(NeverLoseText, AFullOrReadOnlyStateDiskGivesOneWarning)
         SetStateFolder(QString::fromStdString(disk.Path()) + "/state");
         ask.AllowNotices = true;
         ask.Asked.clear();
-        if (readOnly)
+        if (readOnly) {
             ASSERT_TRUE(disk.SetReadOnly(true));
+        }
         Start();
         OpenProjectFile(*form, Project);
         ExpectOneWarningAndTheProjectSaves(*this, form, ask, folder.filePath("t"), Editor("main.pua"));
