@@ -18,7 +18,7 @@ public:
         QString text;    // the message, or the caption of an input box or file choice
         QString prompt;  // input box prompt; the filter of a file choice
         QString folder;  // starting folder of a file choice; starting value of an input box
-        QStringList items; // the list of a choice
+        QStringList items = {}; // the list of a choice
     };
 
     ScriptedDialogs() = default;
@@ -78,7 +78,7 @@ private:
         bool accepted = false; // input box: OK pressed
         QString value;
         QStringList values;
-        QList<int> indexes;
+        QList<int> indexes = {};
     };
     ScriptedDialogs& Push(Entry entry);
     // The next scripted entry when it is of that kind; null (and a test failure) otherwise.
