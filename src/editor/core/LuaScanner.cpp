@@ -1,32 +1,13 @@
 #include "editor/core/LuaScanner.h"
 
 #include "editor/core/KeywordList.h"
+#include "editor/core/ScanChars.h"
 
 #include <cstring>
 
 namespace {
 
 namespace St = LuaScanState;
-
-bool IsDigit(unsigned char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(unsigned char c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool IsBlank(unsigned char c)
-{
-    return c >= 1 && c <= 32;
-}
-
-bool IsLineEnd(char c)
-{
-    return c == '\r' || c == '\n';
-}
 
 class LuaLineScanner {
 public:

@@ -1,6 +1,7 @@
 #include "editor/core/OutlineScan.h"
 
 #include "editor/core/ScanMode.h"
+#include "editor/core/ScanChars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,14 +11,6 @@ namespace {
 bool IsLetter(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-bool IsDigit(unsigned char c)
-{
-    return c >= '0' && c <= '9';
-}
-bool IsHexDigit(unsigned char c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 bool IsNumberBody(unsigned char c)
 {

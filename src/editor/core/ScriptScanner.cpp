@@ -1,6 +1,7 @@
 #include "editor/core/ScriptScanner.h"
 
 #include "editor/core/KeywordList.h"
+#include "editor/core/ScanChars.h"
 
 #include <cstring>
 
@@ -10,26 +11,6 @@ const char* const kBuiltInWords[] = {
     "if",  "then", "else", "elseif", "break", "exit",  "do",    "while", "for",    "in",      "to",
     "end", "endl", "or",   "and",    "not",   "nil",   "false", "true",  "return", "function",
 };
-
-bool IsDigit(unsigned char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(unsigned char c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool IsBlank(unsigned char c)
-{
-    return c >= 1 && c <= 32;
-}
-
-bool IsLineEnd(char c)
-{
-    return c == '\r' || c == '\n';
-}
 
 // The first place in [from, end) where one of the two-character closers starts,
 // or end when there is none. Closers are looked for only after an opener's own
