@@ -48,15 +48,7 @@ public:
         }
         while (i < End)
             i = Token(i, state);
-        if (lineEnd < next) {
-            // The line end joins a blank run that reaches it.
-            if (!Tokens.empty() && Tokens.back().Kind == TokenKind::Blank
-                && size_t(Tokens.back().Start) >= begin
-                && size_t(Tokens.back().Start + Tokens.back().Length) == lineEnd)
-                Tokens.back().Length += int(next - lineEnd);
-            else
-                Push(lineEnd, next, TokenKind::Blank);
-        }
+        AppendLineEnd(Tokens, begin, lineEnd, next);
         return state;
     }
 

@@ -43,15 +43,7 @@ public:
             i = ContinueBlock(i, lineEnd, "]]", "*/", TokenKind::Comment, state);
         while (i < lineEnd)
             i = Token(i, lineEnd, state);
-        if (lineEnd < next) {
-            // The line end joins a blank run that reaches it.
-            if (!Tokens.empty() && Tokens.back().Kind == TokenKind::Blank
-                && size_t(Tokens.back().Start) >= begin
-                && size_t(Tokens.back().Start + Tokens.back().Length) == lineEnd)
-                Tokens.back().Length += int(next - lineEnd);
-            else
-                Push(lineEnd, next, TokenKind::Blank);
-        }
+        AppendLineEnd(Tokens, begin, lineEnd, next);
         return state;
     }
 
@@ -223,4 +215,15 @@ int ScanLine(const char* text, size_t length, int state, const KeywordList& keyw
         pos = next;
     }
     return state;
+}
+
+void AppendLineEnd(std::vector<ScriptToken>& tokens, size_t begin, size_t lineEnd, size_t next)
+{
+    if (lineEnd >= next)
+        return;
+    if (!tokens.empty() && tokens.back().Kind == TokenKind::Blank && size_t(tokens.back().Start) >= begin
+        && size_t(tokens.back().Start + tokens.back().Length) == lineEnd)
+        tokens.back().Length += int(next - lineEnd);
+    else
+        tokens.push_back(ScriptToken{int(lineEnd), int(next - lineEnd), TokenKind::Blank});
 }

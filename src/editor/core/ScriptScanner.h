@@ -44,6 +44,10 @@ struct ScriptToken {
 // started from the state the previous one ended in. A line end is a blank and
 // belongs to the blank run before it; no token but a blank one crosses it.
 // The tokens cover every byte, in order; token starts are offsets into text.
+// The line end [lineEnd, next) of the line that began at begin, as a blank token: it joins
+// a blank run of that line that reaches it. Both scanners end their lines so.
+void AppendLineEnd(std::vector<ScriptToken>& tokens, size_t begin, size_t lineEnd, size_t next);
+
 int ScanLine(const char* text, size_t length, int state, const KeywordList& keywords,
              std::vector<ScriptToken>& tokens);
 
