@@ -351,8 +351,14 @@ bool FindInFilesPanel::Start(const FindInFilesRequest& request)
         QMetaObject::invokeMethod(this, [this, generation, stopped] { SearchDone(generation, stopped); },
                                   Qt::QueuedConnection);
     });
+    for (const QMetaObject::Connection& c : EditWatches)
+        disconnect(c);
+    EditWatches.clear();
     // The lines are copied here while the workers already search those copied before.
     for (size_t i = 0; i < Found.size(); ++i) {
+        if (Found[i].Editor)
+            EditWatches.push_back(connect(Found[i].Editor->SynEdit1, &QsciScintilla::textChanged, this,
+                                          [this, i] { if (i < Found.size()) Found[i].Edited = true; }));
         try {
             CopyLines(Host, Found[i]);
         } catch (const std::exception&) {
@@ -573,11 +579,10 @@ void FindInFilesPanel::CheckStale()
         bool changed = false;
         TForm2* editor = EditorOf(editors, file.Project, file.Name);
         if (file.Editor) {
-            // The lines keep their stamp until they change; the editor's text is compared
-            // only when it says it changed.
-            changed = !editor || editor != file.Editor.data() || (editor->Modified && editor->Lines() != file.Lines);
-        } else if (editor) {
-            changed = editor->Modified || editor->Lines() != file.Lines;
+            // Told by the editor's own change notice: no text is copied or compared here.
+            changed = file.Edited || editor != file.Editor.data();
+        } else if (editor && editor->Modified) {
+            changed = true; // opened from the registry's text since, and edited
         } else {
             const int u = reg.IndexOfText(file.Name, file.Project);
             changed = u < 0 || reg.Texts[size_t(u)].Lines.Stamp() != file.Lines.Stamp();

@@ -44,7 +44,8 @@ struct SearchedFile {
     std::vector<std::string> Rooms; // one per match, found when the file's item opens
     std::vector<char> Checked;      // one per match: replaced by "Заменить отмеченные"
     bool Searched = false;
-    bool Stale = false; // changed since the search
+    bool Stale = false;  // changed since the search
+    bool Edited = false; // its editor's text changed after it was copied
 };
 
 // The texts of the current project (or of all open projects), in tree order: main file,
@@ -138,6 +139,7 @@ private:
     QElapsedTimer ProgressShown; // files are shown in order, whichever worker finished them
     bool AnnouncedFirst = false;
     QTimer* StaleTimer = nullptr;
+    std::vector<QMetaObject::Connection> EditWatches; // the searched editors' change notices
 };
 
 // "Найти в файлах" (Ctrl+Shift+F): asks for the text and options, filled from the active
