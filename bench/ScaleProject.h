@@ -5,4 +5,9 @@ namespace gen {
 class ScaleProject;
 }
 
+class BenchHost;
+
 const gen::ScaleProject& SharedScaleProject();
+// The shared host with the scale project read into it, from the engine's word lists,
+// without its main file's window: the state the rows that work on an open project start from.
+BenchHost& HostWithScaleProject();

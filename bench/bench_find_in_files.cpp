@@ -51,12 +51,7 @@ void FindInFiles_Grep(benchmark::State& state)
 
 void FindInFiles_Panel(benchmark::State& state)
 {
-    const gen::ScaleProject& project = SharedScaleProject();
-    BenchHost& host = SharedHost();
-    host.Reset();
-    host.Lists = EngineWordLists();
-    ReadProjectFile(host, project.ProjectPath);
-    Settle();
+    BenchHost& host = HostWithScaleProject();
     FindInFilesPanel panel(host);
     FindInFilesRequest request;
     request.Query.Pattern = Utf8ToWin1251(Pattern(int(state.range(0))));

@@ -33,6 +33,17 @@ const gen::ScaleProject& SharedScaleProject()
     return *project;
 }
 
+BenchHost& HostWithScaleProject()
+{
+    const gen::ScaleProject& project = SharedScaleProject();
+    BenchHost& host = SharedHost();
+    host.Reset();
+    host.Lists = EngineWordLists();
+    ReadProjectFile(host, project.ProjectPath);
+    Settle();
+    return host;
+}
+
 namespace {
 std::string ReadWhole(const std::string& path)
 {
@@ -133,11 +144,7 @@ void ScaleProject_FirstOpen(benchmark::State& state)
 void ScaleProject_Save(benchmark::State& state)
 {
     const gen::ScaleProject& project = SharedScaleProject();
-    BenchHost& host = SharedHost();
-    host.Reset();
-    host.Lists = EngineWordLists();
-    ReadProjectFile(host, project.ProjectPath);
-    Settle();
+    BenchHost& host = HostWithScaleProject();
     for (auto _ : state)
         state.SetIterationTime(TimeOf([&] { WriteProjectFile(host, project.ProjectPath); }));
     size_t total = 0;
