@@ -33,14 +33,6 @@ constexpr int kProjects = 10;
 constexpr int kModules = 50;         // and a main file
 constexpr size_t kLinesPerFile = 1000; // 510,000 lines in all, keeping a run to a few seconds
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Settle();
-    }
-}
-
 // The projects on disk and a last.xml written by a real session that had them open
 // with two editors each (the main file and the first module).
 struct Session {
