@@ -18,9 +18,14 @@ void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const
 }
 } // namespace
 
+void PrepareShownApplication()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    StandardHandler = qInstallMessageHandler(QuietPlatformNotes);
+}
+
 void PrepareOffscreenApplication()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    StandardHandler = qInstallMessageHandler(QuietPlatformNotes);
+    PrepareShownApplication();
 }

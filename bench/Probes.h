@@ -14,6 +14,9 @@ int RunMemoryProbe(const std::string& projectPath);
 // A main window restoring the session of statePath, ended once shown with it; prints
 // "projects windows".
 int RunStartupProbe(const std::string& statePath);
+// The program's own start on the screen the environment names, restoring the session of
+// statePath; prints "projects windows" once it is restored and runs until it is ended.
+int RunShownStartupProbe(int argc, char** argv, const std::string& statePath);
 // One large script opened alone in its editor window; prints a line per step: "step
 // peak current allocated" (bytes), then "length L lines N" of the editor's text.
 int RunHugeFileProbe(const std::string& scriptPath);

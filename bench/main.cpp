@@ -34,6 +34,12 @@ public:
         Rows.push_back({name, "not run (filtered out or failed)", goal, "not run"});
     }
 
+    // A row whose benchmark could not run on this machine, and why.
+    void CannotRun(const std::string& name, const std::string& why, const std::string& goal)
+    {
+        Rows.push_back({name, "cannot run here: " + why, goal, "not run"});
+    }
+
     // a / b against a highest ratio.
     void Ratio(const std::string& name, const std::string& a, const std::string& b, double limit,
                const std::string& limitText)
@@ -271,21 +277,35 @@ void PrintTable(const CollectingReporter& results)
         }
     }
 
-    if (auto s = t.Get("Startup_RestoreSession"); s && s->Counters["bare_qt_s"] > 0) {
-        const double ours = s->Counters["zide_s"], bare = s->Counters["bare_qt_s"];
-        t.Check("11 Start-up restoring 10 projects x 50 modules, 20 windows / bare Qt",
-                FormatNumber(ours / bare, 1) + "  (" + FormatSeconds(ours) + " / " + FormatSeconds(bare) + ", spawn to exit, "
-                    + FormatNumber(s->Counters["lines"] / 1000, 0) + "k lines)",
-                "<= 3", ours / bare <= 3);
-        const double floor = s->Counters["bare_editors_s"];
-        t.Report("11 Its floor: bare Qt showing the 20 files in plain QsciScintilla windows / bare Qt",
-                 FormatNumber(floor / bare, 1) + "  (" + FormatSeconds(floor) + " / " + FormatSeconds(bare) + ")");
-        t.Report("11 Start-up / that floor", FormatNumber(ours / floor, 2) + "  (" + FormatSeconds(ours) + " / "
-                                                 + FormatSeconds(floor) + ")");
-    } else {
-        t.NotRun("11 Start-up restoring 10 projects x 50 modules, 20 windows / bare Qt", "<= 3");
-        t.NotRun("11 Its floor: bare Qt showing the 20 files in plain QsciScintilla windows / bare Qt", "report");
-        t.NotRun("11 Start-up / that floor", "report");
+    {
+        const std::string name = "11 Restored session (10 projects x 50 modules, 20 windows) fully painted on X / Geany on its 20 files";
+        const std::string goal = "<= 0.5";
+        auto s = t.Get("Startup_RestoreSession");
+        if (s && s->Counters["geany_s"] > 0) {
+            auto& c = s->Counters;
+            const double ours = c["zide_s"], peer = c["geany_s"];
+            t.Check(name, FormatNumber(ours / peer, 2) + "  (" + FormatSeconds(ours) + " [" + FormatSeconds(c["zide_min_s"]) + " - "
+                              + FormatSeconds(c["zide_max_s"]) + "] / " + FormatSeconds(peer) + " [" + FormatSeconds(c["geany_min_s"])
+                              + " - " + FormatSeconds(c["geany_max_s"]) + "], spawn to the screen settled"
+                              + (c["window_manager"] > 0 ? "" : ", no window manager") + ")",
+                    goal, ours <= 0.5 * peer);
+        } else if (s) {
+            t.CannotRun(name, "Geany is not installed (scripts/install-deps --bench)", goal);
+        } else if (auto why = results.Errors.find("Startup_RestoreSession"); why != results.Errors.end()) {
+            t.CannotRun(name, why->second, goal);
+        } else {
+            t.NotRun(name, goal);
+        }
+        if (s) {
+            const double ours = s->Counters["zide_s"], bare = s->Counters["bare_qt_s"], floor = s->Counters["bare_editors_s"];
+            t.Report("11 Its floors, painted the same way: bare Qt main window / bare Qt with the 20 files in plain QsciScintilla windows",
+                     FormatSeconds(bare) + " / " + FormatSeconds(floor));
+            t.Report("11 Restored session / that second floor",
+                     FormatNumber(ours / floor, 2) + "  (" + FormatSeconds(ours) + " / " + FormatSeconds(floor) + ")");
+        } else {
+            t.NotRun("11 Its floors, painted the same way: bare Qt main window / bare Qt with the 20 files in plain QsciScintilla windows", "report");
+            t.NotRun("11 Restored session / that second floor", "report");
+        }
     }
 
     if (auto m = t.Get("Memory_ScaleProject20Editors"); m && m->Counters["project_MB"] > 0) {

@@ -4,8 +4,10 @@
 // workspace window holding a plain QsciScintilla (no lexer, no margins, no features) given
 // the file's bytes as they are, shown maximized as the session's windows are; then it
 // shows the main window and quits at the first turn of the event loop, as the bare
-// program does.
-//   zide_bare_editors FILE...
+// program does. With --shown it runs on the platform the environment names (a real X
+// server) and goes on until it is ended, the caret not blinking (the screen is watched
+// until it settles). Prints the number of windows.
+//   zide_bare_editors [--shown] FILE...
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
@@ -16,16 +18,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool shown = argc >= 2 && std::strcmp(argv[1], "--shown") == 0;
+    const int first = shown ? 2 : 1;
+    if (!shown)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (shown)
+        QApplication::setCursorFlashTime(0);
     QMainWindow window;
     window.resize(870, 640);
     auto* area = new QMdiArea;
     window.setCentralWidget(area);
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         QFile file(QFile::decodeName(argv[i]));
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot read %s\n", argv[i]);
@@ -47,10 +55,11 @@ int main(int argc, char** argv)
             sub->show();
     }
     window.show();
-    QTimer::singleShot(0, &app, [argc] {
-        std::printf("%d\n", argc - 1);
+    QTimer::singleShot(0, &app, [argc, first, shown] {
+        std::printf("%d\n", argc - first);
         std::fflush(stdout);
-        std::_Exit(0); // without tearing down, as the measured start-up of the IDE ends
+        if (!shown)
+            std::_Exit(0); // without tearing down, as the measured start-up of the IDE ends
     });
     return app.exec();
 }

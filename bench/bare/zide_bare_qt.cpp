@@ -1,7 +1,8 @@
 // The reference program of the start-up and memory rows: a bare Qt program, an
 // application and a main window shown on the offscreen platform, which quits as soon
 // as the window is shown, or with --painted once the window has been painted. Prints
-// its peak resident memory in bytes.
+// its peak resident memory in bytes. With --shown it shows the window on the platform
+// the environment names (a real X server), prints nothing and runs until it is ended.
 #include "Resident.h"
 
 #include <QApplication>
@@ -41,11 +42,17 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool shown = argc == 2 && std::strcmp(argv[1], "--shown") == 0;
+    if (!shown)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bool painted = argc == 2 && std::strcmp(argv[1], "--painted") == 0;
     QMainWindow window;
     window.resize(870, 640);
+    if (shown) {
+        window.show();
+        return app.exec();
+    }
     AfterFirstPaint paint;
     if (painted)
         window.installEventFilter(&paint);

@@ -1,6 +1,7 @@
 // The probe program: the child process the start-up and memory rows measure. It holds
 // the IDE's code (zgui) and Qt, and only as much of the benchmarks as a probe uses.
 //   zide_probe --startup-probe last.xml
+//   zide_probe --shown-startup-probe last.xml
 //   zide_probe --memory-probe scale.xml
 //   zide_probe --huge-file-probe script.pua
 //   zide_probe --open-probe scale.xml
@@ -21,12 +22,14 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--read-probe") == 0)
         return RunReadProbe(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc == 3 && std::strcmp(argv[1], "--shown-startup-probe") == 0)
+        return RunShownStartupProbe(argc, argv, argv[2]);
     const bool memory = argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0;
     const bool startup = argc == 3 && std::strcmp(argv[1], "--startup-probe") == 0;
     const bool huge = argc == 3 && std::strcmp(argv[1], "--huge-file-probe") == 0;
     const bool open = argc == 3 && std::strcmp(argv[1], "--open-probe") == 0;
     if (!memory && !startup && !huge && !open) {
-        std::fprintf(stderr, "usage: %s --startup-probe STATE.xml | --memory-probe PROJECT.xml | --huge-file-probe SCRIPT | --open-probe PROJECT.xml | --read-probe FILE...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --startup-probe STATE.xml | --shown-startup-probe STATE.xml | --memory-probe PROJECT.xml | --huge-file-probe SCRIPT | --open-probe PROJECT.xml | --read-probe FILE...\n", argv[0]);
         return 2;
     }
     const std::string path = argv[2];

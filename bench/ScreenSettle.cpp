@@ -1,0 +1,173 @@
+#include "ScreenSettle.h"
+
+#include <QProcess>
+#include <QThread>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Between(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Pauses between grabs: short enough that the time is close to the picture's, long
+// enough that the server, which answers one client at a time, serves the program
+// watched far more than the watcher.
+constexpr unsigned kGrabPauseMs = 4;
+
+// The root window's pixels through shared memory: one copy in the server per grab.
+class ScreenGrabber {
+public:
+    explicit ScreenGrabber(const QString& display)
+    {
+        Dpy = XOpenDisplay(display.toLocal8Bit().constData());
+        if (!Dpy || !XShmQueryExtension(Dpy))
+            return;
+        const int screen = DefaultScreen(Dpy);
+        Image = XShmCreateImage(Dpy, DefaultVisual(Dpy, screen), unsigned(DefaultDepth(Dpy, screen)), ZPixmap, nullptr, &Shm,
+                                unsigned(DisplayWidth(Dpy, screen)), unsigned(DisplayHeight(Dpy, screen)));
+        if (!Image)
+            return;
+        Shm.shmid = shmget(IPC_PRIVATE, size_t(Image->bytes_per_line) * size_t(Image->height), IPC_CREAT | 0600);
+        if (Shm.shmid < 0)
+            return;
+        Shm.shmaddr = Image->data = static_cast<char*>(shmat(Shm.shmid, nullptr, 0));
+        Shm.readOnly = False;
+        Attached = Shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(Dpy, &Shm);
+        XSync(Dpy, False);
+        shmctl(Shm.shmid, IPC_RMID, nullptr); // gone once both sides detach
+    }
+    ~ScreenGrabber()
+    {
+        if (Attached)
+            XShmDetach(Dpy, &Shm);
+        if (Shm.shmaddr && Shm.shmaddr != reinterpret_cast<char*>(-1))
+            shmdt(Shm.shmaddr);
+        if (Image) {
+            Image->data = nullptr;
+            XDestroyImage(Image);
+        }
+        if (Dpy)
+            XCloseDisplay(Dpy);
+    }
+    ScreenGrabber(const ScreenGrabber&) = delete;
+    ScreenGrabber& operator=(const ScreenGrabber&) = delete;
+
+    bool Ok() const { return Attached; }
+    size_t Bytes() const { return size_t(Image->bytes_per_line) * size_t(Image->height); }
+
+    // The screen now, into out.
+    bool Grab(std::vector<char>& out)
+    {
+        if (!XShmGetImage(Dpy, DefaultRootWindow(Dpy), Image, 0, 0, AllPlanes))
+            return false;
+        out.assign(Image->data, Image->data + Bytes());
+        return true;
+    }
+
+    QImage Picture(const std::vector<char>& pixels) const
+    {
+        if (Image->bits_per_pixel != 32)
+            return QImage();
+        QImage picture(reinterpret_cast<const uchar*>(pixels.data()), Image->width, Image->height, Image->bytes_per_line,
+                       QImage::Format_RGB32);
+        return picture.copy();
+    }
+
+private:
+    Display* Dpy = nullptr;
+    XImage* Image = nullptr;
+    XShmSegmentInfo Shm{};
+    bool Attached = false;
+};
+
+// Until the screen shows what it showed before the program, or stays put a while (a
+// window manager may leave it otherwise), so that the next run starts from the same.
+void WaitForScreenBack(ScreenGrabber& grabber, const std::vector<char>& before)
+{
+    std::vector<char> now, last;
+    const auto start = Clock::now();
+    auto lastChange = start;
+    while (Between(start, Clock::now()) < 5 && grabber.Grab(now)) {
+        if (now == before)
+            return;
+        if (now != last) {
+            lastChange = Clock::now();
+            last.swap(now);
+        } else if (Between(lastChange, Clock::now()) > 0.5) {
+            return;
+        }
+        QThread::msleep(kGrabPauseMs);
+    }
+}
+} // namespace
+
+SettledRun RunUntilSettled(const QString& display, const QString& program, const QStringList& arguments,
+                           const QProcessEnvironment& environment, const SettleOptions& options)
+{
+    SettledRun run;
+    ScreenGrabber grabber(display);
+    std::vector<char> before, previous, now;
+    if (!grabber.Ok() || !grabber.Grab(before)) {
+        run.Error = QStringLiteral("cannot grab the screen of %1 (no MIT-SHM?)").arg(display);
+        return run;
+    }
+    previous = before;
+
+    QProcess child;
+    QProcessEnvironment env = environment;
+    env.insert(QStringLiteral("DISPLAY"), display);
+    child.setProcessEnvironment(env);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    const auto spawn = Clock::now();
+    child.start(program, arguments);
+    auto lastChange = spawn;
+    bool shown = false; // the screen differs from the one before the program
+    while (true) {
+        QThread::msleep(kGrabPauseMs);
+        if (!grabber.Grab(now)) {
+            run.Error = QStringLiteral("the screen could not be grabbed");
+            break;
+        }
+        const auto at = Clock::now();
+        if (now != previous) {
+            previous.swap(now);
+            lastChange = at;
+            shown = previous != before;
+            ++run.Changes;
+        }
+        if (shown && Between(lastChange, at) >= options.QuietSeconds) {
+            run.Ok = true;
+            run.Seconds = Between(spawn, lastChange);
+            break;
+        }
+        if (child.waitForFinished(0) || child.state() == QProcess::NotRunning) {
+            run.Error = QStringLiteral("%1 ended before its picture settled (exit code %2)").arg(program).arg(child.exitCode());
+            break;
+        }
+        if (Between(spawn, at) > options.TimeoutSeconds) {
+            run.Error = QStringLiteral("%1: the screen did not settle within %2 s").arg(program).arg(options.TimeoutSeconds);
+            break;
+        }
+    }
+    run.Picture = grabber.Picture(previous);
+    if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    run.Out = child.readAllStandardOutput().toStdString();
+    WaitForScreenBack(grabber, before);
+    return run;
+}
