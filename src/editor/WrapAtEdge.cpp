@@ -21,13 +21,29 @@ void WrapAtEdge::Apply()
     Editor->setEdgeMode(QsciScintilla::EdgeLine);
     Editor->setEdgeColumn(Column);
     Editor->setEdgeColor(kSilver);
-    Editor->setWrapMode(QsciScintilla::WrapWord);
+    Editor->setWrapVisualFlags(QsciScintilla::WrapFlagNone, QsciScintilla::WrapFlagNone);
+    if (Painted)
+        StartWrapping();
+    else
+        KeepPageLayouts();
+    Refresh();
+}
+
+void WrapAtEdge::KeepPageLayouts()
+{
     // Wrapping makes the editor keep a layout for every line of the document, and each
     // styling pass then walks all of them: styling a long text line by line grows with
     // the square of its lines. Layouts of the lines on screen are all it needs.
     Editor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, (unsigned long)Sci::SC_CACHE_PAGE);
-    Editor->setWrapVisualFlags(QsciScintilla::WrapFlagNone, QsciScintilla::WrapFlagNone);
-    Refresh();
+}
+
+void WrapAtEdge::StartWrapping()
+{
+    // The paint that follows wraps the lines it shows first; the rest of the text is
+    // wrapped from the event loop, a slice at a time. Setting the mode also sets the
+    // layout cache: it is set after it.
+    Editor->setWrapMode(QsciScintilla::WrapWord);
+    KeepPageLayouts();
 }
 
 void WrapAtEdge::Switched(bool on)
@@ -47,6 +63,11 @@ bool WrapAtEdge::eventFilter(QObject* watched, QEvent* event)
     // The type first: while the editor is destroyed its viewport still sends events here.
     if (event->type() == QEvent::Resize && watched == Editor->viewport() && IsEnabled())
         Refresh();
+    if (event->type() == QEvent::Paint && !Painted && watched == Editor->viewport()) {
+        Painted = true;
+        if (IsEnabled())
+            StartWrapping();
+    }
     return QObject::eventFilter(watched, event);
 }
 

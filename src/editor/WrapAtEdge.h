@@ -2,6 +2,8 @@
 // A solid silver edge line at column 80 and word wrap at that column. Scintilla wraps at
 // the width of its text area, so a right margin keeps the text area 80 columns wide; in a
 // window narrower than that, lines wrap at the window's edge so that nothing is hidden.
+// An editor starts wrapping at its first paint: wrapping a whole text takes a measure of
+// every line, and a window covered by others (a restored session's) is not seen.
 #include "editor/EditorFeature.h"
 
 class WrapAtEdge : public EditorFeature {
@@ -23,6 +25,10 @@ protected:
 private:
     void Apply();
 
+    void StartWrapping();
+    void KeepPageLayouts();
+
     int Column;
     long RightMargin = -1;
+    bool Painted = false; // the editor has been painted once
 };

@@ -6,6 +6,7 @@
 #include "support/TestHost.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
@@ -47,13 +48,13 @@ TEST_F(WrapAtEdgeTest, WrappingKeepsOnlyTheLayoutsOfThePage)
 {
     TForm2* w = FindEditor(Host, "wrap.pua", 0, true);
     QsciScintilla* e = w->SynEdit1;
-    EXPECT_EQ(Send(e, Sci::SCI_GETWRAPMODE), long(Sci::SC_WRAP_WORD));
     EXPECT_EQ(Send(e, Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
     w->showNormal();
     w->SetLines({std::string(200, 'x'), "x"});
     w->resize(400, 447);
     Send(e, Sci::SCI_COLOURISE, 0, -1);
     QApplication::processEvents();
+    EXPECT_EQ(Send(e, Sci::SCI_GETWRAPMODE), long(Sci::SC_WRAP_WORD));
     EXPECT_EQ(Send(e, Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
     EXPECT_GT(Send(e, Sci::SCI_WRAPCOUNT, 0), 2);
 }
@@ -82,6 +83,25 @@ TEST_F(WrapAtEdgeTest, SwitchedOffNothingWrapsAndOnAgainLinesWrapAtColumn80)
     QApplication::processEvents();
     EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETEDGEMODE), long(Sci::EDGE_LINE));
     EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_WRAPCOUNT, 0), 3);
+}
+
+// A window under a maximized one is not seen: its text is wrapped once it comes to the
+// front, not while it is covered (a restored session of many windows shows at once).
+TEST_F(WrapAtEdgeTest, AWindowUnderAMaximizedOneWrapsOnceItComesToTheFront)
+{
+    TForm2* under = FindEditor(Host, "under.pua", 0, true);
+    under->SetLines({std::string(200, 'x')});
+    TForm2* front = FindEditor(Host, "front.pua", 0, true);
+    front->SetLines({std::string(200, 'x')});
+    front->showMaximized();
+    Host.Workspace()->setActiveSubWindow(front);
+    QApplication::processEvents();
+    EXPECT_EQ(Send(front->SynEdit1, Sci::SCI_WRAPCOUNT, 0), 3);
+    EXPECT_EQ(Send(under->SynEdit1, Sci::SCI_WRAPCOUNT, 0), 1) << "covered, it is not wrapped";
+
+    Host.Workspace()->setActiveSubWindow(under);
+    QApplication::processEvents();
+    EXPECT_EQ(Send(under->SynEdit1, Sci::SCI_WRAPCOUNT, 0), 3);
 }
 
 } // namespace
