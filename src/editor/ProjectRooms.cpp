@@ -48,8 +48,13 @@ ProjectRooms::ProjectRooms(MainFrame& host, QObject* parent)
     SyncLater->setSingleShot(true);
     SyncLater->setInterval(0);
     connect(SyncLater, &QTimer::timeout, this, [this] {
+        // A project opened or closed is told at once: no typing is to pause first.
+        const std::vector<int> before = Rooms.Projects();
         Sync();
-        NoteChange();
+        if (Rooms.Projects() != before)
+            Flush();
+        else
+            NoteChange();
     });
     if (QMdiArea* area = Host.Workspace())
         area->viewport()->installEventFilter(this);

@@ -184,6 +184,20 @@ TEST_F(RoomToolsTest, ProblemsFollowTheTypingAndTheirSwitchesAreKeptPerProject)
                                         "Из комнаты \"остров\" нет ни одной ссылки | main.pua | 6"}));
 }
 
+// No typing to wait for: a project opened (a session restored) counts its problems at once.
+TEST_F(RoomToolsTest, AProjectOpenedCountsItsProblemsWithoutWaitingForAPause)
+{
+    ProblemsPanel& panel = *form->Rooms->Problems;
+    EXPECT_EQ(panel.Count->text(), U("Проблем: 0"));
+    PutFile(folder.filePath("b/main.pua"), FileOf({":начало", "<a href=\"нигде\">Туда</a>"}));
+    const QString second = folder.filePath("b/b.xml");
+    PutFile(second, W1251("<project title=\"Бухта\" author=\"-\" created=\"01.01.2024\">\r\n"
+                          "<file flag=\"main\">main.pua</file>\r\n</project>\r\n"));
+    ReadProjectShowingMain(*form, QStringToWin1251(second));
+    Settle();
+    EXPECT_EQ(panel.Count->text(), U("Проблем: 1"));
+}
+
 TEST_F(RoomToolsTest, GoToRoomByKeyAndByCtrlClickAndWalkTheHistory)
 {
     TForm2* main = Editor("main.pua");
