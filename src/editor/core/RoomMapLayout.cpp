@@ -2,10 +2,12 @@
 
 #include <graphviz/gvc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <numeric>
 
 namespace {
 
@@ -32,6 +34,29 @@ std::string Inches(double points)
     char text[32];
     std::snprintf(text, sizeof text, "%.4f", points / 72.0);
     return text;
+}
+
+// Whether any two boxes, centred where Graphviz put them, overlap: a sweep from left to right
+// that compares a box only with those that start before it ends.
+bool AnyOverlap(const RoomMapShape& shape, const std::vector<Agnode_t*>& nodes)
+{
+    std::vector<pointf> at(nodes.size());
+    for (size_t k = 0; k < nodes.size(); ++k)
+        at[k] = ND_coord(nodes[k]);
+    std::vector<size_t> order(nodes.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    auto left = [&](size_t k) { return at[k].x - shape.Sizes[k].X / 2; };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return left(a) < left(b); });
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t a = order[i];
+        const double right = at[a].x + shape.Sizes[a].X / 2;
+        for (size_t j = i + 1; j < order.size() && left(order[j]) < right; ++j) {
+            const size_t b = order[j];
+            if (std::fabs(at[a].y - at[b].y) < (shape.Sizes[a].Y + shape.Sizes[b].Y) / 2)
+                return true;
+        }
+    }
+    return false;
 }
 
 // A straight line from the edge of one box towards the other's centre, as three-point curves.
@@ -62,9 +87,12 @@ RoomMapPlaces LayOutRoomMap(const RoomMapShape& shape)
         Set(g, "nodesep", "0.25");
         Set(g, "ranksep", "0.45");
     } else {
-        // Boxes kept apart: 50 passes of the overlap removal do it at half the cost of its
-        // default 1,000; 20 left some overlapping.
-        Set(g, "overlap", "prism50");
+        // The overlap removal costs most of the layout. Spread out eight times the boxes' size
+        // first, ten of its passes leave few boxes overlapping (fifty still left some at 2,000
+        // rooms, at twice the cost); the coarser tree of the forces saves a third of the rest.
+        Set(g, "overlap", "prism10");
+        Set(g, "overlap_scaling", "-8");
+        Set(g, "quadtree", "fast");
         Set(g, "sep", "+8");
     }
     agattr(g, AGNODE, const_cast<char*>("shape"), const_cast<char*>("box"));
@@ -87,6 +115,21 @@ RoomMapPlaces LayOutRoomMap(const RoomMapShape& shape)
     }
 
     gvLayout(gvc, g, places.Engine.c_str());
+    if (!layered && AnyOverlap(shape, nodes)) {
+        // The few boxes still overlapping are pushed apart, each as little as it takes, with
+        // the rest where they are.
+        std::vector<pointf> at(boxes);
+        for (size_t k = 0; k < boxes; ++k)
+            at[k] = ND_coord(nodes[k]);
+        gvFreeLayout(gvc, g);
+        char pos[64];
+        for (size_t k = 0; k < boxes; ++k) {
+            std::snprintf(pos, sizeof pos, "%.3f,%.3f", at[k].x, at[k].y);
+            Set(nodes[k], "pos", pos);
+        }
+        Set(g, "overlap", "vpsc");
+        gvLayout(gvc, g, "nop");
+    }
     const boxf bb = GD_bb(g);
     places.Width = bb.UR.x - bb.LL.x;
     places.Height = bb.UR.y - bb.LL.y;

@@ -153,6 +153,45 @@ RoomMapShape Chain(int boxes, int edges)
         shape.Edges.push_back({e % boxes, (e % boxes + 1 + (e / boxes) * 3) % boxes});
     return shape;
 }
+
+// A generated quest's map: each room links to the next two and to one 37 further on; a tenth
+// of those far links reach a missing room, a box of its own. Boxes are as wide as their
+// names ("комната 12-34", "нет такой 1234").
+RoomMapShape GeneratedQuest(int rooms)
+{
+    RoomMapShape shape;
+    for (int k = 0; k < rooms; ++k)
+        shape.Sizes.push_back({82.0 + 6 * (k % 100 >= 10) + 6 * (k >= 1000), 26});
+    for (int k = 0; k < rooms; ++k)
+        for (int step : {1, 2, 37}) {
+            if (step == 37 && k % 10 == 3) {
+                shape.Sizes.push_back({112, 26});
+                shape.Edges.push_back({k, int(shape.Sizes.size()) - 1});
+            } else {
+                shape.Edges.push_back({k, (k + step) % rooms});
+            }
+        }
+    return shape;
+}
+
+// The boxes that lie outside the drawing, and the pairs of boxes that overlap.
+std::pair<int, int> Misplaced(const RoomMapShape& shape, const RoomMapPlaces& places)
+{
+    auto box = [&](size_t k) {
+        const MapPoint c = places.Centres[k], s = shape.Sizes[k];
+        return std::tuple{c.X - s.X / 2, c.Y - s.Y / 2, c.X + s.X / 2, c.Y + s.Y / 2};
+    };
+    int outside = 0, overlaps = 0;
+    for (size_t a = 0; a < shape.Sizes.size(); ++a) {
+        auto [l, t, r, b] = box(a);
+        outside += !(l >= -1 && t >= -1 && r <= places.Width + 1 && b <= places.Height + 1);
+        for (size_t c = a + 1; c < shape.Sizes.size(); ++c) {
+            auto [l2, t2, r2, b2] = box(c);
+            overlaps += l < r2 - 1 && l2 < r - 1 && t < b2 - 1 && t2 < b - 1;
+        }
+    }
+    return {outside, overlaps};
+}
 } // namespace
 
 TEST(RoomMapLayoutTest, BoxesDoNotOverlapAndLinesJoinTheirBoxes)
@@ -167,16 +206,7 @@ TEST(RoomMapLayoutTest, BoxesDoNotOverlapAndLinesJoinTheirBoxes)
             const MapPoint c = places.Centres[size_t(k)], s = shape.Sizes[size_t(k)];
             return std::tuple{c.X - s.X / 2, c.Y - s.Y / 2, c.X + s.X / 2, c.Y + s.Y / 2};
         };
-        int overlaps = 0;
-        for (int a = 0; a < boxes; ++a) {
-            auto [l, t, r, b] = box(a);
-            EXPECT_TRUE(l >= -1 && t >= -1 && r <= places.Width + 1 && b <= places.Height + 1) << engine << " box " << a;
-            for (int c = a + 1; c < boxes; ++c) {
-                auto [l2, t2, r2, b2] = box(c);
-                overlaps += l < r2 - 1 && l2 < r - 1 && t < b2 - 1 && t2 < b - 1;
-            }
-        }
-        EXPECT_EQ(overlaps, 0) << engine;
+        EXPECT_EQ(Misplaced(shape, places), std::pair(0, 0)) << engine;
         // A line starts at its source and ends at its target, within a box's reach.
         for (int e = 0; e < edges; ++e) {
             const std::vector<MapPoint>& line = places.Lines[size_t(e)];
@@ -191,4 +221,19 @@ TEST(RoomMapLayoutTest, BoxesDoNotOverlapAndLinesJoinTheirBoxes)
         }
     }
     EXPECT_TRUE(LayOutRoomMap({}).Centres.empty());
+}
+
+// The large maps a user meets: no box may hide another, however few the overlap removal's
+// passes, and the drawing keeps the shape of a map, not of a strip.
+TEST(RoomMapLayoutTest, GeneratedQuestsOf500And2000RoomsHaveNoOverlappingBoxes)
+{
+    for (int rooms : {500, 2000}) {
+        const RoomMapShape shape = GeneratedQuest(rooms);
+        const RoomMapPlaces places = LayOutRoomMap(shape);
+        ASSERT_EQ(places.Engine, "sfdp");
+        ASSERT_EQ(places.Centres.size(), shape.Sizes.size());
+        EXPECT_EQ(Misplaced(shape, places), std::pair(0, 0)) << rooms << " rooms";
+        const double aspect = places.Width / places.Height;
+        EXPECT_TRUE(aspect > 0.33 && aspect < 3) << rooms << " rooms: " << places.Width << " x " << places.Height;
+    }
 }
