@@ -51,26 +51,24 @@ void RoomIndex::ReplaceLines(int project, const std::string& name, size_t first,
         throw std::out_of_range("RoomIndex::ReplaceLines: no such lines");
     FileFacts& facts = file->Facts;
     // The state the first line after the change started in, before it.
-    const int oldStateAfter = first + removed == 0 ? 0 : facts[first + removed - 1].EndState;
-    int state = first == 0 ? 0 : facts[first - 1].EndState;
-    // The lines that stay in place are overwritten, and only a change of the line count
-    // moves the facts after them.
-    if (added.size() > removed)
-        facts.insert(facts.begin() + long(first + removed), added.size() - removed, LineFacts());
-    else if (removed > added.size())
-        facts.erase(facts.begin() + long(first + added.size()), facts.begin() + long(first + removed));
+    const int oldStateAfter = first + removed == 0 ? 0 : facts.EndState(first + removed - 1);
+    int state = first == 0 ? 0 : facts.EndState(first - 1);
+    std::vector<LineFacts> scanned(added.size());
     for (size_t k = 0; k < added.size(); ++k) {
-        facts[first + k] = ScanRoomLine(added[k], state, Forms);
-        state = facts[first + k].EndState;
+        ScanRoomLine(added[k], state, Forms, scanned[k]);
+        state = scanned[k].EndState;
     }
+    facts.Replace(first, removed, scanned);
     Scanned += added.size();
     // The lines after go on from a new state only where it differs from the one they had.
     if (state != oldStateAfter) {
+        LineFacts line;
         for (size_t k = first + added.size(); k < facts.size(); ++k) {
-            const int before = facts[k].EndState;
-            facts[k] = ScanRoomLine(lineAt(k), state, Forms);
+            const int before = facts.EndState(k);
+            ScanRoomLine(lineAt(k), state, Forms, line);
+            facts.Set(k, line);
             ++Scanned;
-            state = facts[k].EndState;
+            state = line.EndState;
             if (state == before)
                 break;
         }
@@ -137,31 +135,40 @@ RoomGraph RoomIndex::Graph(int project) const
         const File& file = *Find(project, name);
         const int f = int(graph.Files.size());
         graph.Files.push_back({name, file.IsMain});
+        const FileFacts& facts = file.Facts;
         int room = -1;
-        for (size_t line = 0; line < file.Facts.size(); ++line) {
-            const LineFacts& facts = file.Facts[line];
-            if (facts.IsRoom()) {
+        size_t line = 0; // the prose words of the lines before it are counted
+        auto countWords = [&](size_t upTo) {
+            if (room >= 0)
+                for (; line < upTo; ++line)
+                    graph.Rooms[size_t(room)].ProseWords += facts.ProseWords(line);
+            line = upTo;
+        };
+        for (size_t m = 0; m < facts.LandmarkCount(); ++m) {
+            const FileFacts::Landmark mark = facts.LandmarkAt(m);
+            countWords(mark.Line());
+            if (mark.IsRoom()) {
                 room = int(graph.Rooms.size());
                 RoomGraph::Room r;
                 r.File = f;
-                r.Line = int(line);
-                r.Name = facts.Room();
+                r.Line = int(mark.Line());
+                r.Name = std::string(mark.Room());
                 r.FirstLink = int(graph.Links.size());
                 graph.Rooms.push_back(std::move(r));
                 if (graph.StartRoom < 0 && file.IsMain)
                     graph.StartRoom = room;
+                line = mark.Line() + 1; // a label holds no prose
                 continue;
             }
-            if (!facts.Function().empty())
-                graph.Functions.push_back({f, int(line), facts.Function()});
-            if (room >= 0)
-                graph.Rooms[size_t(room)].ProseWords += facts.ProseWords;
-            for (const LinkAt& link : facts.Links()) {
-                graph.Links.push_back({f, int(line), link.Column, link.Target, room});
+            if (!mark.Function().empty())
+                graph.Functions.push_back({f, int(mark.Line()), std::string(mark.Function())});
+            for (const LinkView& link : mark.Links()) {
+                graph.Links.push_back({f, int(mark.Line()), link.Column, std::string(link.Target), room});
                 if (room >= 0)
                     ++graph.Rooms[size_t(room)].LinkCount;
             }
         }
+        countWords(facts.size());
     }
     graph.IndexNames();
     return graph;

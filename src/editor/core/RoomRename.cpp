@@ -20,13 +20,13 @@ std::vector<RenameEdit> RoomRenameEdits(const RoomIndex& index, int project, con
     std::vector<RenameEdit> edits;
     for (const std::string& name : index.FilesOf(project)) {
         const FileFacts& facts = *index.FactsOf(project, name);
-        for (size_t k = 0; k < facts.size(); ++k) {
-            const LineFacts& line = facts[k];
+        for (size_t m = 0; m < facts.LandmarkCount(); ++m) {
+            const FileFacts::Landmark line = facts.LandmarkAt(m);
             if (line.IsRoom() && line.Room() == oldName)
-                edits.push_back({name, int(k), line.LabelColumn(), int(oldName.size()), true});
-            for (const LinkAt& link : line.Links())
+                edits.push_back({name, int(line.Line()), line.LabelColumn(), int(oldName.size()), true});
+            for (const LinkView& link : line.Links())
                 if (link.Target == oldName)
-                    edits.push_back({name, int(k), link.Column, int(oldName.size()), false});
+                    edits.push_back({name, int(line.Line()), link.Column, int(oldName.size()), false});
         }
     }
     return edits;

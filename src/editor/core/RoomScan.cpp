@@ -290,42 +290,6 @@ std::string FunctionCaption(std::string_view line, size_t begin)
 }
 } // namespace
 
-const LineLandmarks& LineFacts::None()
-{
-    static const LineLandmarks none;
-    return none;
-}
-
-LineLandmarks& LineFacts::Landmarks()
-{
-    if (!More)
-        More = std::make_unique<LineLandmarks>();
-    return *More;
-}
-
-LineFacts::LineFacts(const LineFacts& other)
-    : EndState(other.EndState), ProseWords(other.ProseWords),
-      More(other.More ? std::make_unique<LineLandmarks>(*other.More) : nullptr)
-{
-}
-
-LineFacts& LineFacts::operator=(const LineFacts& other)
-{
-    if (this != &other) {
-        EndState = other.EndState;
-        ProseWords = other.ProseWords;
-        More = other.More ? std::make_unique<LineLandmarks>(*other.More) : nullptr;
-    }
-    return *this;
-}
-
-bool operator==(const LineFacts& a, const LineFacts& b)
-{
-    if (a.EndState != b.EndState || a.ProseWords != b.ProseWords || bool(a.More) != bool(b.More))
-        return false;
-    return !a.More || *a.More == *b.More;
-}
-
 std::string TrimmedName(std::string_view name)
 {
     size_t b = 0, e = name.size();
@@ -336,9 +300,21 @@ std::string TrimmedName(std::string_view name)
     return std::string(name.substr(b, e - b));
 }
 
+static_assert((RoomScanState::BlockMask | RoomScanState::InCode | RoomScanState::InTag | RoomScanState::InHtmlComment
+               | RoomScanState::OpeningCode)
+                  < (1 << FileFacts::StateBits),
+              "a file's facts keep every scan state");
+
 LineFacts ScanRoomLine(std::string_view line, int startState, const LinkPatterns& patterns)
 {
     LineFacts facts;
+    ScanRoomLine(line, startState, patterns, facts);
+    return facts;
+}
+
+void ScanRoomLine(std::string_view line, int startState, const LinkPatterns& patterns, LineFacts& facts)
+{
+    facts.Clear();
     thread_local std::vector<Range> comments;
     comments.clear();
     const int block = ScannerComments(line, startState, comments);
@@ -355,7 +331,7 @@ LineFacts ScanRoomLine(std::string_view line, int startState, const LinkPatterns
         label.LabelColumn = int(b + 1);
         label.Name.assign(line.data() + b + 1, e - b - 1);
         facts.EndState = state;
-        return facts;
+        return;
     }
     if (b < e)
         if (std::string function = FunctionCaption(line, b); !function.empty())
@@ -363,23 +339,19 @@ LineFacts ScanRoomLine(std::string_view line, int startState, const LinkPatterns
     state = (HtmlPass(line, startState & ~RoomScanState::BlockMask, comments, facts.ProseWords)
              & ~RoomScanState::BlockMask)
         | block;
-    thread_local std::vector<LinkAt> links;
-    links.clear();
-    FindLinks(line, comments, patterns, links);
-    if (!links.empty())
-        facts.Landmarks().Links = links;
+    FindLinks(line, comments, patterns, facts.Landmarks().Links);
     facts.EndState = state;
-    return facts;
 }
 
 FileFacts ScanRoomFile(const TextLines& lines, const LinkPatterns& patterns)
 {
     FileFacts facts;
     facts.reserve(lines.size());
-    int state = 0;
-    for (std::string_view line : lines) {
-        facts.push_back(ScanRoomLine(line, state, patterns));
-        state = facts.back().EndState;
+    LineFacts line;
+    for (std::string_view text : lines) {
+        ScanRoomLine(text, line.EndState, patterns, line);
+        facts.push_back(line);
     }
+    facts.ShrinkToFit();
     return facts;
 }
