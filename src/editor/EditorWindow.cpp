@@ -190,8 +190,10 @@ void TForm2::SetLines(const TextLines& lines)
     // The fill is no undo step: the history would only hold another copy of the text.
     const bool collecting = SynEdit1->SendScintilla(Sci::SCI_GETUNDOCOLLECTION) != 0;
     SynEdit1->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
-    // One byte more: a buffer filled to its last byte is grown by a sixth at once.
-    SynEdit1->SendScintilla(Sci::SCI_ALLOCATE, (unsigned long)Utf8LengthJoined(lines) + 1);
+    // Two bytes more: a buffer filled to its last byte is grown by a sixth or more at once,
+    // and so is one with a single byte left when the whole text is asked for
+    // (SCI_GETCHARACTERPOINTER wants room for a terminating zero beyond that byte).
+    SynEdit1->SendScintilla(Sci::SCI_ALLOCATE, (unsigned long)Utf8LengthJoined(lines) + 2);
     std::string block;
     for (size_t i = 0; i < lines.size();) {
         block.clear();
