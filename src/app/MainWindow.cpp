@@ -65,7 +65,7 @@ constexpr int DesignTreeWidth = 201;
 
 QIcon MenuIcon(int image)
 {
-    return QIcon(QStringLiteral(":/images/menu%1.png").arg(image));
+    return ResourceIcon(QStringLiteral(":/images/menu%1.png").arg(image));
 }
 } // namespace
 
@@ -107,7 +107,7 @@ TForm1::TForm1(Dialogs* dialogs, const QString& statePath, QWidget* parent)
     }
     AskUser = dialogs;
     setWindowTitle(QStringLiteral("Zudere IDE"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));
+    setWindowIcon(ResourceIcon(QStringLiteral(":/images/tree4.png")));
     setAcceptDrops(true);
 
     BuildTree();

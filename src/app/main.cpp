@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     UseRussianWhereNoLocaleIsChosen();
     InstallAppStyle();
     InitResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));
+    QApplication::setWindowIcon(ResourceIcon(QStringLiteral(":/images/tree4.png")));
 
     // A project file named on the command line, opened after the state is restored; by the
     // running IDE when there is one, and this start ends.

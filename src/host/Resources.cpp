@@ -1,5 +1,8 @@
 #include "host/Resources.h"
 
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QtGlobal>
 
 static void InitResourcesOnce()
@@ -11,4 +14,13 @@ void InitResources()
 {
     static const bool done = (InitResourcesOnce(), true);
     (void)done;
+}
+
+QIcon ResourceIcon(const QString& path)
+{
+    InitResources();
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }

@@ -3,7 +3,6 @@
 #include "host/Resources.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 
 namespace {
@@ -26,15 +25,10 @@ QIcon TreeIcon(int index)
     auto found = cache.constFind(index);
     if (found != cache.constEnd())
         return *found;
-    InitResources();
-    QIcon icon;
-    const QString path = QStringLiteral(":/images/tree%1.png").arg(index);
-    if (QFile::exists(path)) {
-        icon = QIcon(path);
-        // A selected entry shows the same picture, not a tinted one.
-        for (const QSize& size : icon.availableSizes())
-            icon.addPixmap(icon.pixmap(size), QIcon::Selected);
-    }
+    QIcon icon = ResourceIcon(QStringLiteral(":/images/tree%1.png").arg(index));
+    // A selected entry shows the same picture, not a tinted one.
+    for (const QSize& size : icon.availableSizes())
+        icon.addPixmap(icon.pixmap(size), QIcon::Selected);
     cache.insert(index, icon);
     return icon;
 }
