@@ -89,33 +89,40 @@ private:
     QString Name;
 };
 
-// The line of an arrow with its head at the end.
-class MapArrow : public QGraphicsItem {
-public:
-    MapArrow(QPainterPath path, QPolygonF head, bool missing) : Path(std::move(path)), Head(std::move(head)), Missing(missing)
-    {
-        setData(MapItemKind, MapArrowItem);
-        Bounds = Path.boundingRect().united(Head.boundingRect()).adjusted(-1, -1, 1, 1);
-    }
-    QRectF boundingRect() const override { return Bounds; }
-    QPainterPath shape() const override { return Path; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
-    {
-        const QColor colour = Missing ? QColor(0xc0, 0, 0) : QColor(0x30, 0x50, 0x90);
-        QPen pen(colour, 0); // cosmetic: one pixel at every scale
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(Path);
-        painter->setBrush(colour);
-        painter->drawPolygon(Head);
-    }
+} // namespace
 
-private:
-    QPainterPath Path;
-    QPolygonF Head;
+// Every arrow of the map, drawn by one item: thousands of arrow items made building the
+// scene and taking it down cost more than the rest of it. A paint draws only the arrows
+// that cross the part of the view to be repainted.
+class RoomMapScene::ArrowLayer : public QGraphicsItem {
+public:
+    ArrowLayer() { setFlag(QGraphicsItem::ItemUsesExtendedStyleOption); }
+    std::vector<RoomMapScene::DrawnArrow> Arrows;
     QRectF Bounds;
-    bool Missing;
+
+    QRectF boundingRect() const override { return Bounds; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override
+    {
+        const QRectF exposed = option->exposedRect;
+        for (const bool missing : {false, true}) {
+            const QColor colour = missing ? QColor(0xc0, 0, 0) : QColor(0x30, 0x50, 0x90);
+            painter->setPen(QPen(colour, 0)); // cosmetic: one pixel at every scale
+            for (const RoomMapScene::DrawnArrow& a : Arrows) {
+                if (a.Missing != missing || !a.Bounds.intersects(exposed))
+                    continue;
+                painter->setBrush(Qt::NoBrush);
+                if (a.Path.isEmpty())
+                    painter->drawLine(a.Line);
+                else
+                    painter->drawPath(a.Path);
+                painter->setBrush(colour);
+                painter->drawPolygon(a.Head);
+            }
+        }
+    }
 };
+
+namespace {
 
 QPointF P(MapPoint p)
 {
@@ -181,8 +188,8 @@ void RoomMapScene::Draw(const RoomMap& map, const RoomMapPlaces& places)
 {
     clear();
     Whole = nullptr;
+    Arrows = nullptr;
     Boxes.clear();
-    Arrows.clear();
     CurrentBox = -1;
     Shown = map;
     const std::vector<MapPoint> sizes = RoomMapBoxSizes(map);
@@ -205,40 +212,42 @@ void RoomMapScene::Draw(const RoomMap& map, const RoomMapPlaces& places)
         const size_t style = b.Is == RoomMap::Kind::Missing ? 1 : b.Is == RoomMap::Kind::Code ? 2 : b.Unreachable ? 3 : 0;
         overview->Styles[style].Boxes << rects[k];
     }
+    auto* layer = new ArrowLayer;
+    layer->Arrows.reserve(map.Arrows.size());
     for (size_t k = 0; k < map.Arrows.size() && k < places.Lines.size(); ++k) {
         const RoomMap::Arrow& a = map.Arrows[k];
         const QRectF& from = rects[size_t(a.From)];
         const QRectF& to = rects[size_t(a.To)];
-        QPainterPath path;
-        QPolygonF head;
+        DrawnArrow drawn;
         const std::vector<MapPoint>& line = places.Lines[k];
         if (a.From == a.To) {
             // A room that links to itself: a loop on its right side.
             const QPointF start(from.right(), from.center().y() - from.height() / 4);
             const QPointF end(from.right(), from.center().y() + from.height() / 4);
-            path.moveTo(start);
-            path.cubicTo(start + QPointF(24, -12), end + QPointF(24, 12), end);
-            head = HeadAt(end, end + QPointF(10, 4));
+            drawn.Path.moveTo(start);
+            drawn.Path.cubicTo(start + QPointF(24, -12), end + QPointF(24, 12), end);
+            drawn.Line = QLineF(start, end);
+            drawn.Head = HeadAt(end, end + QPointF(10, 4));
         } else if (line.size() >= 4 && places.Engine == "dot") {
-            path.moveTo(P(line[0]));
+            drawn.Path.moveTo(P(line[0]));
             for (size_t p = 1; p + 2 < line.size(); p += 3)
-                path.cubicTo(P(line[p]), P(line[p + 1]), P(line[p + 2]));
-            head = HeadAt(P(line.back()), P(line[line.size() - 2]) == P(line.back()) ? P(line[line.size() - 4]) : P(line[line.size() - 2]));
+                drawn.Path.cubicTo(P(line[p]), P(line[p + 1]), P(line[p + 2]));
+            drawn.Line = QLineF(P(line.front()), P(line.back()));
+            drawn.Head = HeadAt(P(line.back()), P(line[line.size() - 2]) == P(line.back()) ? P(line[line.size() - 4]) : P(line[line.size() - 2]));
         } else {
             // Straight, from box edge to box edge.
-            const QPointF start = Leaving(from, from.center(), to.center());
-            const QPointF end = Leaving(to, to.center(), from.center());
-            path.moveTo(start);
-            path.lineTo(end);
-            head = HeadAt(end, start);
+            drawn.Line = QLineF(Leaving(from, from.center(), to.center()), Leaving(to, to.center(), from.center()));
+            drawn.Head = HeadAt(drawn.Line.p2(), drawn.Line.p1());
         }
-        const bool missing = map.Boxes[size_t(a.To)].Is == RoomMap::Kind::Missing;
-        (missing ? overview->MissingLines : overview->Lines) << QLineF(path.pointAtPercent(0), path.pointAtPercent(1));
-        auto* item = new MapArrow(path, head, missing);
-        item->setData(MapItemIndex, int(k));
-        addItem(item);
-        Arrows << item;
+        drawn.Missing = map.Boxes[size_t(a.To)].Is == RoomMap::Kind::Missing;
+        const QRectF reach = drawn.Path.isEmpty() ? QRectF(drawn.Line.p1(), drawn.Line.p2()).normalized() : drawn.Path.boundingRect();
+        drawn.Bounds = reach.united(drawn.Head.boundingRect()).adjusted(-1, -1, 1, 1);
+        layer->Bounds |= drawn.Bounds;
+        (drawn.Missing ? overview->MissingLines : overview->Lines) << drawn.Line;
+        layer->Arrows.push_back(std::move(drawn));
     }
+    addItem(layer);
+    Arrows = layer;
     const QRectF all = QRectF(0, 0, places.Width, places.Height).united(itemsBoundingRect());
     overview->Bounds = all;
     overview->setZValue(-1);
@@ -248,6 +257,16 @@ void RoomMapScene::Draw(const RoomMap& map, const RoomMapPlaces& places)
     IsFar = !far;
     SetFar(far);
     setSceneRect(all.adjusted(-20, -20, 20, 20));
+}
+
+int RoomMapScene::ArrowCount() const
+{
+    return Arrows ? int(Arrows->Arrows.size()) : 0;
+}
+
+const RoomMapScene::DrawnArrow& RoomMapScene::Arrow(int arrow) const
+{
+    return Arrows->Arrows[size_t(arrow)];
 }
 
 void RoomMapScene::SetCurrent(int box)
@@ -272,6 +291,6 @@ void RoomMapScene::SetFar(bool far)
         Whole->setVisible(far);
     for (int k = 0; k < Boxes.size(); ++k)
         Boxes[k]->setVisible(!far || k == CurrentBox);
-    for (QGraphicsItem* arrow : Arrows)
-        arrow->setVisible(!far);
+    if (Arrows)
+        Arrows->setVisible(!far);
 }

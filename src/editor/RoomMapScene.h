@@ -7,17 +7,19 @@
 #include "editor/core/RoomMapLayout.h"
 
 #include <QGraphicsScene>
+#include <QLineF>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QStringList>
 #include <vector>
 
 class QFont;
 class QGraphicsItem;
 
-// The box and arrow items tell what they are by these keys of QGraphicsItem::data.
-constexpr int MapItemKind = 0;  // MapBoxItem or MapArrowItem
-constexpr int MapItemIndex = 1; // the map's box or arrow
+// The box items tell what they are by these keys of QGraphicsItem::data.
+constexpr int MapItemKind = 0;  // MapBoxItem
+constexpr int MapItemIndex = 1; // the map's box
 constexpr int MapBoxItem = 1;
-constexpr int MapArrowItem = 2;
 
 // The font the boxes' names are drawn in, and the boxes' sizes for it.
 QFont RoomMapFont();
@@ -45,15 +47,26 @@ public:
     void SetFar(bool far);
     bool Far() const { return IsFar; }
 
+    // An arrow as drawn: a curve, or only the straight line; the head at its end.
+    struct DrawnArrow {
+        QPainterPath Path; // empty: the arrow is Line
+        QLineF Line;       // from its start to its end
+        QPolygonF Head;
+        QRectF Bounds;
+        bool Missing = false; // to a missing room
+    };
+
     QGraphicsItem* BoxItem(int box) const { return Boxes.value(box); }
-    QGraphicsItem* ArrowItem(int arrow) const { return Arrows.value(arrow); }
     int BoxCount() const { return int(Boxes.size()); }
-    int ArrowCount() const { return int(Arrows.size()); }
+    // The arrows drawn, one for each of the map's, in its order.
+    int ArrowCount() const;
+    const DrawnArrow& Arrow(int arrow) const;
 
 private:
+    class ArrowLayer;
     RoomMap Shown;
     QList<QGraphicsItem*> Boxes;
-    QList<QGraphicsItem*> Arrows;
+    ArrowLayer* Arrows = nullptr;
     int CurrentBox = -1;
     bool IsFar = false;
     QGraphicsItem* Whole = nullptr;

@@ -107,7 +107,8 @@ protected:
 };
 
 // (file, line, column, source, target) of every link of the project's index, and of every
-// arrow item in the map's scene.
+// arrow drawn in the map's scene; an arrow is counted only when it runs from its source's box
+// to its target's.
 using Link = std::tuple<std::string, int, int, std::string, std::string>;
 std::multiset<Link> IndexLinks(const RoomGraph& g)
 {
@@ -120,10 +121,14 @@ std::multiset<Link> IndexLinks(const RoomGraph& g)
 std::multiset<Link> SceneArrows(const RoomGraph& g, const RoomMapScene& scene)
 {
     std::multiset<Link> arrows;
-    for (QGraphicsItem* item : scene.items()) {
-        if (item->data(MapItemKind).toInt() != MapArrowItem)
+    auto near = [&](QPointF p, int box) {
+        return scene.BoxItem(box)->boundingRect().adjusted(-12, -12, 12, 12).contains(p);
+    };
+    for (int k = 0; k < scene.ArrowCount(); ++k) {
+        const RoomMap::Arrow& a = scene.Map().Arrows[size_t(k)];
+        const RoomMapScene::DrawnArrow& drawn = scene.Arrow(k);
+        if (!near(drawn.Line.p1(), a.From) || !near(drawn.Line.p2(), a.To) || !near(drawn.Head.first(), a.To))
             continue;
-        const RoomMap::Arrow& a = scene.Map().Arrows[size_t(item->data(MapItemIndex).toInt())];
         const RoomGraph::Link& l = g.Links[size_t(a.Link)];
         arrows.insert({g.Files[size_t(l.File)].Name, l.Line, l.Column, scene.Map().Boxes[size_t(a.From)].Name,
                        scene.Map().Boxes[size_t(a.To)].Name});
