@@ -2,6 +2,8 @@
 
 #include "editor/ProjectRooms.h"
 #include "editor/RoomPlaces.h"
+#include "editor/core/RoomProblems.h"
+#include "editor/core/SideBySide.h"
 #include "host/MainFrame.h"
 #include "host/TreeIcons.h"
 #include "project/Registry.h"
@@ -108,15 +110,23 @@ void ProblemsPanel::Refresh()
     List->clear();
     int count = 0;
     const std::vector<int> projects = Rooms.Projects();
+    const std::vector<const RoomGraph*> graphs = Rooms.Graphs(projects);
+    std::vector<RoomChecks> checks;
+    for (int project : projects)
+        checks.push_back(Rooms.Checks(project));
+    // Each project's checks on their own: a session of many projects is checked side by side.
+    std::vector<std::vector<RoomProblem>> found(projects.size());
+    RunSideBySide(projects.size(), [&](size_t k) { found[k] = FindRoomProblems(*graphs[k], checks[k]); });
     QList<QTreeWidgetItem*> rows;
     // Hidden, the panel only counts: its rows are made when it is shown.
     const bool rowsShown = isVisible();
-    for (int project : projects) {
-        const RoomGraph& graph = Rooms.Graph(project);
+    for (size_t k = 0; k < projects.size(); ++k) {
+        const int project = projects[k];
+        const RoomGraph& graph = *graphs[k];
         const QString title = reg.FindProject(project) >= 0
             ? Win1251ToQString(reg.Projects[size_t(reg.FindProject(project))].Title)
             : QString();
-        const std::vector<RoomProblem> problems = FindRoomProblems(graph, Rooms.Checks(project));
+        const std::vector<RoomProblem>& problems = found[k];
         count += int(problems.size());
         if (!rowsShown)
             continue;

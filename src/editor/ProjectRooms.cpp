@@ -3,6 +3,7 @@
 #include "editor/ChangeNotices.h"
 #include "editor/EditorWindow.h"
 #include "editor/core/RoomScanAhead.h"
+#include "editor/core/SideBySide.h"
 #include "host/MainFrame.h"
 #include "project/Registry.h"
 #include "project/RoomSettings.h"
@@ -241,15 +242,30 @@ std::vector<int> ProjectRooms::Projects()
 
 const RoomGraph& ProjectRooms::Graph(int project)
 {
+    return *Graphs({project}).front();
+}
+
+std::vector<const RoomGraph*> ProjectRooms::Graphs(const std::vector<int>& projects)
+{
     Sync();
     if (GraphVersion != Rooms.Version()) {
-        Graphs.clear();
+        GraphsMade.clear();
         GraphVersion = Rooms.Version();
     }
-    auto found = Graphs.find(project);
-    if (found == Graphs.end())
-        found = Graphs.emplace(project, Rooms.Graph(project)).first;
-    return found->second;
+    std::vector<int> missing;
+    for (int project : projects)
+        if (!GraphsMade.count(project) && std::find(missing.begin(), missing.end(), project) == missing.end())
+            missing.push_back(project);
+    // The index is only read meanwhile.
+    std::vector<RoomGraph> made(missing.size());
+    RunSideBySide(missing.size(), [&](size_t k) { made[k] = Rooms.Graph(missing[k]); });
+    for (size_t k = 0; k < missing.size(); ++k)
+        GraphsMade.emplace(missing[k], std::move(made[k]));
+    std::vector<const RoomGraph*> graphs;
+    graphs.reserve(projects.size());
+    for (int project : projects)
+        graphs.push_back(&GraphsMade.find(project)->second);
+    return graphs;
 }
 
 void ProjectRooms::SetPatterns(const LinkPatterns& patterns)

@@ -29,6 +29,9 @@ public:
     const RoomIndex& Index();
     // A project's graph, in step; the same copy while nothing changes.
     const RoomGraph& Graph(int project);
+    // The graphs of these projects, in step; those not made yet are made side by side
+    // (a restored session's projects at once).
+    std::vector<const RoomGraph*> Graphs(const std::vector<int>& projects);
     std::vector<int> Projects();
 
     const LinkPatterns& Patterns() const { return Rooms.Patterns(); }
@@ -80,7 +83,7 @@ private:
     // The registry text each indexed file was taken from, by its stamp; 0: from an editor.
     std::map<std::pair<int, std::string>, std::uint64_t> TakenStamps;
     std::map<int, RoomChecks> ChecksOf; // projects whose checks were read or set
-    std::map<int, RoomGraph> Graphs;    // copies made at GraphVersion
+    std::map<int, RoomGraph> GraphsMade; // copies made at GraphVersion
     std::uint64_t GraphVersion = ~std::uint64_t(0);
     std::uint64_t HeardVersion = 0;     // the index's version at the last Changed()
     QTimer* Pause = nullptr;
