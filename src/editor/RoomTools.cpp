@@ -14,7 +14,7 @@
 
 #include <QMainWindow>
 
-RoomTools::RoomTools(MainFrame& host, QMainWindow* window) : QObject(window), Host(host)
+RoomTools::RoomTools(MainFrame& host, QMainWindow* window) : QObject(window), Host(host), Window(window)
 {
     Rooms = new ProjectRooms(host, this);
     Navigator = new RoomNavigator(host, *Rooms, this);
@@ -28,7 +28,6 @@ RoomTools::RoomTools(MainFrame& host, QMainWindow* window) : QObject(window), Ho
     QuickOpen = new QuickOpenBox(host, *Rooms, window);
     QuickOpen->Going = [this](const RoomPlace& to) { Navigator->Going(to); };
     Statistics = new RoomStatisticsWindow(host, *Rooms, window);
-    Patterns = new LinkPatternsDialog(*Rooms, window);
 }
 
 RoomTools::~RoomTools()
@@ -85,6 +84,10 @@ void RoomTools::ShowMap()
 
 void RoomTools::EditPatterns()
 {
+    // Made here rather than at start-up: a dialog's first buttons cost the start some
+    // milliseconds, and few sessions open it.
+    if (!Patterns)
+        Patterns = new LinkPatternsDialog(*Rooms, Window);
     Patterns->Load();
     Patterns->show();
     Patterns->raise();

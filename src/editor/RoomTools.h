@@ -28,7 +28,7 @@ public:
     RoomLinksPanel* Links = nullptr;
     QuickOpenBox* QuickOpen = nullptr;
     RoomStatisticsWindow* Statistics = nullptr;
-    LinkPatternsDialog* Patterns = nullptr;
+    LinkPatternsDialog* Patterns = nullptr; // made when first asked for
 
     // The commands.
     void GoToRoom();
@@ -45,4 +45,5 @@ public:
 
 private:
     MainFrame& Host;
+    QMainWindow* Window;
 };
