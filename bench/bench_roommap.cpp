@@ -1,8 +1,8 @@
 // The room map of a generated quest of 500 rooms and 1,500 links, and of 2,000 rooms and
 // 6,000 links (each room links to the next two and to one further on; some targets
-// missing): the map model, the box sizes, the Graphviz layout on the layout thread and the
-// scene made from it; then a pan and a zoom step of the view at 2,000 rooms, each with its
-// repaint.
+// missing), and of 500 such rooms beside 300 that no link reaches nor leaves: the map model,
+// the box sizes, the Graphviz layout on the layout thread and the scene made from it; then a
+// pan and a zoom step of the view at 2,000 rooms, each with its repaint.
 #include "BenchHost.h"
 #include "Timing.h"
 
@@ -20,7 +20,7 @@
 #include <future>
 
 namespace {
-RoomGraph Quest(int rooms)
+RoomGraph Quest(int rooms, int apart = 0)
 {
     const int modules = std::max(1, rooms / 100);
     const int perModule = rooms / modules;
@@ -40,6 +40,13 @@ RoomGraph Quest(int rooms)
         }
         index.SetFile(1, "m" + std::to_string(m) + ".pua", m == 0, lines);
     }
+    TextLines alone;
+    for (int r = 0; r < apart; ++r) {
+        alone.push_back(Utf8ToWin1251(":в стороне " + std::to_string(r)));
+        alone.push_back(Utf8ToWin1251("<p>Сюда не ведёт ни один переход.</p>"));
+    }
+    if (apart > 0)
+        index.SetFile(1, "apart.pua", false, alone);
     return index.Graph(1);
 }
 
@@ -55,9 +62,9 @@ RoomMapShape ShapeOf(const RoomMap& map)
 // What a new layout costs from the map's change to its drawing: the model and sizes on the
 // user-interface thread, the layout on the layout thread (the UI thread meanwhile free),
 // the scene back on the UI thread. Reported beside: each part.
-void RoomMap_LayoutAndScene(benchmark::State& state)
+void LayoutAndScene(benchmark::State& state, int rooms, int apart)
 {
-    const RoomGraph graph = Quest(int(state.range(0)));
+    const RoomGraph graph = Quest(rooms, apart);
     RoomMapScene scene;
     double model = 0, layout = 0, draw = 0;
     std::string engine;
@@ -89,6 +96,17 @@ void RoomMap_LayoutAndScene(benchmark::State& state)
     state.counters["scene_ms"] = draw / n * 1e3;
     state.counters["layered"] = engine == "dot" ? 1 : 0;
     state.SetLabel(engine);
+}
+
+void RoomMap_LayoutAndScene(benchmark::State& state)
+{
+    LayoutAndScene(state, int(state.range(0)), 0);
+}
+
+// The quest beside many rooms of their own: the map in many parts.
+void RoomMap_LayoutAndSceneWithRoomsApart(benchmark::State& state)
+{
+    LayoutAndScene(state, int(state.range(0)), int(state.range(1)));
 }
 
 // A view of 1,000 × 700 pixels over the map of 2,000 rooms: a pan of 40 pixels, or a zoom
@@ -131,6 +149,7 @@ void RoomMap_PanZoomRepaint(benchmark::State& state)
 } // namespace
 
 BENCHMARK(RoomMap_LayoutAndScene)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(RoomMap_LayoutAndSceneWithRoomsApart)->Args({500, 300})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(RoomMap_PanZoomRepaint)
     ->Args({0, 0})
     ->Args({0, 1})

@@ -407,10 +407,12 @@ void PrintTable(const CollectingReporter& results)
         }
     }
 
-    for (const auto& [arg, limit] : {std::pair<std::string, double>{"500", 0.3}, {"2000", 1.5}}) {
-        const std::string name = "19 Room map of " + arg + " rooms, 3 links each: model, layout (layout thread), scene";
+    for (const auto& [arg, limit] : {std::pair<std::string, double>{"500", 0.3}, {"2000", 1.5}, {"500/300", 0.3}}) {
+        const bool apart = arg == "500/300";
+        const std::string name = apart ? "19 Room map of 500 rooms, 3 links each, and 300 rooms apart: model, layout, scene"
+                                       : "19 Room map of " + arg + " rooms, 3 links each: model, layout (layout thread), scene";
         const std::string goal = limit < 1 ? "<= 300 ms" : "<= 1.5 s";
-        if (auto m = t.Get("RoomMap_LayoutAndScene/" + arg); m && m->Counters["rooms"] > 0)
+        if (auto m = t.Get((apart ? "RoomMap_LayoutAndSceneWithRoomsApart/" : "RoomMap_LayoutAndScene/") + arg); m && m->Counters["rooms"] > 0)
             t.Check(name, FormatSeconds(m->Seconds) + "  (" + (m->Counters["layered"] > 0 ? "dot" : "sfdp") + ": model " + FormatNumber(m->Counters["model_ms"], 1)
                               + " ms, layout " + FormatNumber(m->Counters["layout_ms"], 0) + " ms, scene "
                               + FormatNumber(m->Counters["scene_ms"], 1) + " ms)",

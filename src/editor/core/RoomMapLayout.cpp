@@ -59,6 +59,54 @@ bool AnyOverlap(const RoomMapShape& shape, const std::vector<Agnode_t*>& nodes)
     return false;
 }
 
+// How the separate parts of a map (rooms linked among themselves, none to the rest) are put
+// side by side: Graphviz fits them in box by box at a cost that grows with the square of
+// their number (300 rooms without links beside a quest of 500 took 0.7 s more, 1,500 alone
+// took 15 s). Past a few dozen parts, they go into a grid of as many columns as make it about
+// square; "" leaves Graphviz its own packing.
+std::string PackMode(const RoomMapShape& shape)
+{
+    const size_t boxes = shape.Sizes.size();
+    std::vector<size_t> group(boxes);
+    std::iota(group.begin(), group.end(), size_t(0));
+    auto root = [&](size_t k) {
+        while (group[k] != k)
+            k = group[k] = group[group[k]];
+        return k;
+    };
+    for (const RoomMapShape::Edge& e : shape.Edges)
+        group[root(size_t(e.From))] = root(size_t(e.To));
+    struct Part {
+        size_t Boxes = 0;
+        double Area = 0, Width = 0, Height = 0;
+    };
+    std::vector<Part> parts(boxes);
+    size_t count = 0;
+    for (size_t k = 0; k < boxes; ++k) {
+        Part& p = parts[root(k)];
+        count += p.Boxes == 0;
+        const double w = shape.Sizes[k].X + 16, h = shape.Sizes[k].Y + 16; // with the space kept around
+        ++p.Boxes;
+        p.Area += w * h;
+        p.Width = std::max(p.Width, w);
+        p.Height = std::max(p.Height, h);
+    }
+    constexpr size_t PackedBoxByBox = 30;
+    if (count <= PackedBoxByBox)
+        return "";
+    // A part of several boxes spreads to some four times their area.
+    double width = 0, height = 0;
+    for (const Part& p : parts) {
+        if (p.Boxes == 0)
+            continue;
+        const double side = p.Boxes == 1 ? 0 : std::sqrt(4 * p.Area);
+        width += std::max(p.Width, side);
+        height += std::max(p.Height, side);
+    }
+    const long columns = std::max(1L, std::lround(std::sqrt(double(count) * height / width)));
+    return "array" + std::to_string(columns);
+}
+
 // A straight line from the edge of one box towards the other's centre, as three-point curves.
 std::vector<MapPoint> Straight(MapPoint from, MapPoint to)
 {
@@ -94,6 +142,9 @@ RoomMapPlaces LayOutRoomMap(const RoomMapShape& shape)
         Set(g, "overlap_scaling", "-8");
         Set(g, "quadtree", "fast");
         Set(g, "sep", "+8");
+        const std::string pack = PackMode(shape);
+        if (!pack.empty())
+            Set(g, "packmode", pack);
     }
     agattr(g, AGNODE, const_cast<char*>("shape"), const_cast<char*>("box"));
     agattr(g, AGNODE, const_cast<char*>("fixedsize"), const_cast<char*>("true"));

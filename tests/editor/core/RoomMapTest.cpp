@@ -156,8 +156,8 @@ RoomMapShape Chain(int boxes, int edges)
 
 // A generated quest's map: each room links to the next two and to one 37 further on; a tenth
 // of those far links reach a missing room, a box of its own. Boxes are as wide as their
-// names ("комната 12-34", "нет такой 1234").
-RoomMapShape GeneratedQuest(int rooms)
+// names ("комната 12-34", "нет такой 1234"). Then rooms that no link reaches nor leaves.
+RoomMapShape GeneratedQuest(int rooms, int alone = 0)
 {
     RoomMapShape shape;
     for (int k = 0; k < rooms; ++k)
@@ -171,6 +171,8 @@ RoomMapShape GeneratedQuest(int rooms)
                 shape.Edges.push_back({k, (k + step) % rooms});
             }
         }
+    for (int k = 0; k < alone; ++k)
+        shape.Sizes.push_back({70.0 + (k % 7) * 12, 26});
     return shape;
 }
 
@@ -223,17 +225,18 @@ TEST(RoomMapLayoutTest, BoxesDoNotOverlapAndLinesJoinTheirBoxes)
     EXPECT_TRUE(LayOutRoomMap({}).Centres.empty());
 }
 
-// The large maps a user meets: no box may hide another, however few the overlap removal's
-// passes, and the drawing keeps the shape of a map, not of a strip.
-TEST(RoomMapLayoutTest, GeneratedQuestsOf500And2000RoomsHaveNoOverlappingBoxes)
+// The large maps a user meets, one quest or many parts side by side: no box may hide
+// another, however few the overlap removal's passes, and the drawing keeps the shape of a
+// map, not of a strip.
+TEST(RoomMapLayoutTest, GeneratedQuestsHaveNoOverlappingBoxes)
 {
-    for (int rooms : {500, 2000}) {
-        const RoomMapShape shape = GeneratedQuest(rooms);
+    for (auto [rooms, alone] : {std::pair{500, 0}, std::pair{2000, 0}, std::pair{500, 300}, std::pair{0, 1500}}) {
+        const RoomMapShape shape = GeneratedQuest(rooms, alone);
         const RoomMapPlaces places = LayOutRoomMap(shape);
         ASSERT_EQ(places.Engine, "sfdp");
         ASSERT_EQ(places.Centres.size(), shape.Sizes.size());
-        EXPECT_EQ(Misplaced(shape, places), std::pair(0, 0)) << rooms << " rooms";
+        EXPECT_EQ(Misplaced(shape, places), std::pair(0, 0)) << rooms << " + " << alone << " rooms";
         const double aspect = places.Width / places.Height;
-        EXPECT_TRUE(aspect > 0.33 && aspect < 3) << rooms << " rooms: " << places.Width << " x " << places.Height;
+        EXPECT_TRUE(aspect > 0.33 && aspect < 3) << rooms << " + " << alone << " rooms: " << places.Width << " x " << places.Height;
     }
 }
