@@ -36,6 +36,8 @@ std::string Inches(double points)
     return text;
 }
 
+constexpr size_t SpreadWideFrom = 400;
+
 // Whether any two boxes, centred where Graphviz put them, overlap: a sweep from left to right
 // that compares a box only with those that start before it ends.
 bool AnyOverlap(const RoomMapShape& shape, const std::vector<Agnode_t*>& nodes)
@@ -135,11 +137,13 @@ RoomMapPlaces LayOutRoomMap(const RoomMapShape& shape)
         Set(g, "nodesep", "0.25");
         Set(g, "ranksep", "0.45");
     } else {
-        // The overlap removal costs most of the layout. Spread out eight times the boxes' size
-        // first, ten of its passes leave few boxes overlapping (fifty still left some at 2,000
-        // rooms, at twice the cost); the coarser tree of the forces saves a third of the rest.
+        // The overlap removal costs most of the layout. Ten of its passes leave few boxes
+        // overlapping when a large map is spread out to eight times the boxes' size first
+        // (fifty still left some at 2,000 rooms, at twice the cost); a smaller one keeps the
+        // usual four, as eight would leave it sparse. The coarser tree of the forces saves a
+        // third of the rest.
         Set(g, "overlap", "prism10");
-        Set(g, "overlap_scaling", "-8");
+        Set(g, "overlap_scaling", boxes < SpreadWideFrom ? "-4" : "-8");
         Set(g, "quadtree", "fast");
         Set(g, "sep", "+8");
         const std::string pack = PackMode(shape);

@@ -225,12 +225,12 @@ TEST(RoomMapLayoutTest, BoxesDoNotOverlapAndLinesJoinTheirBoxes)
     EXPECT_TRUE(LayOutRoomMap({}).Centres.empty());
 }
 
-// The large maps a user meets, one quest or many parts side by side: no box may hide
-// another, however few the overlap removal's passes, and the drawing keeps the shape of a
-// map, not of a strip.
+// The maps a user meets, one quest or many parts side by side: no box may hide another,
+// however few the overlap removal's passes, and the drawing keeps the shape of a map, not of
+// a strip, nor so sparse that the boxes are lost in it.
 TEST(RoomMapLayoutTest, GeneratedQuestsHaveNoOverlappingBoxes)
 {
-    for (auto [rooms, alone] : {std::pair{500, 0}, std::pair{2000, 0}, std::pair{500, 300}, std::pair{0, 1500}}) {
+    for (auto [rooms, alone] : {std::pair{100, 0}, std::pair{500, 0}, std::pair{2000, 0}, std::pair{500, 300}, std::pair{0, 1500}}) {
         const RoomMapShape shape = GeneratedQuest(rooms, alone);
         const RoomMapPlaces places = LayOutRoomMap(shape);
         ASSERT_EQ(places.Engine, "sfdp");
@@ -238,5 +238,9 @@ TEST(RoomMapLayoutTest, GeneratedQuestsHaveNoOverlappingBoxes)
         EXPECT_EQ(Misplaced(shape, places), std::pair(0, 0)) << rooms << " + " << alone << " rooms";
         const double aspect = places.Width / places.Height;
         EXPECT_TRUE(aspect > 0.33 && aspect < 3) << rooms << " + " << alone << " rooms: " << places.Width << " x " << places.Height;
+        double boxes = 0;
+        for (const MapPoint& s : shape.Sizes)
+            boxes += s.X * s.Y;
+        EXPECT_GT(boxes / (places.Width * places.Height), 0.08) << rooms << " + " << alone << " rooms: " << places.Width << " x " << places.Height;
     }
 }
