@@ -6,6 +6,7 @@
 #include "editor/EditorWindows.h"
 #include "editor/FindDialogs.h"
 #include "editor/LineOnScreen.h"
+#include "editor/ScriptHighlighter.h"
 #include "editor/core/TextSearch.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
@@ -45,26 +46,7 @@ std::shared_ptr<const JoinedText> BuildJoined(QsciScintilla* editor)
     if (length == 0)
         return j;
     const char* utf8 = reinterpret_cast<const char*>(editor->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
-    // Line ends are the same bytes in both encodings.
-    const std::string bytes = Utf8ToWin1251(std::string_view(utf8, size_t(length)));
-    size_t lineEnds = 0;
-    for (char c : bytes)
-        lineEnds += c == '\r' || c == '\n';
-    j->Text.reserve(bytes.size() + lineEnds);
-    j->LineStart.reserve(lineEnds + 1);
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const char* q = p;
-        while (q < end && *q != '\r' && *q != '\n')
-            ++q;
-        j->Text.append(p, size_t(q - p));
-        if (q == end)
-            break;
-        j->Text += "\r\n";
-        j->LineStart.push_back(j->Text.size());
-        p = q + (*q == '\r' && q + 1 < end && q[1] == '\n' ? 2 : 1);
-    }
+    j->Text = Utf8ToWin1251CrLf(std::string_view(utf8, size_t(length)), j->LineStart);
     return j;
 }
 } // namespace
@@ -186,6 +168,8 @@ void Select(QsciScintilla* editor, long from, long to)
 {
     for (long pos : {from, to})
         ShowLine(editor, Send(editor, Sci::SCI_LINEFROMPOSITION, (unsigned long)pos));
+    // Selecting brings the match on screen again, which styles what it shows.
+    const ScriptHighlighter::ForTheScreen screen(editor);
     Send(editor, Sci::SCI_SETSEL, (unsigned long)from, to);
 }
 

@@ -4,6 +4,7 @@
 #include "host/MainFrame.h"
 #include "editor/EditorWindow.h"
 #include "editor/LineOnScreen.h"
+#include "editor/ScriptHighlighter.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QMdiSubWindow>
@@ -27,6 +28,8 @@ int CaretColumn(QsciScintilla* editor)
 void MoveCaret(QsciScintilla* editor, int line, int column)
 {
     RevealLine(editor, line); // unfolds, does not scroll
+    // The caret's move scrolls the view there and styles what it shows.
+    const ScriptHighlighter::ForTheScreen screen(editor);
     long pos = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
     const long end = editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line);
     int reached = 0;

@@ -1,5 +1,7 @@
 #include "editor/LineOnScreen.h"
 
+#include "editor/ScriptHighlighter.h"
+
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
 
@@ -95,6 +97,7 @@ void RevealLine(QsciScintilla* editor, long line)
         return;
     }
     Unfold(editor, line, false);
+    const ScriptHighlighter::ForTheScreen screen(editor);
     WrapAround(editor, line);
 }
 
@@ -105,6 +108,7 @@ void ShowLine(QsciScintilla* editor, long line)
         return;
     }
     Unfold(editor, line, true);
+    const ScriptHighlighter::ForTheScreen screen(editor);
     WrapAround(editor, line);
     const long onScreen = Send(editor, Sci::SCI_LINESONSCREEN);
     const long top = Send(editor, Sci::SCI_GETFIRSTVISIBLELINE);

@@ -3,6 +3,7 @@
 #include "editor/ChangeNotices.h"
 #include "editor/core/FoldRegions.h"
 #include "editor/core/KeywordList.h"
+#include "editor/core/LineCarry.h"
 #include "text/CodePage.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -167,7 +168,8 @@ void ScriptHighlighter::setEditor(QsciScintilla* newEditor)
 void ScriptHighlighter::ResetLines(int count)
 {
     Ends.assign(size_t(std::max(count, 1)), LineEnd());
-    Styled.assign(Ends.size(), 0);
+    Styled.assign(Ends.size(), Unstyled);
+    AnyCarried = false;
     Folds.Reset(Ends.size());
     RunFirst = RunLast = -1;
 }
@@ -265,17 +267,152 @@ bool ScriptHighlighter::StyleLine(int line, const char* text, int length, bool u
         std::memset(&RunStyles[base + size_t(a)], StyleOf(t.Kind), size_t(b - a));
     }
     const LineFold fold = Scanner->Fold(Bytes.data(), Tokens, state, endState, carry);
-    Folds.Set(size_t(line), fold);
     if (RunFirst < 0)
         RunFirst = line;
     RunLast = line;
 
-    LineEnd& stored = Ends[size_t(line)];
-    const bool changed = stored.State != endState || stored.Carry != fold.Carry;
-    stored.State = endState;
-    stored.Carry = fold.Carry;
-    Styled[size_t(line)] = 1;
+    const bool changed = KeepEnd(line, endState, fold);
+    Styled[size_t(line)] = StyledLine;
     return changed;
+}
+
+bool ScriptHighlighter::KeepEnd(int line, int state, const LineFold& fold)
+{
+    Folds.Set(size_t(line), fold);
+    LineEnd& stored = Ends[size_t(line)];
+    const bool changed = stored.State != state || stored.Carry != fold.Carry;
+    stored.State = state;
+    stored.Carry = fold.Carry;
+    return changed;
+}
+
+void ScriptHighlighter::CarryLines(int first, int end, bool utf8)
+{
+    QsciScintilla* ed = editor();
+    if (first >= end)
+        return;
+    // Lines are read a batch at a time: one range of the editor's bytes, no message per line.
+    constexpr int kBatchLines = 4096;
+    int line = first;
+    int state = line > 0 ? Ends[size_t(line - 1)].State : ScanState::Normal;
+    int carry = line > 0 ? Ends[size_t(line - 1)].Carry : FoldCarry::Start;
+    if (RunFirst < 0 || first < RunFirst)
+        RunFirst = first;
+    while (line < end) {
+        const int batchEnd = std::min(end, line + kBatchLines);
+        const int from = LineStart(line);
+        const int to = LineStart(batchEnd);
+        const char* text = reinterpret_cast<const char*>(
+            ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, long(to - from)));
+        const std::string_view batch(text, size_t(to - from));
+        // The classic scanner's states are read from the bytes themselves; any other way
+        // scans each line's Windows-1251 bytes.
+        const bool direct = utf8 && Mode == ScanMode::Classic && !Utf8ScanHasLongAscii(batch);
+        // The batch's lines as the editor splits them: at CR, LF and CR LF.
+        const char* p = batch.data();
+        const char* const stop = p + batch.size();
+        for (; line < batchEnd; ++line) {
+            const char* lineEnd = p;
+            while (lineEnd < stop && *lineEnd != '\r' && *lineEnd != '\n')
+                ++lineEnd;
+            const char* after = lineEnd;
+            if (after < stop)
+                after += (*after == '\r' && after + 1 < stop && after[1] == '\n') ? 2 : 1;
+            LineFold fold;
+            int endState;
+            if (direct) {
+                const LineCarry c = CarryScriptLine(p, size_t(lineEnd - p), state, carry);
+                endState = c.State;
+                fold = c.Fold;
+            } else {
+                const std::string_view whole(p, size_t(after - p));
+                if (utf8)
+                    Utf8ToWin1251ForScan(whole, Bytes, Offsets);
+                else
+                    Latin1ToWin1251ForScan(whole, Bytes, Offsets);
+                Tokens.clear();
+                endState = Scanner->Scan(Bytes.data(), Bytes.size(), state, Keywords, Tokens);
+                fold = Scanner->Fold(Bytes.data(), Tokens, state, endState, carry);
+            }
+            p = after;
+            const bool changed = KeepEnd(line, endState, fold);
+            if (Styled[size_t(line)] == Unstyled) {
+                Styled[size_t(line)] = CarriedLine;
+                AnyCarried = true;
+            }
+            RunLast = std::max(RunLast, line);
+            state = endState;
+            carry = fold.Carry;
+            const size_t below = size_t(line) + 1;
+            if (below >= Styled.size())
+                return;
+            if (changed) {
+                Styled[below] = Unstyled; // read from a state that no longer holds
+                continue;
+            }
+            if (Styled[below] != Unstyled)
+                break; // the lines below hold as they are, up to the next one to read
+        }
+        if (line < batchEnd) {
+            const auto* unread = static_cast<const unsigned char*>(
+                std::memchr(Styled.data() + line + 1, Unstyled, Styled.size() - size_t(line) - 1));
+            line = unread ? int(unread - Styled.data()) : int(Styled.size());
+            if (line >= end)
+                return;
+            state = Ends[size_t(line - 1)].State;
+            carry = Ends[size_t(line - 1)].Carry;
+        }
+    }
+}
+
+bool ScriptHighlighter::ForScreenOnly() const
+{
+    // A paint styles and wraps the lines on screen and a few above; the component's
+    // background wrapping, which needs every line it wraps styled, runs outside of one.
+    return ScreenScopes > 0 || editor()->viewport()->testAttribute(Qt::WA_WState_InPaintEvent);
+}
+
+ScriptHighlighter::ForTheScreen::ForTheScreen(QsciScintilla* editor)
+    : Highlighter(editor ? qobject_cast<ScriptHighlighter*>(editor->lexer()) : nullptr)
+{
+    if (Highlighter)
+        ++Highlighter->ScreenScopes;
+}
+
+ScriptHighlighter::ForTheScreen::~ForTheScreen()
+{
+    if (Highlighter)
+        --Highlighter->ScreenScopes;
+}
+
+int ScriptHighlighter::NextNotStyled(size_t from) const
+{
+    const size_t size = Styled.size();
+    if (from >= size)
+        return int(size);
+    const auto* base = Styled.data();
+    const auto* unstyled = static_cast<const unsigned char*>(std::memchr(base + from, Unstyled, size - from));
+    const size_t limit = unstyled ? size_t(unstyled - base) : size;
+    if (AnyCarried) {
+        if (const auto* carried = static_cast<const unsigned char*>(
+                std::memchr(base + from, CarriedLine, limit - from)))
+            return int(carried - base);
+    }
+    return int(limit);
+}
+
+void ScriptHighlighter::AskAgainForCarriedLines()
+{
+    if (!AnyCarried)
+        return;
+    const auto* carried = static_cast<const unsigned char*>(std::memchr(Styled.data(), CarriedLine, Styled.size()));
+    if (!carried) {
+        AnyCarried = false;
+        return;
+    }
+    const int at = LineStart(int(carried - Styled.data()));
+    if (editor()->SendScintilla(Sci::SCI_GETENDSTYLED) > at)
+        startStyling(at);
 }
 
 void ScriptHighlighter::FlushStyles()
@@ -300,7 +437,7 @@ void ScriptHighlighter::FlushRun()
     // A line above the run that waits to be styled gets its level when it is.
     const bool noneLost = LostHeaders.empty();
     Folds.Settle(size_t(RunFirst), size_t(RunLast), [&](size_t line, int level, bool lostHeader) {
-        if (!Styled[line])
+        if (Styled[line] != StyledLine)
             return false;
         ed->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, level);
         if (lostHeader)
@@ -342,9 +479,15 @@ void ScriptHighlighter::ShowLostRegions()
 // in a row are read with one message and styled with one more.
 void ScriptHighlighter::styleText(int start, int end)
 {
-    QsciScintilla* ed = editor();
-    if (!ed)
+    if (!editor())
         return;
+    StyleRange(start, end);
+    AskAgainForCarriedLines();
+}
+
+void ScriptHighlighter::StyleRange(int start, int end)
+{
+    QsciScintilla* ed = editor();
     if (Notices)
         Notices->Flush(); // the records follow the last change first
     const int count = int(ed->SendScintilla(Sci::SCI_GETLINECOUNT));
@@ -361,10 +504,28 @@ void ScriptHighlighter::styleText(int start, int end)
     if (last > first && LineStart(last) >= end && end < docLength)
         --last;
     last = std::max(last, first);
-    while (first > 0 && !Styled[size_t(first - 1)])
+    while (first > 0 && Styled[size_t(first - 1)] == Unstyled)
         --first;
 
     const bool utf8 = ed->SendScintilla(Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8;
+    // A paint far below where styling stopped (a find or a jump right after a long text is
+    // opened) styles from a screen above the one shown; the lines above it only get the
+    // state they end in, and their styles when they are asked for again.
+    constexpr int kCarryFrom = 2000;
+    if (ForScreenOnly()) {
+        const int onScreen = int(ed->SendScintilla(Sci::SCI_LINESONSCREEN));
+        const int top = int(ed->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                               ed->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE)));
+        const int shownFirst = std::max(0, top - onScreen - 8);
+        if (shownFirst - first >= kCarryFrom) {
+            CarryLines(first, std::min(shownFirst, last + 1), utf8);
+            if (last < shownFirst) {
+                FlushRun();
+                return;
+            }
+            first = shownFirst;
+        }
+    }
     const auto lineStart = [&](int line) { return line < count ? LineStart(line) : docLength; };
     // Past this many style bytes the run's styles are handed over, to bound the buffer.
     constexpr size_t kMaxRunStyles = size_t(1) << 20;
@@ -396,14 +557,12 @@ void ScriptHighlighter::styleText(int start, int end)
         if (below >= Styled.size())
             break;
         if (changed) {
-            Styled[below] = 0; // styled from a state that no longer holds
+            Styled[below] = Unstyled; // styled from a state that no longer holds
             continue;
         }
-        if (!Styled[below])
+        if (Styled[below] != StyledLine)
             continue;
-        const auto* unstyled = static_cast<const unsigned char*>(
-            std::memchr(Styled.data() + below, 0, Styled.size() - below));
-        const int next = unstyled ? int(unstyled - Styled.data()) : count;
+        const int next = std::min(NextNotStyled(below), count);
         FlushRun();
         if (next >= count) {
             startStyling(docLength);

@@ -56,6 +56,20 @@ public:
     // Returns whether it did.
     bool RestyleIfKeywordsChanged();
 
+    // While one lives, the styling its editor asks for serves the screen: lines far above
+    // it get only the state they end in, and their styles when they are asked for again.
+    // For bringing a line far below the styled ones on screen (a find, a jump).
+    class ForTheScreen {
+    public:
+        explicit ForTheScreen(QsciScintilla* editor);
+        ~ForTheScreen();
+        ForTheScreen(const ForTheScreen&) = delete;
+        ForTheScreen& operator=(const ForTheScreen&) = delete;
+
+    private:
+        QPointer<ScriptHighlighter> Highlighter;
+    };
+
     // "Courier New" at size 10, or the system's monospace family when it is missing.
     static QFont EditorFont();
     static int StyleOf(TokenKind kind);
@@ -70,6 +84,20 @@ private:
     // and carry; appends its styles to RunStyles and hands its depths to Folds.
     // Returns whether its end state or fold carry differ from those stored.
     bool StyleLine(int line, const char* text, int length, bool utf8, int state, int carry);
+    // The lines [first, end): each line's end state and fold depths, without its styles.
+    // Lines whose start holds and whose end is known already are passed over.
+    void CarryLines(int first, int end, bool utf8);
+    // Records one line's end; returns whether it differs from the one stored.
+    bool KeepEnd(int line, int state, const LineFold& fold);
+    // Whether what is asked for is only what the screen needs: while the editor paints,
+    // or while a ForTheScreen lives.
+    bool ForScreenOnly() const;
+    // The first line below `from` that is not styled (to style, or only carried), or count.
+    int NextNotStyled(size_t from) const;
+    // Styling the editor asks for next starts at the first line only carried: the
+    // component styles what it believes unstyled only.
+    void AskAgainForCarriedLines();
+    void StyleRange(int start, int end);
     // Hands the styles gathered since the last call to the editor.
     void FlushStyles();
     // The styles, then the fold levels of the lines styled in a row and of the lines
@@ -96,7 +124,12 @@ private:
         int Carry = -1;
     };
     std::vector<LineEnd> Ends;
+    // Per line: Unstyled, StyledLine, or CarriedLine (its end state and fold depths are
+    // known and hold, its styles are not set yet).
+    enum : unsigned char { Unstyled = 0, StyledLine = 1, CarriedLine = 2 };
     std::vector<unsigned char> Styled;
+    bool AnyCarried = false;
+    int ScreenScopes = 0; // the ForTheScreen alive
     // Every line's depths and what the lines below make of them; in step with Ends.
     FoldMatcher Folds;
 

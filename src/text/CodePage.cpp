@@ -1,5 +1,7 @@
 #include "text/CodePage.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -415,6 +417,59 @@ std::string Utf8ToWin1251(std::string_view utf8)
     return bytes;
 }
 
+std::string Utf8ToWin1251CrLf(std::string_view utf8, std::vector<size_t>& lineStarts)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t size = utf8.size();
+    lineStarts.assign(1, 0);
+    // A line end takes at most two bytes more than it did.
+    const size_t ends = size_t(std::count(utf8.begin(), utf8.end(), '\n') + std::count(utf8.begin(), utf8.end(), '\r'));
+    lineStarts.reserve(ends + 1);
+    std::string joined;
+    joined.resize(size + ends);
+    auto* out = reinterpret_cast<unsigned char*>(joined.data());
+    size_t n = 0;
+    size_t i = 0;
+    while (i < size) {
+        const unsigned b = in[i];
+        if (b < 0x80) {
+            if (b == '\r' || b == '\n') {
+                out[n++] = '\r';
+                out[n++] = '\n';
+                i += (b == '\r' && i + 1 < size && in[i + 1] == '\n') ? 2 : 1;
+                lineStarts.push_back(n);
+            } else {
+                out[n++] = (unsigned char)b;
+                ++i;
+            }
+            continue;
+        }
+        const unsigned v = ReadOne(in, size, i);
+        if (v == 0) {
+            // What the one-pass reading does not hold goes the whole text's way, which also
+            // names the misfit; its line ends are the same bytes.
+            const std::string bytes = Utf8ToWin1251(utf8);
+            joined.clear();
+            lineStarts.assign(1, 0);
+            for (size_t k = 0; k < bytes.size();) {
+                const char c = bytes[k];
+                if (c != '\r' && c != '\n') {
+                    joined += c;
+                    ++k;
+                    continue;
+                }
+                joined += "\r\n";
+                k += (c == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') ? 2 : 1;
+                lineStarts.push_back(joined.size());
+            }
+            return joined;
+        }
+        out[n++] = (unsigned char)v;
+    }
+    joined.resize(n);
+    return joined;
+}
+
 void Utf8ToWin1251ForScan(std::string_view utf8, std::string& bytes, std::vector<int>& starts)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -448,6 +503,27 @@ void Utf8ToWin1251ForScan(std::string_view utf8, std::string& bytes, std::vector
     at[n] = int(size);
     bytes.resize(n);
     starts.resize(n + 1);
+}
+
+unsigned char Utf8ScanByteBeyondAscii(const char* in, size_t size, size_t k, size_t& length)
+{
+    return ScanOne(reinterpret_cast<const unsigned char*>(in), size, k, length);
+}
+
+bool Utf8ScanHasLongAscii(std::string_view utf8)
+{
+    // Two-byte forms of U+0000..U+007F lead with 0xC0 or 0xC1, three-byte ones with 0xE0
+    // 0x80 or 0xE0 0x81; they are rare enough to be looked for with memchr.
+    const char* const begin = utf8.data();
+    const size_t size = utf8.size();
+    if (std::memchr(begin, 0xC0, size) || std::memchr(begin, 0xC1, size))
+        return true;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, 0xE0, size_t(begin + size - p))));) {
+        ++p;
+        if (p < begin + size && (static_cast<unsigned char>(*p) & 0xFE) == 0x80)
+            return true;
+    }
+    return false;
 }
 
 void Latin1ToWin1251ForScan(std::string_view latin1, std::string& bytes, std::vector<int>& starts)

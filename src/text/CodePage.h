@@ -42,6 +42,11 @@ std::string Win1251ToUtf8(std::string_view bytes);
 // U+FFFD, a byte order mark at the very start is dropped.
 std::string Utf8ToWin1251(std::string_view utf8);
 
+// The lines of utf8 (each CR, LF and CR LF ends one) in Windows-1251, joined with CR LF, in
+// one pass; lineStarts is refilled with where each line starts in the result. The same
+// bytes and the same ECodePage as Utf8ToWin1251 of the whole text.
+std::string Utf8ToWin1251CrLf(std::string_view utf8, std::vector<size_t>& lineStarts);
+
 // How many bytes of UTF-8 the character of one Windows-1251 byte takes (1 to 3), for walks
 // that go byte by byte between the model's text and the editor's.
 int Utf8LengthOf(char byte);
@@ -66,6 +71,31 @@ inline unsigned char Win1251Lower(unsigned char byte)
 // none is one character, as the editor shows it. bytes and starts are refilled, so that a
 // caller that keeps them allocates only for a line longer than any before.
 void Utf8ToWin1251ForScan(std::string_view utf8, std::string& bytes, std::vector<int>& starts);
+// One character of that reading: the byte of the character of the editor's UTF-8 that
+// starts at in[k] (k < size), length set to the bytes it takes.
+unsigned char Utf8ScanByteBeyondAscii(const char* in, size_t size, size_t k, size_t& length);
+inline unsigned char Utf8ScanByte(const char* in, size_t size, size_t k, size_t& length)
+{
+    const auto b = static_cast<unsigned char>(in[k]);
+    if (b < 0x80) {
+        length = 1;
+        return b;
+    }
+    // The letters А..я, most of a Russian text, read here: U+0410..U+044F are 0xC0..0xFF.
+    if (k + 1 < size) {
+        const auto c = static_cast<unsigned char>(in[k + 1]);
+        if ((b == 0xD0 && c >= 0x90 && c <= 0xBF) || (b == 0xD1 && c >= 0x80 && c <= 0x8F)) {
+            length = 2;
+            return static_cast<unsigned char>((((b & 0x1F) << 6) | (c & 0x3F)) - 0x410 + 0xC0);
+        }
+    }
+    return Utf8ScanByteBeyondAscii(in, size, k, length);
+}
+
+// Whether that reading takes a sequence of utf8 for an ASCII character other than '?' (a
+// form longer than the character needs). Only then does a scanner that reads the UTF-8
+// itself, passing over the bytes of other characters, read it otherwise.
+bool Utf8ScanHasLongAscii(std::string_view utf8);
 
 // The same for an editor that holds its text one byte a character (Latin-1).
 void Latin1ToWin1251ForScan(std::string_view latin1, std::string& bytes, std::vector<int>& starts);

@@ -503,3 +503,118 @@ TEST(ScriptHighlighter, StylesAndFoldsTheGoldenScriptsAsTheirExpectedFiles)
         }
     }
 }
+
+namespace {
+
+// A long script: the golden scripts of a mode over and over, with generated lines between
+// that open and close block comments, long brackets and <lua> blocks at many places.
+std::string LongScript(const std::string& mode, int lines)
+{
+    const char* pieces[] = {"--[[ открыт", "]] закрыт", "[[ строка", "]]", "-* блок", "*/", "-/[[", "<lua>",
+                            "</lua>", "function f()", "if a then", "end", "for i = 1, 2 do", "while x do",
+                            "repeat", "until y", "x = 'кухня' -- if", "<p>Привет, ёж!</p>", "", "  "};
+    std::vector<std::string> golden;
+    for (const std::filesystem::path& path : GoldenScriptsOf(mode))
+        for (const std::string& line : ReadGoldenScript(path).Lines)
+            golden.push_back(Win1251ToUtf8(line));
+    std::mt19937 random(17);
+    std::string text;
+    for (int n = 0; n < lines; ++n) {
+        if (n % 3 == 0)
+            text += pieces[random() % std::size(pieces)];
+        else
+            text += golden[size_t(n) % golden.size()];
+        text += n + 1 < lines ? "\n" : "";
+    }
+    return text;
+}
+
+// The event loop run until the editor has styled and wrapped its whole text.
+void LetTheWrapFinish(HighlightedEditor& e)
+{
+    const long length = e.Editor.SendScintilla(Sci::SCI_GETLENGTH);
+    for (int pass = 0; pass < 100000 && e.Styled() < length; ++pass)
+        QCoreApplication::processEvents();
+    for (int pass = 0; pass < 20; ++pass)
+        QCoreApplication::processEvents();
+}
+
+std::vector<long> WrapCounts(const HighlightedEditor& e)
+{
+    std::vector<long> counts;
+    for (int line = 0; line < e.Editor.lines(); ++line)
+        counts.push_back(e.Editor.SendScintilla(Sci::SCI_WRAPCOUNT, line));
+    return counts;
+}
+
+} // namespace
+
+TEST(ScriptHighlighter, TheScreenFarBelowIsStyledFirstAndEveryLineAsIfStyledFromTheTop)
+{
+    // A find or a jump shows the end of a text just opened: the screen is styled at once,
+    // the lines above only read for the state they end in; edits above it and the
+    // background wrapping then style every line, and wrap it, as in a text styled whole.
+    for (const auto& [folder, mode] : {std::pair{"classic", ScanMode::Classic}, std::pair{"lua", ScanMode::ExactLua}}) {
+        SCOPED_TRACE(folder);
+        const ScanModeFor scanMode(mode);
+        KeywordList keywords;
+        keywords.Add(Cp("кухня"));
+        // The last screen starts inside a function and a block comment opened far above it,
+        // both closed on that screen.
+        std::string text = LongScript(folder, 5000) + "\nfunction opened()\n--[[ долгий комментарий";
+        for (int line = 5002; line < 5994; ++line)
+            text += "\nвнутри if then for while";
+        text += "\n]] конец\nx = 1\nend";
+        for (int line = 5997; line < 6000; ++line)
+            text += "\ny = 2";
+        const auto open = [&](HighlightedEditor& h) {
+            h.Editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
+            h.Editor.setWrapMode(QsciScintilla::WrapWord);
+            h.Editor.show();
+            h.Editor.setText(QString::fromUtf8(text.data(), int(text.size())));
+        };
+        HighlightedEditor fresh(keywords);
+        open(fresh);
+        LetTheWrapFinish(fresh);
+
+        HighlightedEditor e(keywords);
+        open(e);
+        const auto showAt = [&](int line) {
+            const ScriptHighlighter::ForTheScreen screen(&e.Editor);
+            e.Editor.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, e.Editor.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, line));
+            e.Editor.viewport()->repaint();
+        };
+        // The last screen: its fold levels know every line below them.
+        showAt(5990);
+        const int top = int(e.Editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, e.Editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE)));
+        ASSERT_GT(top, 5000);
+        // Not styled from the top: the component is to ask for the lines above again.
+        EXPECT_LT(e.Styled(), e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 1000));
+        for (int line = top; line < 6000; ++line) {
+            ASSERT_EQ(e.Line(line), fresh.Line(line)) << "line " << line;
+            ASSERT_EQ(e.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, line), fresh.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, line))
+                << "line " << line;
+        }
+
+        // A block opened and closed again in the lines only read, each shown far below.
+        const long opener = e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 3000);
+        e.Editor.SendScintilla(Sci::SCI_INSERTTEXT, opener, "--[[");
+        showAt(5500);
+        e.Editor.SendScintilla(Sci::SCI_DELETERANGE, opener, 4L);
+        e.Editor.SendScintilla(Sci::SCI_INSERTTEXT, e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 4000), "]]");
+        showAt(5950);
+        LetTheWrapFinish(e);
+        ASSERT_EQ(e.Styled(), e.Editor.SendScintilla(Sci::SCI_GETLENGTH));
+
+        // Against the same text styled and wrapped from the top.
+        HighlightedEditor whole(keywords);
+        whole.Editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
+        whole.Editor.setWrapMode(QsciScintilla::WrapWord);
+        whole.Editor.show();
+        whole.Editor.setText(e.Editor.text());
+        LetTheWrapFinish(whole);
+        ASSERT_EQ(whole.Styled(), whole.Editor.SendScintilla(Sci::SCI_GETLENGTH));
+        EXPECT_EQ(e.Everything(), whole.Everything());
+        EXPECT_EQ(WrapCounts(e), WrapCounts(whole));
+    }
+}

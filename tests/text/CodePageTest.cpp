@@ -395,6 +395,50 @@ TEST(CodePageUtf8, RandomBytesMatchTheQStringPath)
     }
 }
 
+TEST(CodePageUtf8, JoinedWithCrLfAsTheWholeTextsLinesAre)
+{
+    // Against the whole text converted, then split at its line ends and joined with CR LF;
+    // a text that cannot be converted raises as the whole text does.
+    const auto& fragments = Utf8Fragments();
+    const char* lineEnds[] = {"\n", "\r", "\r\n", "\n\r", "\r\r\n"};
+    std::mt19937 random(0x2251);
+    for (int round = 0; round < 3000; ++round) {
+        const bool clean = round % 2 == 0;
+        std::string utf8;
+        for (int i = int(random() % 24); i > 0; --i)
+            utf8 += random() % 4 == 0 ? lineEnds[random() % std::size(lineEnds)]
+                                      : fragments[random() % (clean ? 13 : fragments.size())];
+        std::string expected, got;
+        std::vector<size_t> expectedStarts{0}, starts{7};
+        bool expectedThrows = false, gotThrows = false;
+        try {
+            const std::string bytes = Utf8ToWin1251(utf8);
+            for (size_t k = 0; k < bytes.size(); ++k) {
+                if (bytes[k] != '\r' && bytes[k] != '\n') {
+                    expected += bytes[k];
+                    continue;
+                }
+                if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n')
+                    ++k;
+                expected += "\r\n";
+                expectedStarts.push_back(expected.size());
+            }
+        } catch (const ECodePage&) {
+            expectedThrows = true;
+        }
+        try {
+            got = Utf8ToWin1251CrLf(utf8, starts);
+        } catch (const ECodePage&) {
+            gotThrows = true;
+        }
+        ASSERT_EQ(gotThrows, expectedThrows) << Hex(utf8);
+        if (!expectedThrows) {
+            ASSERT_EQ(Hex(got), Hex(expected)) << Hex(utf8);
+            ASSERT_EQ(starts, expectedStarts) << Hex(utf8);
+        }
+    }
+}
+
 TEST(CodePageLengths, EachByteAndEachTextTakeTheirUtf8Length)
 {
     std::string everyByte;
@@ -464,6 +508,11 @@ TEST(CodePageScan, EditorLinesReadAsTheHighlighterReadThem)
         Utf8ToWin1251ForScan(c.Utf8, bytes, starts);
         EXPECT_EQ(Hex(bytes), Hex(c.Bytes));
         EXPECT_EQ(starts, c.Starts);
+        // Character by character, as the scanners that read the editor's bytes take them.
+        std::string one;
+        for (size_t k = 0, length = 0; k < c.Utf8.size(); k += length)
+            one += char(Utf8ScanByte(c.Utf8.data(), c.Utf8.size(), k, length));
+        EXPECT_EQ(Hex(one), Hex(c.Bytes));
     }
 
     // Against the highlighter's earlier decoder, the buffers kept from text to text.

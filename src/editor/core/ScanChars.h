@@ -1,5 +1,6 @@
 #pragma once
 // The byte classes both script scanners read lines by.
+#include <cstddef>
 
 inline bool IsDigit(unsigned char c)
 {
@@ -20,4 +21,18 @@ inline bool IsBlank(unsigned char c)
 inline bool IsLineEnd(char c)
 {
     return c == '\r' || c == '\n';
+}
+
+// The first place in [from, end) where one of the two-character closers starts, or end
+// when there is none. Closers are looked for only after an opener's own characters, so
+// "-*/" or "[*)" do not close themselves.
+inline size_t FindCloser(const char* text, size_t from, size_t end, const char* a, const char* b,
+                         const char* c = nullptr)
+{
+    for (size_t k = from; k + 1 < end; ++k) {
+        const char x = text[k], y = text[k + 1];
+        if ((x == a[0] && y == a[1]) || (x == b[0] && y == b[1]) || (c && x == c[0] && y == c[1]))
+            return k;
+    }
+    return end;
 }

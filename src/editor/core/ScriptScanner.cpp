@@ -12,20 +12,6 @@ const char* const kBuiltInWords[] = {
     "end", "endl", "or",   "and",    "not",   "nil",   "false", "true",  "return", "function",
 };
 
-// The first place in [from, end) where one of the two-character closers starts,
-// or end when there is none. Closers are looked for only after an opener's own
-// characters, so "-*/" or "[*)" do not close themselves.
-size_t FindCloser(const char* text, size_t from, size_t end, const char* a, const char* b,
-                  const char* c = nullptr)
-{
-    for (size_t k = from; k + 1 < end; ++k) {
-        const char x = text[k], y = text[k + 1];
-        if ((x == a[0] && y == a[1]) || (x == b[0] && y == b[1]) || (c && x == c[0] && y == c[1]))
-            return k;
-    }
-    return end;
-}
-
 class LineScanner {
 public:
     LineScanner(const char* text, const KeywordList& keywords, std::vector<ScriptToken>& tokens)
