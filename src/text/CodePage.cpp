@@ -433,6 +433,19 @@ std::string Utf8ToWin1251CrLf(std::string_view utf8, std::vector<size_t>& lineSt
     while (i < size) {
         const unsigned b = in[i];
         if (b < 0x80) {
+            // Eight bytes of ASCII at a time while none of them ends a line.
+            if (i + 8 <= size) {
+                std::uint64_t w;
+                std::memcpy(&w, in + i, 8);
+                constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+                const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+                if (!(w & kHigh) && !hasZero(w ^ (kOnes * '\r')) && !hasZero(w ^ (kOnes * '\n'))) {
+                    std::memcpy(out + n, in + i, 8);
+                    n += 8;
+                    i += 8;
+                    continue;
+                }
+            }
             if (b == '\r' || b == '\n') {
                 out[n++] = '\r';
                 out[n++] = '\n';
@@ -443,6 +456,15 @@ std::string Utf8ToWin1251CrLf(std::string_view utf8, std::vector<size_t>& lineSt
                 ++i;
             }
             continue;
+        }
+        // The letters А..я, most of a Russian text: U+0410..U+044F are 0xC0..0xFF.
+        if (i + 1 < size && (b == 0xD0 || b == 0xD1)) {
+            const unsigned c = in[i + 1];
+            if (b == 0xD0 ? (c >= 0x90 && c <= 0xBF) : (c >= 0x80 && c <= 0x8F)) {
+                out[n++] = (unsigned char)((((b & 0x1F) << 6) | (c & 0x3F)) - 0x410 + 0xC0);
+                i += 2;
+                continue;
+            }
         }
         const unsigned v = ReadOne(in, size, i);
         if (v == 0) {
