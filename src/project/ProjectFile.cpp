@@ -165,6 +165,7 @@ ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& linkOrPath
                             .arg(Win1251ToQString(holder)));
         result.DuplicateEntries.push_back({entry.Name, holder});
     };
+    LandmarkWordsIntake words(host.Words(), entries.size());
     try {
         for (const Entry& entry : entries) {
             const std::string& name = entry.Name;
@@ -201,7 +202,7 @@ ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& linkOrPath
             reg.AddNode(isMain ? p.MainNode : p.ModulesNode, name, imgFile);
             reg.AddText(std::move(script.Lines), name, number);
             reg.Texts.back().Stamp = std::move(script.Stamp);
-            TakeLandmarkWords(host.Words(), script.Steps);
+            words.Take(script.Steps);
             if (isMain) {
                 mainName = name;
                 hasMain = true;

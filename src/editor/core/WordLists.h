@@ -17,3 +17,19 @@ struct WordLists {
 void TakeLandmarkWords(WordLists& lists, OutlineStep& step);
 // The same for every step of a scanned text, in order.
 void TakeLandmarkWords(WordLists& lists, std::vector<OutlineStep>& steps);
+
+// Takes the landmark words of many texts one after another, as a project is read: the lists
+// are grown to what the texts still to come are likely to add, guessed from those taken so
+// far, instead of doubled again and again (at 20,000 rooms a dozen copies into fresh pages).
+class LandmarkWordsIntake {
+public:
+    // texts: how many texts at most will be taken.
+    LandmarkWordsIntake(WordLists& lists, size_t texts) : Lists(lists), Left(texts) {}
+    void Take(std::vector<OutlineStep>& steps);
+
+private:
+    WordLists& Lists;
+    size_t Left;      // texts still to come, the next one among them
+    size_t Taken = 0; // texts taken
+    size_t Words = 0; // entries they added
+};

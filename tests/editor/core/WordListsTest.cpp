@@ -1,0 +1,56 @@
+#include "editor/core/WordLists.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+std::vector<OutlineStep> Steps(size_t text, size_t rooms)
+{
+    std::vector<OutlineStep> steps;
+    for (size_t k = 0; k < rooms; ++k) {
+        OutlineStep step;
+        step.Kind = k % 5 == 4 ? LandmarkKind::Function : LandmarkKind::Room;
+        step.Item = "r" + std::to_string(text) + "_" + std::to_string(k);
+        step.Insert = step.Item + "()";
+        step.Keyword = step.Item;
+        steps.push_back(step);
+        if (k % 3 == 0) {
+            OutlineStep other; // what the lists do not take
+            other.Kind = LandmarkKind::Sort;
+            other.Item = "no";
+            steps.push_back(other);
+        }
+    }
+    return steps;
+}
+} // namespace
+
+TEST(LandmarkWordsIntake, TakesWhatEachTextGivesAndGrowsTheListsAFewTimesOnly)
+{
+    // Texts alike, a large first one then small ones, and ever larger ones.
+    const std::vector<std::vector<size_t>> projects = {
+        std::vector<size_t>(200, 100),
+        [] { std::vector<size_t> r(200, 3); r[0] = 2000; return r; }(),
+        [] { std::vector<size_t> r; for (size_t k = 0; k < 200; ++k) r.push_back(k * 3); return r; }(),
+    };
+    for (size_t p = 0; p < projects.size(); ++p) {
+        WordLists one, intake;
+        one.ItemList = intake.ItemList = {"if", "then"};
+        one.InsertList = intake.InsertList = {"if", "then"};
+        LandmarkWordsIntake words(intake, projects[p].size() + 5); // media and skipped entries too
+        size_t grown = 0;
+        for (size_t t = 0; t < projects[p].size(); ++t) {
+            std::vector<OutlineStep> a = Steps(t, projects[p][t]), b = a;
+            TakeLandmarkWords(one, a);
+            const std::string* before = intake.ItemList.data();
+            words.Take(b);
+            grown += intake.ItemList.data() != before;
+        }
+        EXPECT_EQ(intake.ItemList, one.ItemList) << p;
+        EXPECT_EQ(intake.InsertList, one.InsertList) << p;
+        EXPECT_EQ(intake.KeyWords.Items(), one.KeyWords.Items()) << p;
+        EXPECT_LE(grown, 6u) << p;
+    }
+}
