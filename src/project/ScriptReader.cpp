@@ -9,12 +9,17 @@
 #include <thread>
 
 namespace {
-// How many files may wait read but not yet taken: enough for the workers to read on
-// while the caller opens the main file's window, few enough that the landmarks waiting
-// to be taken (some 20 KB a file) do not pile up in the reading threads' memory.
-constexpr size_t kAhead = 48;
-// More threads than this read no faster here: they wait on each other for new pages.
-constexpr size_t kMostWorkers = 7;
+// How many files may wait read but not yet taken: enough for the workers to read a
+// project of some hundred modules while the caller makes the main file's window (the
+// first one of a process takes over 10 ms), so that the caller then only takes them in;
+// the landmarks waiting to be taken (some 20 KB a file) go back to the reading threads
+// as each file is taken.
+constexpr size_t kAhead = 256;
+// More threads read slower in a process that has just started: every text lands in fresh
+// pages, and each thread growing its heap stops the others' page faults for a moment. At
+// 200 modules the first read took 39 ms with seven workers beside the caller and 27 with
+// two (53 and 36 on two cores); a read again in a warm process is as fast with two.
+constexpr size_t kMostWorkers = 2;
 } // namespace
 
 namespace {

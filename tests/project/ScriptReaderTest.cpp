@@ -14,7 +14,9 @@ std::vector<ScriptReader::Job> WriteScripts(const QTemporaryDir& dir, int count)
     std::vector<ScriptReader::Job> paths;
     for (int i = 0; i < count; ++i) {
         const QString path = dir.filePath(QStringLiteral("s%1.pua").arg(i));
-        ReplaceFile(path, ":room" + std::to_string(i) + "\r\nfunction f" + std::to_string(i) + "()\r\n");
+        QFile file(path);
+        const std::string text = ":room" + std::to_string(i) + "\r\nfunction f" + std::to_string(i) + "()\r\n";
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size()));
         paths.push_back({path, true});
     }
     return paths;
@@ -23,10 +25,10 @@ std::vector<ScriptReader::Job> WriteScripts(const QTemporaryDir& dir, int count)
 
 TEST(ScriptReader, GivesEveryFileWithItsOutlineInOrder)
 {
-    // More files than are read ahead, so the workers wait for the taker.
+    // More files than are read ahead (256), so the workers wait for the taker.
     QTemporaryDir dir;
-    ScriptReader reader(WriteScripts(dir, 40), nullptr);
-    for (size_t i = 0; i < 40; ++i) {
+    ScriptReader reader(WriteScripts(dir, 300), nullptr);
+    for (size_t i = 0; i < 300; ++i) {
         ScriptReader::Script script = reader.Take(i);
         const std::string n = std::to_string(i);
         EXPECT_EQ(script.Lines, (LineList{":room" + n, "function f" + n + "()"}));
@@ -57,7 +59,7 @@ TEST(ScriptReader, StopsWhenLeftWithFilesNotTaken)
     // A reader given up on early (an error in the file before) must not wait for ever.
     QTemporaryDir dir;
     {
-        ScriptReader reader(WriteScripts(dir, 30), nullptr);
+        ScriptReader reader(WriteScripts(dir, 300), nullptr); // the workers wait for the taker
         EXPECT_EQ(reader.Take(0).Steps.size(), 2u);
     }
     ScriptReader none({}, nullptr);
