@@ -89,7 +89,18 @@ FileFacts::Mark FileFacts::MarkOf(size_t k, const LineFacts& line)
         PutNumber(Pool, link.Target.size());
         Pool += link.Target;
     }
-    return Mark{std::uint32_t(k), std::uint32_t(at), std::uint32_t(Pool.size() - at)};
+    return Mark{std::uint32_t(k), std::uint32_t(at)};
+}
+
+size_t FileFacts::RecordSize(const Mark& mark) const
+{
+    const Landmark landmark = Decode(mark);
+    const char* end = landmark.LinksAt;
+    for (size_t k = 0; k < landmark.Count; ++k) {
+        TakeNumber(end);
+        end += TakeNumber(end);
+    }
+    return size_t(end - (Pool.data() + mark.At));
 }
 
 std::vector<FileFacts::Mark>::const_iterator FileFacts::MarkFrom(size_t k) const
@@ -99,7 +110,11 @@ std::vector<FileFacts::Mark>::const_iterator FileFacts::MarkFrom(size_t k) const
 
 FileFacts::Landmark FileFacts::LandmarkAt(size_t i) const
 {
-    const Mark& mark = Marks[i];
+    return Decode(Marks[i]);
+}
+
+FileFacts::Landmark FileFacts::Decode(const Mark& mark) const
+{
     const char* at = Pool.data() + mark.At;
     Landmark landmark;
     landmark.LineNumber = mark.Line;
@@ -208,7 +223,7 @@ void FileFacts::CompactWhenWasteful()
     pool.reserve(Pool.size() - Garbage);
     for (Mark& mark : Marks) {
         const size_t at = pool.size();
-        pool.append(Pool, mark.At, mark.Size);
+        pool.append(Pool, mark.At, RecordSize(mark));
         mark.At = std::uint32_t(at);
     }
     Pool = std::move(pool);

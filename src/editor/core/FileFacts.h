@@ -164,11 +164,10 @@ private:
     static constexpr std::uint16_t kStateMask = (1u << StateBits) - 1;
     static constexpr unsigned kManyWords = 0xFFFFu >> StateBits;
     // A line with landmarks (or more words than a packed line holds): where its record
-    // lies in Pool.
+    // lies in Pool (its length is read from the record itself).
     struct Mark {
         std::uint32_t Line;
         std::uint32_t At;
-        std::uint32_t Size;
     };
     int ManyWords(size_t line) const;
     static std::uint16_t Pack(const LineFacts& line);
@@ -176,7 +175,9 @@ private:
     Mark MarkOf(size_t k, const LineFacts& line);
     // The first mark at or after line k.
     std::vector<Mark>::const_iterator MarkFrom(size_t k) const;
-    void Forget(const Mark& mark) { Garbage += mark.Size; }
+    Landmark Decode(const Mark& mark) const;
+    size_t RecordSize(const Mark& mark) const;
+    void Forget(const Mark& mark) { Garbage += RecordSize(mark); }
     // Drops the records no mark points to once they are most of the pool.
     void CompactWhenWasteful();
 
