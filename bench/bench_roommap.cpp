@@ -81,7 +81,7 @@ void LayoutAndScene(benchmark::State& state, int rooms, int apart)
             LayoutWorker::Shared().Post(&scene, [&] { done.set_value(LayOutRoomMap(shape)); });
             places = done.get_future().get();
         });
-        const double d = TimeOf([&] { scene.Draw(map, places); });
+        const double d = TimeOf([&] { scene.Draw(map, places, shape.Sizes); });
         model += m;
         layout += l;
         draw += d;

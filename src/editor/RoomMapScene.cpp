@@ -184,7 +184,7 @@ RoomMapScene::RoomMapScene(QObject* parent) : QGraphicsScene(parent)
     setItemIndexMethod(QGraphicsScene::BspTreeIndex);
 }
 
-void RoomMapScene::Draw(const RoomMap& map, const RoomMapPlaces& places)
+void RoomMapScene::Draw(const RoomMap& map, const RoomMapPlaces& places, const std::vector<MapPoint>& sizes)
 {
     clear();
     Whole = nullptr;
@@ -192,9 +192,8 @@ void RoomMapScene::Draw(const RoomMap& map, const RoomMapPlaces& places)
     Boxes.clear();
     CurrentBox = -1;
     Shown = map;
-    const std::vector<MapPoint> sizes = RoomMapBoxSizes(map);
     std::vector<QRectF> rects(map.Boxes.size());
-    for (size_t k = 0; k < map.Boxes.size() && k < places.Centres.size(); ++k) {
+    for (size_t k = 0; k < map.Boxes.size() && k < places.Centres.size() && k < sizes.size(); ++k) {
         const QPointF c = P(places.Centres[k]);
         rects[k] = QRectF(c.x() - sizes[k].X / 2, c.y() - sizes[k].Y / 2, sizes[k].X, sizes[k].Y);
         auto* item = new MapBox(map.Boxes[k], rects[k]);

@@ -30,8 +30,10 @@ class RoomMapScene : public QGraphicsScene {
 public:
     explicit RoomMapScene(QObject* parent = nullptr);
 
-    // Replaces the drawing.
-    void Draw(const RoomMap& map, const RoomMapPlaces& places);
+    // Replaces the drawing; sizes: the boxes' sizes the layout was made with (RoomMapBoxSizes),
+    // measured again when not given.
+    void Draw(const RoomMap& map, const RoomMapPlaces& places, const std::vector<MapPoint>& sizes);
+    void Draw(const RoomMap& map, const RoomMapPlaces& places) { Draw(map, places, RoomMapBoxSizes(map)); }
     const RoomMap& Map() const { return Shown; }
     // The map again with the same boxes and arrows (lines moved by an edit): nothing moves.
     void Renew(const RoomMap& map) { Shown = map; }

@@ -203,12 +203,13 @@ void RoomMapWindow::Refresh()
         std::lock_guard<std::mutex> hold(mail->Lock);
         if (RoomMapWindow* w = mail->Window)
             QMetaObject::invokeMethod(
-                w, [w, generation, map, places = std::move(places)] { w->Arrived(generation, map, places); },
+                w, [w, generation, map, places = std::move(places), sizes = shape.Sizes] { w->Arrived(generation, map, places, sizes); },
                 Qt::QueuedConnection);
     });
 }
 
-void RoomMapWindow::Arrived(std::uint64_t generation, const RoomMap& map, const RoomMapPlaces& places)
+void RoomMapWindow::Arrived(std::uint64_t generation, const RoomMap& map, const RoomMapPlaces& places,
+                            const std::vector<MapPoint>& sizes)
 {
     if (generation != Asked)
         return; // a newer layout is on its way
@@ -232,7 +233,8 @@ void RoomMapWindow::Arrived(std::uint64_t generation, const RoomMap& map, const 
             }
         }
     }
-    Scene->Draw(Wanted.SameDrawing(map) ? Wanted : map, places);
+    // The same drawing has the same names, and so the same sizes.
+    Scene->Draw(Wanted.SameDrawing(map) ? Wanted : map, places, sizes);
     Placed = places;
     ++Drawn;
     if (first) {

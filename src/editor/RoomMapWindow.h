@@ -61,7 +61,8 @@ signals:
 
 private:
     struct Mailbox;
-    void Arrived(std::uint64_t generation, const RoomMap& map, const RoomMapPlaces& places);
+    void Arrived(std::uint64_t generation, const RoomMap& map, const RoomMapPlaces& places,
+                 const std::vector<MapPoint>& sizes);
     void FillModules();
     int CurrentRoom() const;
     void FollowCaret();
