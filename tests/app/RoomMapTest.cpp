@@ -206,7 +206,8 @@ TEST_F(RoomMapTest, TheMapFollowsTheEditsKeepingTheViewAndFilters)
     EXPECT_EQ(map->Scene->ArrowCount(), arrows + 1);
     EXPECT_EQ(BoxesOf(*map->Scene, RoomMap::Kind::Missing), 1);
     EXPECT_DOUBLE_EQ(map->View->Zoom(), zoom);
-    const RoomGraph& graph = Rooms().Graph(number);
+    // A copy: the index's own graph is made again after the edits below.
+    const RoomGraph graph = Rooms().Graph(number);
     EXPECT_EQ(SceneArrows(graph, *map->Scene), IndexLinks(graph));
 
     // A comment typed changes nothing drawn: no new layout.
