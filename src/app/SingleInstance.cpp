@@ -8,16 +8,21 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -30,7 +35,52 @@ int Remaining(const QDeadlineTimer& deadline)
 {
     return int(qMax<qint64>(deadline.remainingTime(), 0));
 }
+
+// The socket's address: the instance's name is its path. False when the path is too long.
+bool AddressOf(const QString& name, sockaddr_un& address)
+{
+    const QByteArray path = QFile::encodeName(name);
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+// Waits until the socket is ready for events; false when the time is up or it failed.
+bool WaitFor(int fd, short events, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        pollfd ready{fd, events, 0};
+        const int n = ::poll(&ready, 1, Remaining(deadline));
+        if (n > 0)
+            return true;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : Fd(fd) {}
+    ~Descriptor()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Fd;
+};
 } // namespace
+
+// A later start connected to this one: what it has sent so far.
+struct SingleInstance::Client {
+    int Fd = -1;
+    QSocketNotifier* Readable = nullptr;
+    QByteArray Received;
+};
 
 QString DefaultInstanceName()
 {
@@ -48,8 +98,13 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(p
 
 SingleInstance::~SingleInstance()
 {
-    if (Server)
-        Server->close(); // removes the socket file
+    while (!Clients.empty())
+        Drop(Clients.back().get());
+    if (ListenFd >= 0) {
+        delete Listening;
+        ::close(ListenFd);
+        ::unlink(QFile::encodeName(InstanceName).constData()); // later starts find no socket
+    }
     if (LockFd >= 0)
         ::close(LockFd); // and with it the lock
 }
@@ -93,50 +148,117 @@ bool SingleInstance::TryLock()
 bool SingleInstance::HandOver(const QString& project, int patienceMs)
 {
     const QDeadlineTimer deadline(patienceMs);
-    QLocalSocket socket;
-    socket.connectToServer(InstanceName);
-    if (!socket.waitForConnected(Remaining(deadline)))
+    sockaddr_un address;
+    if (!AddressOf(InstanceName, address))
         return false;
-    socket.write(project.toUtf8() + End);
-    if (!socket.waitForBytesWritten(Remaining(deadline)))
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (socket.Fd < 0)
         return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(Remaining(deadline)))
+    // A listener whose queue is full refuses for now: the caller tries again.
+    if (::connect(socket.Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return false;
+    const QByteArray message = project.toUtf8() + End;
+    for (qsizetype sent = 0; sent < message.size();) {
+        if (!WaitFor(socket.Fd, POLLOUT, deadline))
+            return false;
+        const ssize_t n = ::send(socket.Fd, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        sent += std::max<ssize_t>(n, 0);
+    }
+    for (;;) {
+        if (!WaitFor(socket.Fd, POLLIN, deadline))
+            return false;
+        char answer = 0;
+        const ssize_t n = ::recv(socket.Fd, &answer, 1, 0);
+        if (n == 1 && answer == End)
+            return true;
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
             return false;
     }
-    socket.disconnectFromServer();
-    return true;
 }
 
 void SingleInstance::Serve()
 {
-    // Holding the lock, this is the only one: a socket still there was left by a crash.
-    QLocalServer::removeServer(InstanceName);
-    Server = new QLocalServer(this);
-    Server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(Server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = Server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Receive(socket); });
-            Receive(socket);
-        }
-    });
-    if (!Server->listen(InstanceName))
-        qWarning().noquote() << "Zudere IDE: later starts cannot reach this one:" << Server->errorString();
-}
-
-void SingleInstance::Receive(QLocalSocket* socket)
-{
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > LongestMessage)
-            socket->abort();
+    const QByteArray path = QFile::encodeName(InstanceName);
+    sockaddr_un address;
+    if (!AddressOf(InstanceName, address)) {
+        qWarning().noquote() << "Zudere IDE: later starts cannot reach this one: the socket's path is too long:"
+                             << InstanceName;
         return;
     }
-    QByteArray line = socket->readLine(LongestMessage);
-    line.chop(1);
-    socket->write(QByteArray(1, End));
-    socket->flush();
-    emit Handed(QString::fromUtf8(line));
+    // Holding the lock, this is the only one: a socket still there was left by a crash.
+    ::unlink(path.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // Made with no access for others, and then given to the user alone.
+    const mode_t mask = ::umask(0077);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::umask(mask);
+    if (!bound || ::chmod(path.constData(), 0600) != 0 || ::listen(fd, 16) != 0) {
+        qWarning().noquote() << "Zudere IDE: later starts cannot reach this one:" << std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    ListenFd = fd;
+    Listening = new QSocketNotifier(ListenFd, QSocketNotifier::Read, this);
+    connect(Listening, &QSocketNotifier::activated, this, [this] { Accept(); });
+}
+
+void SingleInstance::Accept()
+{
+    for (;;) {
+        const int fd = ::accept4(ListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return; // none waiting (EAGAIN), or none can be taken now
+        }
+        auto client = std::make_unique<Client>();
+        client->Fd = fd;
+        client->Readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        Client* held = client.get();
+        connect(client->Readable, &QSocketNotifier::activated, this, [this, held] {
+            if (!Receive(*held))
+                Drop(held);
+        });
+        Clients.push_back(std::move(client));
+        if (!Receive(*held))
+            Drop(held);
+    }
+}
+
+bool SingleInstance::Receive(Client& client)
+{
+    for (;;) {
+        char buffer[4096];
+        const ssize_t n = ::recv(client.Fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            client.Received.append(buffer, qsizetype(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        const bool open = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        for (qsizetype end; (end = client.Received.indexOf(End)) >= 0;) {
+            const QByteArray line = client.Received.left(end);
+            client.Received.remove(0, end + 1);
+            ::send(client.Fd, &End, 1, MSG_NOSIGNAL);
+            emit Handed(QString::fromUtf8(line));
+        }
+        return open && client.Received.size() <= LongestMessage;
+    }
+}
+
+void SingleInstance::Drop(Client* client)
+{
+    const auto held = std::find_if(Clients.begin(), Clients.end(),
+                                   [client](const std::unique_ptr<Client>& c) { return c.get() == client; });
+    if (held == Clients.end())
+        return;
+    delete client->Readable;
+    ::close(client->Fd);
+    Clients.erase(held);
 }
 
 void ReceiveHandedProjects(SingleInstance& instance, TForm1& form)

@@ -1,12 +1,16 @@
 #pragma once
 // One IDE per user: two running programs would share last.xml, and the one closed last
 // would drop the other's session. The first start serves a local socket; a later start
-// hands the project named on its command line (or nothing) to it and ends.
+// hands the project named on its command line (or nothing) to it and ends. The socket is
+// the system's own (a Unix domain socket watched by the event loop): the program needs no
+// network library, whose loading every start paid for.
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
 class TForm1;
 
 // Where the instance's socket and lock file live, without extension: ZIDE_INSTANCE when
@@ -38,14 +42,20 @@ signals:
     void Handed(const QString& project);
 
 private:
+    struct Client;
     bool TryLock();
     bool HandOver(const QString& project, int patienceMs);
     void Serve();
-    void Receive(QLocalSocket* socket);
+    void Accept();
+    // Answers every whole message the client has sent; false when it is to be let go.
+    bool Receive(Client& client);
+    void Drop(Client* client);
 
     QString InstanceName;
     int LockFd = -1;
-    QLocalServer* Server = nullptr;
+    int ListenFd = -1;
+    QSocketNotifier* Listening = nullptr;
+    std::vector<std::unique_ptr<Client>> Clients;
 };
 
 // Connects the instance to the main window: a handed project is opened as a start
