@@ -2,6 +2,7 @@
 
 #include "host/Dialogs.h"
 #include "host/MainFrame.h"
+#include "editor/ChangeNotices.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/FindDialogs.h"
@@ -51,34 +52,106 @@ std::shared_ptr<const JoinedText> BuildJoined(QsciScintilla* editor)
 }
 } // namespace
 
-// The joined text of one editor, living as that editor's child and dropped at its next
-// change: repeated searches in an unchanged text convert and join it once.
+// The joined text of one editor, living as that editor's child and kept in step with its
+// changes: repeated searches in an unchanged text convert and join it once, and after an
+// edit only the lines it changed are converted again.
 class JoinedTextCache : public QObject {
 public:
     explicit JoinedTextCache(QsciScintilla* editor) : QObject(editor), Editor(editor)
     {
-        connect(editor, &QsciScintilla::textChanged, this, [this] { Joined.reset(); });
+        connect(ChangeNotices::Of(editor), &ChangeNotices::Changed, this, &JoinedTextCache::Changed);
     }
 
     QsciScintilla* Target() const { return Editor; }
 
     std::shared_ptr<const JoinedText> Get()
     {
+        ChangeNotices::Of(Editor)->Flush(); // the change in progress is told first
         // A different length also tells of a change made while the editor's signals were
         // blocked.
         const long length = Editor->SendScintilla(Sci::SCI_GETLENGTH);
+        if (Joined && length == Length && Dirty && !Patch())
+            Joined.reset();
         if (!Joined || length != Length) {
             Joined.reset();
             Joined = BuildJoined(Editor);
             Length = length;
         }
+        Dirty = false;
         return Joined;
     }
 
 private:
+    // After a change the lines [NewFirst, NewLast] of the editor stand for the lines
+    // [NewFirst, OldLast] of the joined text; the lines above are the same, and those below
+    // the same lines moved.
+    void Changed(int position, int type, int length, int linesAdded)
+    {
+        if (!Joined)
+            return;
+        const long now = Editor->SendScintilla(Sci::SCI_GETLENGTH);
+        const long before = (type & Sci::SC_MOD_INSERTTEXT) ? now - length : now + length;
+        if (before != Length) {
+            Joined.reset(); // a change went by unheard
+            return;
+        }
+        Length = now;
+        const size_t line = size_t(Editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, (unsigned long)position));
+        const size_t replaced = size_t(std::max(-linesAdded, 0)), made = size_t(std::max(linesAdded, 0));
+        if (!Dirty) {
+            Dirty = true;
+            NewFirst = line;
+            NewLast = line + made;
+            OldLast = line + replaced;
+            return;
+        }
+        const size_t first = std::min(NewFirst, line), last = std::max(NewLast, line + replaced);
+        OldLast += last - NewLast;
+        NewFirst = first;
+        NewLast = last + made - replaced;
+    }
+
+    // The changed lines converted again and put in place of those they replace; false when
+    // the text is better joined whole.
+    bool Patch()
+    {
+        const std::shared_ptr<const JoinedText> old = std::move(Joined);
+        const size_t lines = size_t(Editor->SendScintilla(Sci::SCI_GETLINECOUNT));
+        if (NewLast >= lines || OldLast >= old->LineCount() || NewLast - NewFirst > lines / 4)
+            return false;
+        const long from = Editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, (unsigned long)NewFirst);
+        const long to = NewLast + 1 < lines ? Editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, (unsigned long)(NewLast + 1))
+                                            : Editor->SendScintilla(Sci::SCI_GETLENGTH);
+        const char* utf8 = reinterpret_cast<const char*>(
+            Editor->SendScintilla(Sci::SCI_GETRANGEPOINTER, (unsigned long)from, to - from));
+        std::vector<size_t> starts;
+        const std::string piece = Utf8ToWin1251CrLf(std::string_view(utf8, size_t(to - from)), starts);
+        const size_t count = NewLast - NewFirst + 1;
+        // Every line but the text's last one brings its line end, which starts one more line.
+        if (starts.size() != count + (NewLast + 1 < lines ? 1 : 0))
+            return false;
+        // Nobody else holds the text (a search in progress): it is changed in place.
+        auto j = old.use_count() == 1 ? std::const_pointer_cast<JoinedText>(old) : std::make_shared<JoinedText>(*old);
+        const size_t begin = j->LineStart[NewFirst];
+        const size_t end = OldLast + 1 < j->LineCount() ? j->LineStart[OldLast + 1] : j->Text.size();
+        j->Text.replace(begin, end - begin, piece);
+        const auto shift = std::ptrdiff_t(piece.size()) - std::ptrdiff_t(end - begin);
+        std::vector<size_t>& at = j->LineStart;
+        at.erase(at.begin() + std::ptrdiff_t(NewFirst), at.begin() + std::ptrdiff_t(OldLast + 1));
+        at.insert(at.begin() + std::ptrdiff_t(NewFirst), starts.begin(), starts.begin() + std::ptrdiff_t(count));
+        for (size_t k = NewFirst; k < NewFirst + count; ++k)
+            at[k] += begin;
+        for (size_t k = NewFirst + count; k < at.size(); ++k)
+            at[k] = size_t(std::ptrdiff_t(at[k]) + shift);
+        Joined = std::move(j);
+        return true;
+    }
+
     QsciScintilla* Editor;
     std::shared_ptr<const JoinedText> Joined;
     long Length = -1;
+    bool Dirty = false;
+    size_t NewFirst = 0, NewLast = 0, OldLast = 0;
 };
 
 namespace {

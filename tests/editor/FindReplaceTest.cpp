@@ -519,3 +519,60 @@ TEST_F(FindReplaceTest, ReplaceAllLeavesWhatOneChangeOverTheWholeRangeLeft)
         EXPECT_EQ(Seen(ours), Seen(theirs)) << "redone: " << what;
     }
 }
+
+// Edits of every kind between searches, a few at a time: each search finds what a search in
+// the editor's whole text, taken afresh, finds, and selects it.
+TEST_F(FindReplaceTest, SearchesAfterEditsFindWhatTheWholeTextHolds)
+{
+    TForm2* w = Open({"Кот и пёс", "кот", "", "мышь"});
+    QsciScintilla* e = w->SynEdit1;
+    Find().SetOptions(frDown | frMatchCase);
+    // Long enough that a search after a few edits converts only the lines they changed.
+    for (int n = 0; n < 200; ++n)
+        e->append(QStringLiteral("\nстрока %1 без зверей").arg(n));
+    const char* snippets[] = {"кот", "Кот", "\n", "\r\n", "\r", "ёж ", "a", " кот\n\n", "\r\n\r\n", "к", "от"};
+    std::mt19937 random(3);
+    const auto somewhere = [&] {
+        const long length = Send(e, Sci::SCI_GETLENGTH);
+        const long pos = length > 0 ? long(random() % unsigned(length + 1)) : 0;
+        return Send(e, Sci::SCI_POSITIONBEFORE, (unsigned long)Send(e, Sci::SCI_POSITIONAFTER, (unsigned long)pos));
+    };
+    const std::string needle = W1251("кот");
+    for (int round = 0; round < 400; ++round) {
+        for (int k = int(1 + random() % 2); k > 0; --k) {
+            switch (random() % 4) {
+            case 0:
+            case 1:
+                Send(e, Sci::SCI_INSERTTEXT, (unsigned long)somewhere(),
+                     reinterpret_cast<long>(snippets[random() % std::size(snippets)]));
+                break;
+            case 2: {
+                const long from = somewhere();
+                long to = from;
+                for (long n = long(random() % 8); n > 0; --n)
+                    to = Send(e, Sci::SCI_POSITIONAFTER, (unsigned long)to);
+                Send(e, Sci::SCI_DELETERANGE, (unsigned long)from, to - from);
+                break;
+            }
+            case 3:
+                e->undo();
+                break;
+            }
+        }
+        std::string joined;
+        for (const std::string_view line : w->Lines())
+            joined += std::string(line) + "\r\n";
+        // Every match in turn, each where the whole text has it.
+        State.FoundPos = 0;
+        size_t at = joined.find(needle);
+        if (at == std::string::npos) {
+            FindNext("кот");
+            ASSERT_EQ(State.FoundPos, 0) << "round " << round;
+        }
+        for (; at != std::string::npos; at = joined.find(needle, at + 1)) {
+            FindNext("кот");
+            ASSERT_EQ(State.FoundPos, int(at) + 1) << "round " << round;
+            ASSERT_EQ(Selected(w), QStringLiteral("кот")) << "round " << round;
+        }
+    }
+}
