@@ -3,6 +3,7 @@
 #include "BenchApp.h"
 #include "Results.h"
 
+#include "app/AllocatorTuning.h"
 #include "app/AppStyle.h"
 
 #include <QApplication>
@@ -435,6 +436,7 @@ void PrintTable(const CollectingReporter& results)
 
 int main(int argc, char** argv)
 {
+    TuneAllocator(); // as the program does
     // The widget benchmarks run on the offscreen platform whatever the session has.
     PrepareOffscreenApplication();
     QApplication app(argc, argv);

@@ -9,6 +9,7 @@
 #include "BenchApp.h"
 #include "Probes.h"
 
+#include "app/AllocatorTuning.h"
 #include "app/AppStyle.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 
 int main(int argc, char** argv)
 {
+    TuneAllocator(); // as the program does
     if (argc >= 2 && std::strcmp(argv[1], "--read-probe") == 0)
         return RunReadProbe(std::vector<std::string>(argv + 2, argv + argc));
     if (argc == 3 && std::strcmp(argv[1], "--shown-startup-probe") == 0)

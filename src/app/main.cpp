@@ -1,4 +1,5 @@
 // Zudere IDE: the splash, the main window, the event loop.
+#include "app/AllocatorTuning.h"
 #include "app/AppStyle.h"
 #include "app/CommandLine.h"
 #include "app/ErrorHandler.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    TuneAllocator();
     if (const int code = AnswerInfoOptions(argc, argv, ZIDE_VERSION); code >= 0)
         return code;
     Application app(argc, argv);
