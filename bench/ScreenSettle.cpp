@@ -27,17 +27,36 @@ double Between(Clock::time_point a, Clock::time_point b)
 // watched far more than the watcher.
 constexpr unsigned kGrabPauseMs = 4;
 
-// The root window's pixels through shared memory: one copy in the server per grab.
+// An X error is noted, not fatal: Xlib's own handler would end the benchmark program.
+int XErrorsSeen = 0;
+int NoteXError(Display*, XErrorEvent*)
+{
+    ++XErrorsSeen;
+    return 0;
+}
+
+// The root window's pixels through shared memory, one copy in the server per grab; where
+// the server cannot share memory with us, through the connection.
 class ScreenGrabber {
 public:
     explicit ScreenGrabber(const QString& display)
     {
-        Dpy = XOpenDisplay(display.toLocal8Bit().constData());
-        if (!Dpy || !XShmQueryExtension(Dpy))
+        XSetErrorHandler(NoteXError);
+        // A connection is now and then refused just after a program was ended: tried again.
+        for (int attempt = 0; attempt < 20 && !Dpy; ++attempt) {
+            Dpy = XOpenDisplay(display.toLocal8Bit().constData());
+            if (!Dpy)
+                QThread::msleep(100);
+        }
+        if (!Dpy)
             return;
         const int screen = DefaultScreen(Dpy);
+        Width = unsigned(DisplayWidth(Dpy, screen));
+        Height = unsigned(DisplayHeight(Dpy, screen));
+        if (!XShmQueryExtension(Dpy))
+            return;
         Image = XShmCreateImage(Dpy, DefaultVisual(Dpy, screen), unsigned(DefaultDepth(Dpy, screen)), ZPixmap, nullptr, &Shm,
-                                unsigned(DisplayWidth(Dpy, screen)), unsigned(DisplayHeight(Dpy, screen)));
+                                Width, Height);
         if (!Image)
             return;
         Shm.shmid = shmget(IPC_PRIVATE, size_t(Image->bytes_per_line) * size_t(Image->height), IPC_CREAT | 0600);
@@ -45,8 +64,10 @@ public:
             return;
         Shm.shmaddr = Image->data = static_cast<char*>(shmat(Shm.shmid, nullptr, 0));
         Shm.readOnly = False;
+        const int errors = XErrorsSeen;
         Attached = Shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(Dpy, &Shm);
-        XSync(Dpy, False);
+        XSync(Dpy, False); // an attach the server refused is an error by now
+        Attached = Attached && XErrorsSeen == errors;
         shmctl(Shm.shmid, IPC_RMID, nullptr); // gone once both sides detach
     }
     ~ScreenGrabber()
@@ -65,32 +86,51 @@ public:
     ScreenGrabber(const ScreenGrabber&) = delete;
     ScreenGrabber& operator=(const ScreenGrabber&) = delete;
 
-    bool Ok() const { return Attached; }
-    size_t Bytes() const { return size_t(Image->bytes_per_line) * size_t(Image->height); }
+    bool Ok() const { return Dpy != nullptr; }
+    QString Failure; // why a grab failed
 
     // The screen now, into out.
     bool Grab(std::vector<char>& out)
     {
-        if (!XShmGetImage(Dpy, DefaultRootWindow(Dpy), Image, 0, 0, AllPlanes))
+        const int errors = XErrorsSeen;
+        if (Attached && XShmGetImage(Dpy, DefaultRootWindow(Dpy), Image, 0, 0, AllPlanes) && XErrorsSeen == errors) {
+            Keep(Image, out);
+            return true;
+        }
+        XImage* image = XGetImage(Dpy, DefaultRootWindow(Dpy), 0, 0, Width, Height, AllPlanes, ZPixmap);
+        if (!image) {
+            Failure = QStringLiteral("GetImage of %1 x %2 failed, %3 X errors").arg(Width).arg(Height).arg(XErrorsSeen);
             return false;
-        out.assign(Image->data, Image->data + Bytes());
+        }
+        Keep(image, out);
+        XDestroyImage(image);
         return true;
     }
 
     QImage Picture(const std::vector<char>& pixels) const
     {
-        if (Image->bits_per_pixel != 32)
+        if (BitsPerPixel != 32)
             return QImage();
-        QImage picture(reinterpret_cast<const uchar*>(pixels.data()), Image->width, Image->height, Image->bytes_per_line,
+        QImage picture(reinterpret_cast<const uchar*>(pixels.data()), int(Width), int(Height), BytesPerLine,
                        QImage::Format_RGB32);
         return picture.copy();
     }
 
 private:
+    void Keep(const XImage* image, std::vector<char>& out)
+    {
+        BitsPerPixel = image->bits_per_pixel;
+        BytesPerLine = image->bytes_per_line;
+        out.assign(image->data, image->data + size_t(image->bytes_per_line) * size_t(image->height));
+    }
+
     Display* Dpy = nullptr;
+    unsigned Width = 0, Height = 0;
     XImage* Image = nullptr;
     XShmSegmentInfo Shm{};
     bool Attached = false;
+    int BitsPerPixel = 0;
+    int BytesPerLine = 0;
 };
 
 // Until the screen shows what it showed before the program, or stays put a while (a
@@ -121,7 +161,8 @@ SettledRun RunUntilSettled(const QString& display, const QString& program, const
     ScreenGrabber grabber(display);
     std::vector<char> before, previous, now;
     if (!grabber.Ok() || !grabber.Grab(before)) {
-        run.Error = QStringLiteral("cannot grab the screen of %1 (no MIT-SHM?)").arg(display);
+        run.Error = QStringLiteral("cannot grab the screen of %1: %2")
+                        .arg(display, grabber.Ok() ? grabber.Failure : QStringLiteral("no connection"));
         return run;
     }
     previous = before;

@@ -1,6 +1,6 @@
 #pragma once
 // A program timed from its spawn until what it shows on the screen has settled: the
-// whole screen is grabbed again and again, and the time is that of the first grab that
+// whole screen is grabbed again and again (through shared memory where the server allows), and the time is that of the first grab that
 // shows the picture which then stays unchanged for the quiet time. The program is ended
 // then, and the screen is let come back to what it showed before.
 #include <QImage>
