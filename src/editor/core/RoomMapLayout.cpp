@@ -36,6 +36,8 @@ std::string Inches(double points)
     return text;
 }
 
+// The force-directed maps from this many boxes on are spread out wide before their overlaps
+// are taken out.
 constexpr size_t SpreadWideFrom = 400;
 
 // Whether any two boxes, centred where Graphviz put them, overlap: a sweep from left to right
@@ -63,7 +65,7 @@ bool AnyOverlap(const RoomMapShape& shape, const std::vector<Agnode_t*>& nodes)
 
 // How the separate parts of a map (rooms linked among themselves, none to the rest) are put
 // side by side: Graphviz fits them in box by box at a cost that grows with the square of
-// their number (300 rooms without links beside a quest of 500 took 0.7 s more, 1,500 alone
+// their number (300 rooms without links beside a quest of 500 took 0.4 s more, 1,500 alone
 // took 15 s). Past a few dozen parts, they go into a grid of as many columns as make it about
 // square; "" leaves Graphviz its own packing.
 std::string PackMode(const RoomMapShape& shape)
