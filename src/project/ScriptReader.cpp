@@ -6,6 +6,7 @@
 
 #include <QThreadPool>
 #include <algorithm>
+#include <sched.h>
 #include <thread>
 
 namespace {
@@ -23,6 +24,15 @@ constexpr size_t kMostWorkers = 2;
 } // namespace
 
 namespace {
+size_t CoresToRunOn()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return size_t(CPU_COUNT(&allowed));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 QThreadPool& ReaderThreads()
 {
     // Kept for the program's life once made; a thread idle for a minute ends.
@@ -39,8 +49,9 @@ QThreadPool& ReaderThreads()
 ScriptReader::ScriptReader(std::vector<Job> jobs, const FolderOnDisk* folder)
     : Jobs(std::move(jobs)), Folder(folder), Slots(Jobs.size())
 {
-    // The caller's thread takes its part of the work: one worker less than the cores.
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // The caller's thread takes its part of the work: one worker less than the cores it
+    // may run on (a process held to two cores has two, however many the machine has).
+    const size_t cores = CoresToRunOn();
     const size_t workers = std::min({std::max<size_t>(cores, 2) - 1, kMostWorkers, Jobs.size()});
     Running = workers;
     for (size_t i = 0; i < workers; ++i)
