@@ -21,9 +21,12 @@
 
 int main(int argc, char** argv)
 {
-    TuneAllocator(); // as the program does
+    // The raw read is the reference, not the program: with the allocator tuned (which
+    // fixes its mapping threshold) its buffer of each file was mapped and unmapped anew,
+    // and the reference took twice as long.
     if (argc >= 2 && std::strcmp(argv[1], "--read-probe") == 0)
         return RunReadProbe(std::vector<std::string>(argv + 2, argv + argc));
+    TuneAllocator(); // as the program does
     if (argc == 3 && std::strcmp(argv[1], "--shown-startup-probe") == 0)
         return RunShownStartupProbe(argc, argv, argv[2]);
     const bool memory = argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0;
