@@ -47,7 +47,8 @@ std::shared_ptr<const JoinedText> BuildJoined(QsciScintilla* editor)
     if (length == 0)
         return j;
     const char* utf8 = reinterpret_cast<const char*>(editor->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
-    j->Text = Utf8ToWin1251CrLf(std::string_view(utf8, size_t(length)), j->LineStart);
+    const std::string_view text(utf8, size_t(length));
+    j->Text = Utf8ToWin1251CrLfInPieces(text, j->LineStart);
     return j;
 }
 } // namespace

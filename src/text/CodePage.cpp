@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -489,6 +490,63 @@ std::string Utf8ToWin1251CrLf(std::string_view utf8, std::vector<size_t>& lineSt
         out[n++] = (unsigned char)v;
     }
     joined.resize(n);
+    return joined;
+}
+
+std::string Utf8ToWin1251CrLfInPieces(std::string_view utf8, std::vector<size_t>& lineStarts,
+                                      size_t pieceBytes)
+{
+    const size_t pieces = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+                                            utf8.size() / std::max<size_t>(pieceBytes, 1)});
+    if (pieces < 2)
+        return Utf8ToWin1251CrLf(utf8, lineStarts);
+    // Each piece from a line start on: cut after a LF.
+    std::vector<size_t> cuts{0};
+    for (size_t k = 1; k < pieces; ++k) {
+        const size_t lf = utf8.find('\n', k * (utf8.size() / pieces));
+        if (lf != std::string_view::npos && lf + 1 > cuts.back() && lf + 1 < utf8.size())
+            cuts.push_back(lf + 1);
+    }
+    cuts.push_back(utf8.size());
+    const size_t n = cuts.size() - 1;
+    // A piece that starts with a byte order mark would lose it, as a whole text does.
+    for (size_t i = 1; i < n; ++i)
+        if (utf8.substr(cuts[i], 3) == "\xEF\xBB\xBF")
+            return Utf8ToWin1251CrLf(utf8, lineStarts);
+    std::vector<std::string> texts(n);
+    std::vector<std::vector<size_t>> starts(n);
+    std::vector<char> failed(n, 0);
+    const auto convert = [&](size_t i) {
+        try {
+            texts[i] = Utf8ToWin1251CrLf(utf8.substr(cuts[i], cuts[i + 1] - cuts[i]), starts[i]);
+        } catch (const ECodePage&) {
+            failed[i] = 1;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < n; ++i)
+        workers.emplace_back(convert, i);
+    convert(0);
+    for (std::thread& worker : workers)
+        worker.join();
+    // The misfit that the whole text's conversion names is the first one of the text.
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+        return Utf8ToWin1251CrLf(utf8, lineStarts);
+    size_t total = 0, lines = 0;
+    for (size_t i = 0; i < n; ++i) {
+        total += texts[i].size();
+        lines += starts[i].size();
+    }
+    std::string joined;
+    joined.reserve(total);
+    lineStarts.clear();
+    lineStarts.reserve(lines);
+    for (size_t i = 0; i < n; ++i) {
+        // A piece's first line starts where the one before it ends.
+        for (size_t k = i == 0 ? 0 : 1; k < starts[i].size(); ++k)
+            lineStarts.push_back(joined.size() + starts[i][k]);
+        joined += texts[i];
+    }
     return joined;
 }
 

@@ -47,6 +47,10 @@ std::string Utf8ToWin1251(std::string_view utf8);
 // bytes and the same ECodePage as Utf8ToWin1251 of the whole text.
 std::string Utf8ToWin1251CrLf(std::string_view utf8, std::vector<size_t>& lineStarts);
 
+// The same, a long text converted in pieces of about pieceBytes on a few threads at once.
+std::string Utf8ToWin1251CrLfInPieces(std::string_view utf8, std::vector<size_t>& lineStarts,
+                                      size_t pieceBytes = size_t(4) << 20);
+
 // How many bytes of UTF-8 the character of one Windows-1251 byte takes (1 to 3), for walks
 // that go byte by byte between the model's text and the editor's.
 int Utf8LengthOf(char byte);

@@ -426,15 +426,26 @@ TEST(CodePageUtf8, JoinedWithCrLfAsTheWholeTextsLinesAre)
         } catch (const ECodePage&) {
             expectedThrows = true;
         }
-        try {
-            got = Utf8ToWin1251CrLf(utf8, starts);
-        } catch (const ECodePage&) {
-            gotThrows = true;
-        }
-        ASSERT_EQ(gotThrows, expectedThrows) << Hex(utf8);
-        if (!expectedThrows) {
-            ASSERT_EQ(Hex(got), Hex(expected)) << Hex(utf8);
-            ASSERT_EQ(starts, expectedStarts) << Hex(utf8);
+        // In one pass, and in pieces of a few bytes each on threads of their own.
+        for (const size_t pieceBytes : {size_t(0), size_t(1) + random() % 16}) {
+            gotThrows = false;
+            try {
+                got = pieceBytes == 0 ? Utf8ToWin1251CrLf(utf8, starts) : Utf8ToWin1251CrLfInPieces(utf8, starts, pieceBytes);
+            } catch (const ECodePage& e) {
+                gotThrows = true;
+                std::string expectedMessage;
+                try {
+                    Utf8ToWin1251(utf8);
+                } catch (const ECodePage& whole) {
+                    expectedMessage = whole.what();
+                }
+                ASSERT_EQ(e.what(), expectedMessage) << Hex(utf8);
+            }
+            ASSERT_EQ(gotThrows, expectedThrows) << Hex(utf8);
+            if (!expectedThrows) {
+                ASSERT_EQ(Hex(got), Hex(expected)) << Hex(utf8) << " in pieces of " << pieceBytes;
+                ASSERT_EQ(starts, expectedStarts) << Hex(utf8) << " in pieces of " << pieceBytes;
+            }
         }
     }
 }
