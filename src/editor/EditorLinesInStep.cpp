@@ -57,7 +57,7 @@ void EditorLinesInStep::OnChanged(int position, int linesAdded)
     Tail = std::min(Tail, count - 1 - lastTouched);
 }
 
-bool EditorLinesInStep::Read(const TextLines& stored, TextLines& lines, size_t& head, size_t& tail)
+bool EditorLinesInStep::ReadChanged(const TextLines& stored, TextLines& middle, size_t& head, size_t& tail)
 {
     ChangeNotices::Of(Editor)->Flush();
     const long length = Editor->SendScintilla(Sci::SCI_GETLENGTH);
@@ -70,7 +70,7 @@ bool EditorLinesInStep::Read(const TextLines& stored, TextLines& lines, size_t& 
     const size_t middleEnd = count - tail;
     const long from = Editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, (unsigned long)head);
     const long to = middleEnd < count ? Editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, (unsigned long)middleEnd) : length;
-    TextLines middle;
+    middle.clear();
     if (middleEnd > head) {
         const char* text = reinterpret_cast<const char*>(
             Editor->SendScintilla(Sci::SCI_GETRANGEPOINTER, (unsigned long)from, to - from));
@@ -80,6 +80,15 @@ bool EditorLinesInStep::Read(const TextLines& stored, TextLines& lines, size_t& 
         if (middle.size() != middleEnd - head)
             return false;
     }
+    return true;
+}
+
+bool EditorLinesInStep::Read(const TextLines& stored, TextLines& lines)
+{
+    TextLines middle;
+    size_t head = 0, tail = 0;
+    if (!ReadChanged(stored, middle, head, tail))
+        return false;
     lines = TextLines::Spliced(stored, head, middle, tail);
     return true;
 }

@@ -22,10 +22,13 @@ public:
     // unless a line holds a line end of its own (then nothing is known).
     void MarkFilled(const TextLines& lines);
 
+    // When the editor is known in step with stored: the lines it holds in place of
+    // stored's lines [head, stored.size() - tail), read out of the editor (the lines
+    // before and after them are stored's). False when not known.
+    bool ReadChanged(const TextLines& stored, TextLines& middle, size_t& head, size_t& tail);
     // The editor's lines as a new text, when it is known in step with stored: stored's
-    // lines where the editor still has them, the rest read out of the editor. head and
-    // tail: how many lines the two begin and end with alike. False when not known.
-    bool Read(const TextLines& stored, TextLines& lines, size_t& head, size_t& tail);
+    // lines where the editor still has them, the rest read out of the editor.
+    bool Read(const TextLines& stored, TextLines& lines);
 
 private:
     explicit EditorLinesInStep(QsciScintilla* editor);

@@ -36,8 +36,7 @@ int LandmarkLineNow(TForm2* open, const TextLines& stored, int image, const std:
         return FindLandmark(stored, image, caption);
     // Where the editor is known to hold the stored lines but for some, only those are read.
     TextLines lines;
-    size_t head = 0, tail = 0;
-    if (!EditorLinesInStep::Of(open->SynEdit1)->Read(stored, lines, head, tail))
+    if (!EditorLinesInStep::Of(open->SynEdit1)->Read(stored, lines))
         lines = open->Lines();
     return FindLandmark(lines, image, caption);
 }

@@ -47,20 +47,36 @@ void CopyBack(TForm2& window)
         return;
     memtext& text = reg.Texts[size_t(i)];
     EditorLinesInStep* inStep = EditorLinesInStep::Of(window.SynEdit1);
-    TextLines lines;
+    TextLines middle;
     size_t head = 0, tail = 0;
-    if (!inStep->Read(text.Lines, lines, head, tail)) {
-        lines = window.Lines();
+    if (inStep->ReadChanged(text.Lines, middle, head, tail)) {
+        // Lines typed and taken back again are alike too.
+        const size_t n = text.Lines.size(), m = middle.size(), removed = n - head - tail;
+        size_t above = 0, below = 0;
+        while (above < removed && above < m && text.Lines[head + above] == middle[above])
+            ++above;
+        while (below < removed - above && below < m - above
+               && text.Lines[n - tail - 1 - below] == middle[m - 1 - below])
+            ++below;
+        if (above == removed && above == m) {
+            inStep->Mark(text.Lines);
+            return;
+        }
+        // Spliced into the stored block where it lies: a long text is not copied whole.
+        const std::uint64_t before = text.Lines.Stamp();
+        text.Lines.Replace(head, n - tail, middle);
+        KeptLandmarks().Replacing(before, n, text.Lines, head + above, tail + below);
+    } else {
+        TextLines lines = window.Lines();
         head = tail = 0;
+        AlikeEnds(text.Lines, lines, head, tail);
+        if (lines.size() == text.Lines.size() && head + tail == lines.size()) {
+            inStep->Mark(text.Lines);
+            return;
+        }
+        KeptLandmarks().Replacing(text.Lines, lines, head, tail);
+        text.Lines = std::move(lines);
     }
-    // Lines typed and taken back again are alike too.
-    AlikeEnds(text.Lines, lines, head, tail);
-    if (lines.size() == text.Lines.size() && head + tail == lines.size()) {
-        inStep->Mark(text.Lines);
-        return;
-    }
-    KeptLandmarks().Replacing(text.Lines, lines, head, tail);
-    text.Lines = std::move(lines);
     inStep->Mark(text.Lines);
     const int owner = reg.FindProject(text.ProjectNumber);
     if (owner >= 0)

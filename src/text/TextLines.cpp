@@ -232,13 +232,33 @@ void TextLines::Append(const char* bytes, size_t n)
     Size += n;
 }
 
+namespace {
+// The line end put after a line whose bytes end with before: an LF, but a CR LF after a
+// CR (the line before an empty last line ended with a lone CR), which an LF would join into
+// one line end, losing the empty line.
+size_t LineEndAfter(char before)
+{
+    return before == '\r' ? 2 : 1;
+}
+
+void PutLineEnd(char* at, size_t length)
+{
+    std::memcpy(at, "\r\n" + (2 - length), length);
+}
+} // namespace
+
+void TextLines::AppendLineEnd()
+{
+    const size_t length = LineEndAfter(Size > 0 ? Block[Size - 1] : '\0');
+    Append("\r\n" + (2 - length), length);
+    LineEndBytes += length;
+}
+
 void TextLines::push_back(std::string_view line)
 {
     // The last line so far gets its line end first.
-    if (!Ends.empty() && Ends.back() == Size) {
-        Append("\n", 1);
-        ++LineEndBytes;
-    }
+    if (!Ends.empty() && Ends.back() == Size)
+        AppendLineEnd();
     Append(line.data(), line.size());
     CheckLength(Size);
     Ends.push_back(uint32_t(Size));
@@ -250,10 +270,8 @@ void TextLines::AppendLines(const TextLines& from, size_t begin, size_t end)
     if (begin >= end)
         return;
     // The last line so far gets its line end first, as push_back gives it.
-    if (!Ends.empty() && Ends.back() == Size) {
-        Append("\n", 1);
-        ++LineEndBytes;
-    }
+    if (!Ends.empty() && Ends.back() == Size)
+        AppendLineEnd();
     const size_t first = begin == 0 ? 0 : from.NextStart(from.Ends[begin - 1]);
     const size_t last = from.Ends[end - 1];
     const size_t base = Size;
@@ -279,6 +297,70 @@ TextLines TextLines::Spliced(const TextLines& outer, size_t head, const TextLine
     text.AppendLines(middle, 0, middle.size());
     text.AppendLines(outer, n - tail, n);
     return text;
+}
+
+void TextLines::Replace(size_t first, size_t last, const TextLines& middle)
+{
+    const size_t n = size();
+    last = std::min(last, n);
+    first = std::min(first, last);
+    const size_t m = middle.size();
+    // Laid out as Spliced lays them: the lines before, an LF, the middle, an LF, the lines
+    // after, each part without the line end after its last line.
+    const size_t prefixEnd = first > 0 ? Ends[first - 1] : 0;
+    const size_t tailStart = last < n ? LineStart(last) : Size;
+    const size_t tailBytes = last < n ? Ends[n - 1] - tailStart : 0;
+    const size_t middleBytes = m > 0 ? middle.Ends[m - 1] : 0;
+    const char beforeMiddle = prefixEnd > 0 ? Block[prefixEnd - 1] : '\0';
+    const size_t firstEnd = first > 0 && m > 0 ? LineEndAfter(beforeMiddle) : 0;
+    const char beforeTail = middleBytes > 0 ? middle.Block[middleBytes - 1] : m > 0 ? '\n' : beforeMiddle;
+    const size_t secondEnd = last < n && (first > 0 || m > 0) ? LineEndAfter(beforeTail) : 0;
+    const size_t newTailStart = prefixEnd + firstEnd + middleBytes + secondEnd;
+    const size_t newSize = newTailStart + tailBytes;
+    CheckLength(newSize);
+
+    size_t removedText = 0;
+    for (size_t i = first; i < last; ++i)
+        removedText += Ends[i] - LineStart(i);
+    const size_t byteCount = ByteCount() - removedText + middle.ByteCount();
+
+    if (newSize > Capacity) {
+        // Room for some typing after this one: a grown block is copied whole.
+        const size_t room = newSize + std::max<size_t>(newSize / 64, 4096);
+        std::unique_ptr<char[]> grown(new char[room]);
+        if (prefixEnd > 0)
+            std::memcpy(grown.get(), Block.get(), prefixEnd);
+        if (tailBytes > 0)
+            std::memcpy(grown.get() + newTailStart, Block.get() + tailStart, tailBytes);
+        Block = std::move(grown);
+        Capacity = room;
+    } else if (tailBytes > 0) {
+        std::memmove(Block.get() + newTailStart, Block.get() + tailStart, tailBytes);
+    }
+    char* at = Block.get() + prefixEnd;
+    PutLineEnd(at, firstEnd);
+    at += firstEnd;
+    if (middleBytes > 0)
+        std::memcpy(at, middle.Block.get(), middleBytes);
+    PutLineEnd(at + middleBytes, secondEnd);
+
+    // The index: the middle's ends after the lines before, the ends after moved along.
+    const size_t newCount = first + m + (n - last);
+    if (newCount > Ends.capacity())
+        Ends.reserve(newCount + newCount / 64);
+    if (m > last - first)
+        Ends.insert(Ends.begin() + long(last), m - (last - first), 0);
+    else
+        Ends.erase(Ends.begin() + long(first + m), Ends.begin() + long(last));
+    const size_t middleBase = prefixEnd + firstEnd;
+    for (size_t i = 0; i < m; ++i)
+        Ends[first + i] = uint32_t(middleBase + middle.Ends[i]);
+    const int64_t shift = int64_t(newTailStart) - int64_t(tailStart);
+    for (size_t i = first + m; i < newCount; ++i)
+        Ends[i] = uint32_t(int64_t(Ends[i]) + shift);
+    Size = newSize;
+    LineEndBytes = newSize - byteCount;
+    StampValue = NewStamp();
 }
 
 void TextLines::clear()

@@ -73,6 +73,10 @@ public:
     // The first head lines of outer, then the lines of middle, then the last tail lines of
     // outer (head + tail at most outer's size), copied a block at a time.
     static TextLines Spliced(const TextLines& outer, size_t head, const TextLines& middle, size_t tail);
+    // Lines [first, last) become the lines of middle (another text), in place: the lines and
+    // bytes that Spliced(*this, first, middle, size() - last) gives, without a second block
+    // of the whole text. The bytes after them move; the block grows only past its room.
+    void Replace(size_t first, size_t last, const TextLines& middle);
 
     size_t size() const { return Ends.size(); }
     bool empty() const { return Ends.empty(); }
@@ -123,12 +127,13 @@ public:
 
 private:
     // Where the line after the one whose text ends at end begins: past its line end, CR LF
-    // or a single CR or LF (lines added one by one get an LF).
+    // or a single CR or LF (lines added one by one get an LF, a CR LF after a lone CR).
     size_t NextStart(size_t end) const
     {
         return end + 1 + size_t(Block[end] == '\r' && end + 1 < Size && Block[end + 1] == '\n');
     }
     void Append(const char* bytes, size_t n);
+    void AppendLineEnd();
     // Appends the lines [begin, end) of from.
     void AppendLines(const TextLines& from, size_t begin, size_t end);
     void Grow(size_t atLeast);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -151,8 +152,9 @@ TEST(TextLines, SplicedTakesTheOuterEndsAroundTheMiddle)
 {
     // Outer texts split from every kind of line end, an empty last line among them.
     const TextLines outers[] = {TextLines::Split("a\r\nb\rc\nd"), TextLines::Split("a\r\n\r\nc\r\n", true),
-                                TextLines{""}, TextLines{}};
-    const TextLines middles[] = {TextLines{}, TextLines{""}, TextLines::Split("x\r\ny\n", true)};
+                                TextLines::Split("a\r\rb\r\r"), TextLines{""}, TextLines{}};
+    const TextLines middles[] = {TextLines{}, TextLines{""}, TextLines::Split("x\r\ny\n", true),
+                                 TextLines::Split("x\r\r")};
     for (const TextLines& outer : outers)
         for (const TextLines& middle : middles)
             for (size_t head = 0; head <= outer.size(); ++head)
@@ -164,8 +166,58 @@ TEST(TextLines, SplicedTakesTheOuterEndsAroundTheMiddle)
                     EXPECT_EQ(spliced, expected) << head << " " << tail;
                     EXPECT_EQ(JoinLinesCrLf(spliced), JoinLinesCrLf(TextLines(expected)));
                     EXPECT_EQ(spliced.ByteCount(), TextLines(expected).ByteCount());
+                    // Replaced in place, the text holds the same lines and bytes.
+                    TextLines replaced = outer;
+                    replaced.Replace(head, outer.size() - tail, middle);
+                    EXPECT_EQ(replaced.Bytes(), spliced.Bytes()) << head << " " << tail;
+                    EXPECT_EQ(replaced, expected);
+                    EXPECT_EQ(replaced.ByteCount(), spliced.ByteCount());
+                    EXPECT_NE(replaced.Stamp(), outer.Stamp());
+                    replaced.push_back("z");
                     spliced.push_back("z");
                     expected.push_back("z");
                     EXPECT_EQ(spliced, expected) << "lines added after it";
+                    EXPECT_EQ(replaced.Bytes(), spliced.Bytes());
                 }
+}
+
+TEST(TextLines, AnEmptyLineAfterALoneCrStaysWhenLinesFollowIt)
+{
+    // The line end put before the next line must not join the lone CR into a CR LF.
+    TextLines pushed = TextLines::Split("a\r", true);
+    pushed.push_back("z");
+    EXPECT_EQ(pushed, (LineList{"a", "", "z"}));
+    const TextLines outer = TextLines::Split("a\r\rb\r\rc");
+    EXPECT_EQ(TextLines::Spliced(outer, 2, TextLines{"x"}, 3), (LineList{"a", "", "x", "b", "", "c"}));
+    TextLines replaced = outer;
+    replaced.Replace(4, 4, TextLines::Split("x\r\r"));
+    EXPECT_EQ(replaced, (LineList{"a", "", "b", "", "x", "", "c"}));
+}
+
+TEST(TextLines, ReplacedInPlaceOverAndOverIsTheSplicedText)
+{
+    // Edits one after another on one text, growing and shrinking it in its block and past
+    // its room, each checked against the same edit spliced into a copy.
+    std::mt19937 random(7);
+    const char* const pieces[] = {"", "a", "бв", "\r\n", "\r", "\n", "длинная строка текста "};
+    const auto someText = [&](size_t parts) {
+        std::string bytes;
+        for (size_t k = 0; k < parts; ++k)
+            bytes += pieces[random() % std::size(pieces)];
+        return TextLines::Split(bytes, random() % 2 == 0);
+    };
+    TextLines text = someText(200);
+    for (int edit = 0; edit < 2000; ++edit) {
+        const size_t n = text.size();
+        const size_t first = n == 0 ? 0 : random() % (n + 1);
+        const size_t last = first + (n == first ? 0 : random() % std::min<size_t>(n - first + 1, 4));
+        const TextLines middle = someText(random() % 12);
+        const TextLines spliced = TextLines::Spliced(text, first, middle, n - last);
+        text.Replace(first, last, middle);
+        ASSERT_EQ(text.Bytes(), spliced.Bytes()) << "edit " << edit;
+        ASSERT_EQ(text, spliced);
+        ASSERT_EQ(text.ByteCount(), spliced.ByteCount());
+        for (size_t i = 0; i < text.size(); ++i)
+            ASSERT_EQ(text.LineAt(text.LineStart(i)), i) << "edit " << edit << ", line " << i;
+    }
 }

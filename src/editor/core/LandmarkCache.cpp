@@ -33,11 +33,17 @@ void AlikeEnds(const TextLines& a, const TextLines& b, size_t& head, size_t& tai
 
 void LandmarkCache::Replacing(const TextLines& before, const TextLines& after, size_t head, size_t tail)
 {
+    Replacing(before.Stamp(), before.size(), after, head, tail);
+}
+
+void LandmarkCache::Replacing(std::uint64_t beforeStamp, size_t beforeLines, const TextLines& after, size_t head,
+                              size_t tail)
+{
     FollowScanMode();
-    const auto old = Kept.find(before.Stamp());
+    const auto old = Kept.find(beforeStamp);
     if (old == Kept.end() || Kept.count(after.Stamp()))
         return;
-    const size_t n = before.size(), m = after.size();
+    const size_t n = beforeLines, m = after.size();
     head = std::min({head, n, m});
     tail = std::min({tail, n - head, m - head});
     // A line's landmark is its own: the lines alike keep theirs, moved with their line.

@@ -21,6 +21,8 @@ public:
     // lines alike: when before's steps are kept, after's are made from them, scanning only
     // the lines between; before's are let go.
     void Replacing(const TextLines& before, const TextLines& after, size_t head, size_t tail);
+    // The same where before (its stamp and line count) was changed into after in place.
+    void Replacing(std::uint64_t beforeStamp, size_t beforeLines, const TextLines& after, size_t head, size_t tail);
     // Forgets every text not asked for since the last call.
     void KeepOnlyUsed();
     size_t Count() const { return Kept.size(); }
