@@ -6,6 +6,7 @@
 #include "editor/EditorLinesInStep.h"
 #include "editor/EditorSettings.h"
 #include "editor/KeywordRestyle.h"
+#include "editor/NavigationEntries.h"
 #include "editor/ScriptHighlighter.h"
 #include "editor/SpellMenu.h"
 #include "host/TreeIcons.h"
@@ -86,6 +87,7 @@ TForm2::TForm2(MainFrame& host, QWidget* parent) : QMdiSubWindow(parent), HostRe
     RzEdit1 = new QLineEdit(RzPanel1);
     bar->addWidget(RzEdit1, 1);
     RzImageComboBox1 = new NavigationList(RzPanel1);
+    RzImageComboBox1->setModel(new NavigationEntries(RzImageComboBox1));
     RzImageComboBox1->setFixedWidth(171);
     // Setting the size makes the popup list at once; most styles have it already.
     if (RzImageComboBox1->iconSize() != QSize(16, 16))

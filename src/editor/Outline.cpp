@@ -1,6 +1,7 @@
 #include "editor/Outline.h"
 
 #include "editor/EditorWindow.h"
+#include "editor/NavigationEntries.h"
 #include "host/TreeIcons.h"
 #include "editor/core/LandmarkCache.h"
 #include "editor/core/WordLists.h"
@@ -169,6 +170,25 @@ void ApplyStep(WordLists& lists, OutlineStep& step, NodeWriter* node, QComboBox*
 // A combo box selects its first entry by itself when one is added to it empty;
 // the outline only appends, so the selection is given back as it was, and
 // nobody hears of the passing change.
+// An editor window's list holds its entries in a model of its own, read without making
+// a string of the toolkit for each.
+NavigationEntries* OwnEntries(const QComboBox* navigation)
+{
+    return navigation ? qobject_cast<NavigationEntries*>(navigation->model()) : nullptr;
+}
+
+// The first entry captioned exactly caption, or -1.
+int FindNavigationEntry(const QComboBox* navigation, const std::string& caption)
+{
+    if (const NavigationEntries* own = OwnEntries(navigation))
+        return own->Find(caption);
+    const QString text = Win1251ToQString(caption);
+    for (int i = 0; i < navigation->count(); ++i)
+        if (navigation->itemText(i) == text)
+            return i;
+    return -1;
+}
+
 class KeepSelection {
 public:
     explicit KeepSelection(QComboBox* box)
@@ -190,11 +210,15 @@ private:
 class NavigationBatch {
 public:
     explicit NavigationBatch(QComboBox* navigation)
-        : Navigation(navigation),
-          Model(navigation ? qobject_cast<QStandardItemModel*>(navigation->model()) : nullptr) {}
+        : Navigation(navigation), Own(OwnEntries(navigation)),
+          Model(navigation && !Own ? qobject_cast<QStandardItemModel*>(navigation->model()) : nullptr) {}
     ~NavigationBatch() { Flush(); }
     void Add(const std::string& caption, int image)
     {
+        if (Own) {
+            Pending.push_back({caption, image});
+            return;
+        }
         if (!Model) {
             AddNavigationEntry(Navigation, caption, image);
             return;
@@ -208,6 +232,9 @@ public:
     }
     void Flush()
     {
+        if (Own)
+            Own->Append(Pending);
+        Pending.clear();
         if (!Items.isEmpty())
             Model->invisibleRootItem()->appendRows(Items);
         Items.clear();
@@ -215,6 +242,8 @@ public:
 
 private:
     QComboBox* Navigation;
+    NavigationEntries* Own;
+    std::vector<NavigationEntries::Entry> Pending;
     QStandardItemModel* Model;
     QList<QStandardItem*> Items;
 };
@@ -264,16 +293,14 @@ void RefillNavigation(QComboBox* navigation, const std::vector<const OutlineStep
         return;
     const auto image = [](const OutlineStep* step) { return step->Kind == LandmarkKind::Room ? imgRoom : imgFunction; };
     bool same = navigation->count() == int(steps.size());
+    const NavigationEntries* own = OwnEntries(navigation);
     for (int i = 0; same && i < navigation->count(); ++i)
-        same = NavigationImage(navigation, i) == image(steps[size_t(i)])
-            && navigation->itemText(i) == Win1251ToQString(steps[size_t(i)]->Caption);
+        same = own ? own->Image(i) == image(steps[size_t(i)]) && own->Caption(i) == steps[size_t(i)]->Caption
+                   : NavigationImage(navigation, i) == image(steps[size_t(i)])
+                && navigation->itemText(i) == Win1251ToQString(steps[size_t(i)]->Caption);
     if (same) {
         // Cleared and filled again, the list would select nothing but the entry named.
-        int target = -1;
-        const QString text = Win1251ToQString(selectName);
-        for (int i = 0; target < 0 && i < navigation->count(); ++i)
-            if (navigation->itemText(i) == text)
-                target = i;
+        const int target = FindNavigationEntry(navigation, selectName);
         if (navigation->currentIndex() != target)
             navigation->setCurrentIndex(target);
         return;
@@ -308,13 +335,9 @@ void SelectNavigationEntry(QComboBox* navigation, const std::string& caption)
 {
     if (!navigation)
         return;
-    const QString text = Win1251ToQString(caption);
-    for (int i = 0; i < navigation->count(); ++i) {
-        if (navigation->itemText(i) == text) {
-            navigation->setCurrentIndex(i);
-            return;
-        }
-    }
+    const int entry = FindNavigationEntry(navigation, caption);
+    if (entry >= 0)
+        navigation->setCurrentIndex(entry);
 }
 
 void SortNodeTree(QTreeWidgetItem* node)
