@@ -196,6 +196,7 @@ void TForm2::SetLines(const TextLines& lines)
     // and so is one with a single byte left when the whole text is asked for
     // (SCI_GETCHARACTERPOINTER wants room for a terminating zero beyond that byte).
     SynEdit1->SendScintilla(Sci::SCI_ALLOCATE, (unsigned long)Utf8LengthJoined(lines) + 2);
+    Highlighter->ReserveLines(lines.size());
     std::string block;
     for (size_t i = 0; i < lines.size();) {
         block.clear();

@@ -4,6 +4,7 @@
 #include "editor/core/FoldRegions.h"
 #include "editor/core/KeywordList.h"
 #include "editor/core/LineCarry.h"
+#include "editor/core/LuaScanner.h"
 #include "text/CodePage.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -165,6 +166,18 @@ void ScriptHighlighter::setEditor(QsciScintilla* newEditor)
     }
 }
 
+// The states and carries a line's record keeps in two bytes each, below the mark of none.
+static_assert((LuaScanState::LevelMask | LuaScanState::BlockMask) < 0xFFFF, "a Lua state takes two bytes");
+static_assert(ScanState::BlockMask < 0xFFFF, "a script state takes two bytes");
+static_assert((FoldCarry::InCommentFlag | FoldCarry::DepthMask) < 0xFFFF, "a fold carry takes two bytes");
+
+void ScriptHighlighter::ReserveLines(size_t count)
+{
+    Ends.reserve(count);
+    Styled.reserve(count);
+    Folds.Reserve(count);
+}
+
 void ScriptHighlighter::ResetLines(int count)
 {
     Ends.assign(size_t(std::max(count, 1)), LineEnd());
@@ -281,8 +294,8 @@ bool ScriptHighlighter::KeepEnd(int line, int state, const LineFold& fold)
     Folds.Set(size_t(line), fold);
     LineEnd& stored = Ends[size_t(line)];
     const bool changed = stored.State != state || stored.Carry != fold.Carry;
-    stored.State = state;
-    stored.Carry = fold.Carry;
+    stored.State = std::uint16_t(state);
+    stored.Carry = std::uint16_t(fold.Carry);
     return changed;
 }
 

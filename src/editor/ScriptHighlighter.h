@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <Qsci/qscilexercustom.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,6 +49,9 @@ public:
     const char* wordCharacters() const override;
 
     void setEditor(QsciScintilla* editor) override;
+    // The editor is about to be filled with this many lines: the records of every line are
+    // made room for at once, not grown (and held twice) as the fill adds them.
+    void ReserveLines(size_t count);
     void styleText(int start, int end) override;
 
     // When the keyword list holds other words than this editor was styled with
@@ -119,9 +123,11 @@ private:
     // Per line: the state and fold carry it ended in when it was last styled, and
     // whether its styles and fold level are those of its text and of the line
     // before as stored. Lines shift with the editor's line inserts and deletes.
+    // Both fit in two bytes each: a million lines keep 4 MB, not 8.
     struct LineEnd {
-        int State = -1; // -1: no line ever ended here
-        int Carry = -1;
+        static constexpr std::uint16_t None = 0xFFFF; // no line ever ended here
+        std::uint16_t State = None;
+        std::uint16_t Carry = None;
     };
     std::vector<LineEnd> Ends;
     // Per line: Unstyled, StyledLine, or CarriedLine (its end state and fold depths are

@@ -321,6 +321,29 @@ TEST(ScriptHighlighter, StyledAfterAnyEditsAsIfFreshlyOpened)
     EXPECT_EQ(e.Lines(), fresh.Lines());
 }
 
+TEST(ScriptHighlighter, TheHighestLongBracketLevelHoldsAcrossEdits)
+{
+    // The state a line ends in is kept in two bytes: the highest level a long bracket
+    // takes, and a comment of it, must come back out of them whole.
+    const ScanModeFor lua(ScanMode::ExactLua);
+    KeywordList keywords;
+    HighlightedEditor e(keywords);
+    const std::string top(255, '='), below(254, '=');
+    e.SetText(("x = [" + top + "[\na ]" + below + "] b\n]" + top + "] y = 1\n--[" + top + "[\nc\n]" + top
+               + "]\nz = 2\n")
+                  .c_str());
+    for (const int line : {1, 4, 2}) {
+        e.Editor.SendScintilla(Sci::SCI_INSERTTEXT, e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, line), "q");
+        e.Style();
+    }
+    HighlightedEditor fresh(keywords);
+    fresh.SetText(e.Editor.text().toUtf8().constData());
+    EXPECT_EQ(e.Lines(), fresh.Lines());
+    EXPECT_EQ(e.Everything(), fresh.Everything());
+    EXPECT_EQ(e.Line(1), std::string(e.Line(1).size(), 'S')) << "a lower closer is in the string";
+    EXPECT_EQ(e.Line(6), "I_Y_N") << "the text after the comment is code again: " << e.Lines();
+}
+
 TEST(ScriptHighlighter, JoinedLinesKeepTheLineEndOfTheLowerLine)
 {
     KeywordList keywords;

@@ -17,6 +17,7 @@ public:
     // count lines, none folded yet: until a line is set, it reads as reaching depth 0,
     // so the lines above it fold as if what they open were closed there.
     void Reset(size_t count) { Records.assign(count, Record()); }
+    void Reserve(size_t count) { Records.reserve(count); }
     size_t Lines() const { return Records.size(); }
     // Lines inserted before line at, and lines [at, at + count) taken out; the records
     // of the other lines go with them.
@@ -63,13 +64,16 @@ public:
     int Level(size_t line) const { return LevelOf(Records[line]); }
 
 private:
+    // Eight bytes a line: depths and floors are at most NoFloor, well within 15 bits.
     struct Record {
         std::uint16_t Before = 0;
         std::uint16_t Lowest = 0;
         std::uint16_t After = 0;
-        std::uint16_t Floor = 0;
-        bool Header = false; // the level the editor took last heads a region
+        std::uint16_t Floor : 15;
+        std::uint16_t Header : 1; // the level the editor took last heads a region
+        Record() : Floor(0), Header(0) {}
     };
+    static_assert(NoFloor < (1 << 15), "a floor takes 15 bits");
     static int BelowOf(const Record& r) { return std::min(int(r.Lowest), int(r.Floor)); }
     static int LevelOf(const Record& r);
 
