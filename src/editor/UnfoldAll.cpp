@@ -32,6 +32,11 @@ void UnfoldAllEditor::foldAll(bool children)
     if (SendScintilla(Sci::SCI_GETFOLDEXPANDED, (unsigned long)firstHeader))
         return QsciScintilla::foldAll(children);
 
+    // Each fold mark changed asks for a repaint of the margin, at some cost each; the
+    // window is painted once when all are changed.
+    QWidget* view = viewport();
+    const bool updating = view->updatesEnabled();
+    view->setUpdatesEnabled(false);
     // Each outermost block: its line and every line in it marked unfolded, the lines in it
     // shown. Runs of lines to show are joined across lines that are visible already.
     long showFrom = -1, showTo = -1;
@@ -46,7 +51,11 @@ void UnfoldAllEditor::foldAll(bool children)
             || (level & Sci::SC_FOLDLEVELNUMBERMASK) != Sci::SC_FOLDLEVELBASE)
             continue;
         SendScintilla(Sci::SCI_SETFOLDEXPANDED, (unsigned long)line, 1L);
-        const long last = SendScintilla(Sci::SCI_GETLASTCHILD, (unsigned long)line, long(level & Sci::SC_FOLDLEVELNUMBERMASK));
+        // Its last line, as the component finds it: the line before the next one that is
+        // not deeper (no line is blank-flagged here).
+        long last = line;
+        while (last + 1 < count && (levels[size_t(last + 1)] & Sci::SC_FOLDLEVELNUMBERMASK) > Sci::SC_FOLDLEVELBASE)
+            ++last;
         // Only the lines marked folded need the mark changed; the editor finds the next one.
         for (long inner = SendScintilla(Sci::SCI_CONTRACTEDFOLDNEXT, (unsigned long)(line + 1)); inner >= 0 && inner <= last;
              inner = SendScintilla(Sci::SCI_CONTRACTEDFOLDNEXT, (unsigned long)(inner + 1)))
@@ -64,4 +73,5 @@ void UnfoldAllEditor::foldAll(bool children)
         line = std::max(line, last);
     }
     show();
+    view->setUpdatesEnabled(updating);
 }
