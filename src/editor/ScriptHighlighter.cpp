@@ -530,7 +530,13 @@ void ScriptHighlighter::StyleRange(int start, int end)
         const int top = int(ed->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
                                                ed->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE)));
         const int shownFirst = std::max(0, top - onScreen - 8);
-        if (shownFirst - first >= kCarryFrom) {
+        // Where most lines above are still styled (an edit or a replace-all over a text
+        // styled before), styling them stops at the first line whose end state holds,
+        // which costs less than carrying every one of them.
+        const auto styledAbove = [&] {
+            return size_t(std::count(Styled.begin() + first, Styled.begin() + shownFirst, StyledLine));
+        };
+        if (shownFirst - first >= kCarryFrom && 2 * styledAbove() < size_t(shownFirst - first)) {
             CarryLines(first, std::min(shownFirst, last + 1), utf8);
             if (last < shownFirst) {
                 FlushRun();
