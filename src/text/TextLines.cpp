@@ -243,7 +243,8 @@ size_t LineEndAfter(char before)
 
 void PutLineEnd(char* at, size_t length)
 {
-    std::memcpy(at, "\r\n" + (2 - length), length);
+    if (length > 0) // an empty text may have no block at all
+        std::memcpy(at, "\r\n" + (2 - length), length);
 }
 } // namespace
 
