@@ -95,8 +95,9 @@ long FoldHeaders(QsciScintilla* editor)
     return headers;
 }
 
-// Ours, then the Lua lexer, in every iteration (see the XML benchmark).
-void Highlight_ScriptHighlighterVsQsciLexerLua(benchmark::State& state)
+// Ours in the given mode, then the Lua lexer (in the classic mode, as the editors had it),
+// in every iteration (see the XML benchmark).
+void StyleBesideQsciLexerLua(benchmark::State& state, ScanMode mode)
 {
     QsciScintilla* our = OurEditor();
     QsciScintilla* lua = LuaEditor();
@@ -104,7 +105,9 @@ void Highlight_ScriptHighlighterVsQsciLexerLua(benchmark::State& state)
     double ours = 0, theirs = 0;
     long iterations = 0;
     for (auto _ : state) {
+        SetScanMode(mode);
         const double a = StyleWholeText(our, whole);
+        SetScanMode(ScanMode::Classic);
         const double b = StyleWholeText(lua, whole);
         state.SetIterationTime(a + b);
         ours += a;
@@ -123,34 +126,16 @@ void Highlight_ScriptHighlighterVsQsciLexerLua(benchmark::State& state)
     state.counters["lua_fold_headers"] = double(luaHeaders);
 }
 
+void Highlight_ScriptHighlighterVsQsciLexerLua(benchmark::State& state)
+{
+    StyleBesideQsciLexerLua(state, ScanMode::Classic);
+}
+
 // The same with the exact Lua mode on ("Точная подсветка Lua"): ours reads the text as Lua
-// reads it, beside the Lua lexer, in every iteration.
+// reads it, beside the Lua lexer.
 void Highlight_ExactLuaVsQsciLexerLua(benchmark::State& state)
 {
-    QsciScintilla* our = OurEditor();
-    QsciScintilla* lua = LuaEditor();
-    bool whole = true;
-    double ours = 0, theirs = 0;
-    long iterations = 0;
-    for (auto _ : state) {
-        SetScanMode(ScanMode::ExactLua);
-        const double a = StyleWholeText(our, whole);
-        SetScanMode(ScanMode::Classic);
-        const double b = StyleWholeText(lua, whole);
-        state.SetIterationTime(a + b);
-        ours += a;
-        theirs += b;
-        ++iterations;
-    }
-    const long ourHeaders = FoldHeaders(our), luaHeaders = FoldHeaders(lua);
-    if (!whole)
-        state.SkipWithError("a document was not styled to its end");
-    if (ourHeaders == 0 || luaHeaders == 0)
-        state.SkipWithError("no fold levels were set");
-    state.counters["ours_s"] = ours / double(iterations);
-    state.counters["lua_s"] = theirs / double(iterations);
-    state.counters["our_fold_headers"] = double(ourHeaders);
-    state.counters["lua_fold_headers"] = double(luaHeaders);
+    StyleBesideQsciLexerLua(state, ScanMode::ExactLua);
 }
 
 // OutlineText as a project is read: no tree node, no window; the lists start each

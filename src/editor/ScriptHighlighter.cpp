@@ -531,8 +531,8 @@ void ScriptHighlighter::StyleRange(int start, int end)
                                                ed->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE)));
         const int shownFirst = std::max(0, top - onScreen - 8);
         // Where most lines above are still styled (an edit or a replace-all over a text
-        // styled before), styling them stops at the first line whose end state holds,
-        // which costs less than carrying every one of them.
+        // styled before), only the changed lines need styling, and carrying them first
+        // only adds to it: the paint after replacing 10,000 occurrences took twice as long.
         const auto styledAbove = [&] {
             return size_t(std::count(Styled.begin() + first, Styled.begin() + shownFirst, StyledLine));
         };
