@@ -325,6 +325,12 @@ void TextLines::Replace(size_t first, size_t last, const TextLines& middle)
         removedText += Ends[i] - LineStart(i);
     const size_t byteCount = ByteCount() - removedText + middle.ByteCount();
 
+    // The index's room is taken before the text is touched: an allocation that fails leaves
+    // the text and its index as they were.
+    const size_t newCount = first + m + (n - last);
+    if (newCount > Ends.capacity())
+        Ends.reserve(newCount + newCount / 64);
+
     if (newSize > Capacity) {
         // Room for some typing after this one: a grown block is copied whole.
         const size_t room = newSize + std::max<size_t>(newSize / 64, 4096);
@@ -346,9 +352,6 @@ void TextLines::Replace(size_t first, size_t last, const TextLines& middle)
     PutLineEnd(at + middleBytes, secondEnd);
 
     // The index: the middle's ends after the lines before, the ends after moved along.
-    const size_t newCount = first + m + (n - last);
-    if (newCount > Ends.capacity())
-        Ends.reserve(newCount + newCount / 64);
     if (m > last - first)
         Ends.insert(Ends.begin() + long(last), m - (last - first), 0);
     else
