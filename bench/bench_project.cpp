@@ -7,6 +7,7 @@
 #include "Timing.h"
 #include "generators.h"
 
+#include "editor/ProjectRooms.h"
 #include "project/ProjectFile.h"
 
 #include <QStandardPaths>
@@ -77,21 +78,28 @@ void ScaleProject_ReadProjectFile(benchmark::State& state)
 {
     const gen::ScaleProject& project = SharedScaleProject();
     BenchHost& host = SharedHost();
-    size_t texts = 0, items = 0;
+    // The program's room index, which the reading threads scan the texts for and which
+    // takes their facts in once the texts are in the registry.
+    auto rooms = std::make_unique<ProjectRooms>(host);
+    size_t texts = 0, items = 0, roomFiles = 0;
     for (auto _ : state) {
         host.Reset();
         host.Lists = EngineWordLists();
         const size_t before = host.Lists.ItemList.size();
-        state.SetIterationTime(TimeOf([&] { ReadProjectShowingMain(host, project.ProjectPath); }));
+        state.SetIterationTime(TimeOf([&] {
+            ReadProjectShowingMain(host, project.ProjectPath);
+            roomFiles = rooms->Index().FilesOf(host.Model.CurrentProject).size();
+        }));
         texts = host.Model.Texts.size();
         items = host.Lists.ItemList.size() - before;
         Settle();
     }
-    if (texts != project.Files.size() - 1)
-        state.SkipWithError("not every script was read");
+    if (texts != project.Files.size() - 1 || roomFiles != texts)
+        state.SkipWithError("not every script was read and indexed");
     state.counters["texts"] = double(texts);
     state.counters["outline_entries"] = double(items);
     host.Reset();
+    rooms.reset();
 }
 // The first open in a fresh process (zide_probe --open-probe), beside the raw read of the
 // same files in a fresh process of its own (--read-probe); range(0) cores: 0 for all of

@@ -5,9 +5,11 @@
 #include "EngineWords.h"
 #include "Probes.h"
 
+#include "editor/ProjectRooms.h"
 #include "project/ProjectFile.h"
 #include "commands/ProjectCommands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,10 +27,12 @@ int RunOpenProbe(const std::string& projectPath)
     BenchHost host;
     host.Lists = EngineWordLists();
     host.BaseLists = EngineWordLists();
+    ProjectRooms rooms(host); // as the main window has it: the reading threads scan for it
     const auto start = std::chrono::steady_clock::now();
     ReadProjectShowingMain(host, projectPath);
+    const size_t indexed = rooms.Index().FilesOf(host.Model.CurrentProject).size();
     const double seconds = SecondsSince(start);
-    std::printf("%.9f %zu\n", seconds, host.Model.Texts.size());
+    std::printf("%.9f %zu\n", seconds, std::min(indexed, host.Model.Texts.size()));
     std::fflush(stdout);
     return 0;
 }

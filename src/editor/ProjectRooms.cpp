@@ -69,6 +69,9 @@ ProjectRooms::ProjectRooms(MainFrame& host, QObject* parent)
 
 ProjectRooms::~ProjectRooms()
 {
+    // Without an index nobody takes what the reading threads would scan: it would only
+    // pile up and slow every later read.
+    StopScanningAhead();
     for (Watched& w : Editors)
         if (w.Window)
             disconnect(w.Window, nullptr, this, nullptr);

@@ -12,6 +12,7 @@
 #include "editor/RoomLinksPanel.h"
 #include "editor/RoomStatisticsWindow.h"
 #include "editor/RoomTools.h"
+#include "editor/core/RoomScanAhead.h"
 #include "project/IdeSettings.h"
 #include "project/RoomSettings.h"
 #include "support/MainWindowFixture.h"
@@ -138,6 +139,19 @@ TEST_F(RoomToolsTest, AnOpenedProjectIsIndexedOnTheReadingThreads)
     EXPECT_EQ(Rooms().Index().LinesScanned(), main->Lines().size());
     EXPECT_EQ(Rooms().Graph(number).Rooms.size(), 4u);
     EXPECT_EQ(Rooms().Graph(number).Links.size(), 6u);
+}
+
+TEST_F(RoomToolsTest, NothingIsScannedAheadOnceTheIndexIsGone)
+{
+    const TextLines lines = ReadLines(folder.filePath("q/rooms.pua"));
+    ScanAhead(lines);
+    FileFacts facts;
+    EXPECT_TRUE(TakeScannedAhead(lines, LinkPatterns(), facts));
+    // With the window its index goes; texts read later (another window's reads, a
+    // benchmark's) must not pile up facts that nobody takes.
+    form.reset();
+    ScanAhead(lines);
+    EXPECT_FALSE(TakeScannedAhead(lines, LinkPatterns(), facts));
 }
 
 TEST_F(RoomToolsTest, ProblemsFollowTheTypingAndTheirSwitchesAreKeptPerProject)

@@ -28,6 +28,14 @@ void SetScanAheadPatterns(const LinkPatterns& patterns)
     store.Patterns = std::make_shared<const LinkPatterns>(patterns);
 }
 
+void StopScanningAhead()
+{
+    Store& store = TheStore();
+    std::lock_guard<std::mutex> guard(store.Lock);
+    store.Patterns.reset();
+    store.Facts.clear();
+}
+
 void ScanAhead(const TextLines& lines)
 {
     Store& store = TheStore();

@@ -9,6 +9,9 @@
 
 // From now on, texts read are scanned with these patterns.
 void SetScanAheadPatterns(const LinkPatterns& patterns);
+// From now on nothing is scanned ahead, and every fact not taken is let go: the index
+// that took them is gone.
+void StopScanningAhead();
 // Scans lines and keeps the facts, when scanning ahead is on.
 void ScanAhead(const TextLines& lines);
 // The facts kept for these very lines, scanned with these patterns; false when there are none.
