@@ -4,7 +4,7 @@
 // once painted: the probe's windows are painted too).
 #include "Child.h"
 #include "Probes.h"
-#include "ScaleProject.h"
+#include "Results.h"
 #include "generators.h"
 
 #include <QProcess>
@@ -12,9 +12,25 @@
 #include <cstdio>
 
 namespace {
+// The scale project's shape with each file's room names its own, as in a real project: a
+// hundred names repeated in every module would keep the word lists and the room index
+// small.
+const gen::ScaleProject& MemoryProject()
+{
+    static gen::ScaleProject* project = nullptr;
+    if (!project) {
+        project = new gen::ScaleProject(200, 2000, 61, true);
+        AtBenchExit([] {
+            delete project;
+            project = nullptr;
+        });
+    }
+    return *project;
+}
+
 void Memory_ScaleProject20Editors(benchmark::State& state)
 {
-    const gen::ScaleProject& project = SharedScaleProject();
+    const gen::ScaleProject& project = MemoryProject();
     long long base = 0, peak = 0, current = 0, barePeak = 0;
     int editors = 0;
     for (auto _ : state) {
