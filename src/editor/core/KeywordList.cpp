@@ -56,7 +56,7 @@ const KeywordList::Slot* KeywordList::Find(const char* word, size_t length, std:
         if (slot.Index == 0)
             return &slot;
         if (slot.Hash == hash) {
-            const std::string& w = Words[slot.Index - 1];
+            const std::string& w = (*Words)[slot.Index - 1];
             if (CompareNoCase(w.data(), w.size(), word, length) == 0)
                 return &slot;
         }
@@ -80,18 +80,39 @@ void KeywordList::Grow()
     Slots.swap(bigger);
 }
 
+const std::vector<std::string>& KeywordList::WordsHeld() const
+{
+    static const std::vector<std::string> none;
+    return Words ? *Words : none;
+}
+
+std::vector<std::string>& KeywordList::OwnWords()
+{
+    // The last snapshot given is no reader of its own: with nobody else holding it, the
+    // words change in place and it is given no more.
+    const long ownHolders = 1 + long(Taken && Taken == Words);
+    if (!Words)
+        Words = std::make_shared<std::vector<std::string>>();
+    else if (Words.use_count() > ownHolders)
+        Words = std::make_shared<std::vector<std::string>>(*Words);
+    else if (Taken == Words)
+        Taken.reset();
+    return *Words;
+}
+
 void KeywordList::Add(const std::string& word)
 {
     // The table is kept at most half full, so a probe always meets an empty slot.
-    if ((Words.size() + 1) * 2 > Slots.size())
+    if ((Count() + 1) * 2 > Slots.size())
         Grow();
     const std::uint32_t hash = FoldedHash(word.data(), word.size());
     Slot* slot = const_cast<Slot*>(Find(word.data(), word.size(), hash));
     if (slot->Index != 0)
         return;
-    Words.push_back(word);
+    std::vector<std::string>& words = OwnWords();
+    words.push_back(word);
     slot->Hash = hash;
-    slot->Index = std::uint32_t(Words.size());
+    slot->Index = std::uint32_t(words.size());
     ++Changes;
 }
 
@@ -103,7 +124,7 @@ bool KeywordList::Contains(const char* word, size_t length) const
 
 std::vector<std::string> KeywordList::Items() const
 {
-    std::vector<std::string> sorted(Words);
+    std::vector<std::string> sorted(WordsHeld());
     // No two words are equal ignoring case, so the order is total.
     std::sort(sorted.begin(), sorted.end(), Win1251CaseLess());
     return sorted;
@@ -111,9 +132,13 @@ std::vector<std::string> KeywordList::Items() const
 
 void KeywordList::Clear()
 {
-    if (!Words.empty())
+    if (Count() > 0)
         ++Changes;
-    Words.clear();
+    // Shared words stay as they are for those who hold them; a refill starts a list anew.
+    if (Words && Words.use_count() == 1)
+        Words->clear();
+    else
+        Words.reset();
     Slots.clear();
 }
 
@@ -129,14 +154,15 @@ KeywordList& KeywordList::operator=(const KeywordList& other)
 
 bool KeywordList::HoldsExactly(const std::vector<std::string>& words) const
 {
-    if (Words.size() != words.size())
+    const std::vector<std::string>& held = WordsHeld();
+    if (held.size() != words.size())
         return false;
-    if (Words == words)
+    if (held == words)
         return true; // added in the same order, as a refill from the same texts does
     // No two words are equal ignoring case: as many words, each found, are the same words.
     for (const std::string& word : words) {
         const Slot* slot = Find(word.data(), word.size(), FoldedHash(word.data(), word.size()));
-        if (!slot || slot->Index == 0 || Words[slot->Index - 1] != word)
+        if (!slot || slot->Index == 0 || held[slot->Index - 1] != word)
             return false;
     }
     return true;
@@ -146,8 +172,14 @@ std::shared_ptr<const std::vector<std::string>> KeywordList::Snapshot() const
 {
     if (Taken && TakenAt == Changes)
         return Taken;
-    if (!Taken || !HoldsExactly(*Taken))
-        Taken = std::make_shared<const std::vector<std::string>>(Words);
+    if (!Words)
+        Words = std::make_shared<std::vector<std::string>>();
+    if (Taken && Taken != Words && *Taken == *Words) {
+        // Refilled with the same words in the same order: one copy of them is kept.
+        Words = std::const_pointer_cast<std::vector<std::string>>(Taken);
+    } else if (!Taken || !HoldsExactly(*Taken)) {
+        Taken = Words;
+    }
     TakenAt = Changes;
     return Taken;
 }

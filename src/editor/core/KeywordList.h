@@ -22,7 +22,7 @@ public:
     bool Contains(const char* word, size_t length) const;
     bool Contains(const std::string& word) const { return Contains(word.data(), word.size()); }
     void Clear();
-    size_t Count() const { return Words.size(); }
+    size_t Count() const { return Words ? Words->size() : 0; }
     // The words in sorted order, each in the spelling it was first added in.
     std::vector<std::string> Items() const;
     // Changes whenever the list changes, so that editors know to restyle.
@@ -49,8 +49,14 @@ private:
     };
     const Slot* Find(const char* word, size_t length, std::uint32_t hash) const;
     void Grow();
+    const std::vector<std::string>& WordsHeld() const;
+    // The words, to be changed: copied first while a snapshot or another list shares them.
+    std::vector<std::string>& OwnWords();
 
-    std::vector<std::string> Words;
+    // Shared with the snapshots given out and with the lists copied from this one, so that
+    // the words of a project (some 20,000 rooms) are held once however many editors look.
+    // A snapshot lets go of the list's own copy where it holds the same words.
+    mutable std::shared_ptr<std::vector<std::string>> Words;
     std::vector<Slot> Slots; // size a power of two, or empty
     unsigned Changes = 0;
     // The last snapshot given and the version it was last found to hold for.

@@ -167,3 +167,46 @@ TEST(KeywordList, ASnapshotIsSharedWhileTheWordsAreTheSame)
     list.Add("yard");
     EXPECT_EQ(*list.Snapshot(), (std::vector<std::string>{"hall", "print", "yard"}));
 }
+
+TEST(KeywordList, SharedWordsAreCopiedOnlyWhenTheyChange)
+{
+    KeywordList list;
+    for (int k = 0; k < 100; ++k)
+        list.Add("room_" + std::to_string(k));
+    const auto before = list.Snapshot();
+    const std::vector<std::string> words = *before;
+    KeywordList copy = list;
+    EXPECT_EQ(copy.Snapshot(), before) << "a copy gives the same words, not a copy of them";
+
+    // Every change of either list leaves the snapshot and the other list as they were.
+    copy.Add("yard");
+    list.Add("hall");
+    list.Add("HALL");
+    EXPECT_EQ(*before, words);
+    EXPECT_FALSE(list.Contains("yard"));
+    EXPECT_FALSE(copy.Contains("hall"));
+    EXPECT_TRUE(list.Contains("Hall"));
+    EXPECT_EQ(list.Count(), words.size() + 1);
+    EXPECT_EQ(copy.Snapshot()->back(), "yard");
+    list.Clear();
+    EXPECT_EQ(*before, words);
+    EXPECT_EQ(copy.Count(), words.size() + 1);
+
+    // Refilled in the same order: the snapshot taken before is given again, and the list
+    // changes from it on without touching it.
+    for (const std::string& w : words)
+        list.Add(w);
+    EXPECT_EQ(list.Snapshot(), before);
+    list.Add("cellar");
+    EXPECT_EQ(*before, words);
+    EXPECT_EQ(list.Count(), words.size() + 1);
+    EXPECT_TRUE(list.Contains("Cellar"));
+    EXPECT_TRUE(list.HoldsExactly(*list.Snapshot()));
+
+    // A snapshot nobody holds any more may change with the list.
+    KeywordList alone;
+    alone.Add("a");
+    alone.Snapshot();
+    alone.Add("b");
+    EXPECT_EQ(*alone.Snapshot(), (std::vector<std::string>{"a", "b"}));
+}
