@@ -4,6 +4,8 @@
 #include "editor/core/OutlineScan.h"
 #include "editor/core/ScriptScanner.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -18,10 +20,29 @@ bool IsBlank(unsigned char c)
 }
 
 // Letters and digits of prose and of names: the scanner's word bytes, Ё and ё too.
+// A look-up: prose is mostly word bytes, asked one by one.
+constexpr std::array<bool, 256> kWordBytes = [] {
+    std::array<bool, 256> is{};
+    for (int c = 0; c < 256; ++c)
+        is[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+            || c >= 192 || c == 0xA8 || c == 0xB8;
+    return is;
+}();
+
 bool IsWordByte(unsigned char c)
 {
-    return IsScriptWordChar(c) || c == 0xA8 || c == 0xB8;
+    return kWordBytes[c];
 }
+
+// Prose bytes by what they do: 1 a word byte, kStop the start of a tag, a comment or an
+// entity, 0 anything else.
+constexpr unsigned kStop = 2;
+constexpr std::array<unsigned char, 256> kProseBytes = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (size_t c = 0; c < 256; ++c)
+        kinds[c] = c == '<' || c == '&' ? kStop : kWordBytes[c];
+    return kinds;
+}();
 
 unsigned char AsciiLower(unsigned char c)
 {
@@ -160,12 +181,28 @@ bool WholeWordAt(std::string_view line, size_t at, size_t length)
 void FindLinks(std::string_view line, const std::vector<Range>& comments, const LinkPatterns& patterns,
                std::vector<LinkAt>& links)
 {
+    // An attribute's link follows its '=' on the same line.
+    const bool assigns = !patterns.Attributes.empty() && std::memchr(line.data(), '=', line.size()) != nullptr;
     for (const std::string& name : patterns.Attributes) {
-        if (name.empty())
+        if (name.empty() || !assigns)
             continue;
-        for (size_t at = 0; at + name.size() <= line.size(); ++at)
+        // Only where the first letter stands, in either case, can the name begin.
+        const char lower = char(AsciiLower(static_cast<unsigned char>(name[0])));
+        const char upper = lower >= 'a' && lower <= 'z' ? char(lower - 32) : lower;
+        const size_t last = line.size() - std::min(line.size(), name.size() - 1);
+        constexpr size_t none = std::string_view::npos;
+        size_t nextLower = line.find(lower), nextUpper = upper == lower ? none : line.find(upper);
+        for (;;) {
+            const size_t at = std::min(nextLower, nextUpper);
+            if (at == none || at >= last)
+                break;
             if (StartsWithNoCase(line, at, name) && WholeWordAt(line, at, name.size()) && !Inside(comments, at))
                 AttributeLink(line, at + name.size(), links);
+            if (nextLower == at)
+                nextLower = line.find(lower, at + 1);
+            if (nextUpper == at)
+                nextUpper = line.find(upper, at + 1);
+        }
     }
     for (const std::string& name : patterns.JumpFunctions) {
         if (name.empty())
@@ -196,6 +233,31 @@ int HtmlPass(std::string_view line, int state, std::vector<Range>& comments, int
     const size_t n = line.size();
     size_t commentStart = 0;
     while (i < n) {
+        // Most bytes are plain prose, code or a tag's inside; only a few bytes there can
+        // change anything, so runs of the rest are passed over at once.
+        if (!(state & (InHtmlComment | InTag | InCode)) && highlighted == 0) {
+            // A word is counted at its first byte; what came before the run is no word byte.
+            unsigned before = 0;
+            for (; i < n; ++i) {
+                const unsigned kind = kProseBytes[static_cast<unsigned char>(line[i])];
+                if (kind == kStop)
+                    break;
+                words += int(kind & ~before);
+                before = kind;
+            }
+            if (i >= n)
+                break;
+        } else if ((state & (InHtmlComment | InTag)) == InTag) {
+            const void* close = std::memchr(line.data() + i, '>', n - i);
+            if (!close)
+                break;
+            i = size_t(static_cast<const char*>(close) - line.data());
+        } else if ((state & (InHtmlComment | InTag | InCode)) == InCode) {
+            const void* open = std::memchr(line.data() + i, '<', n - i);
+            if (!open)
+                break;
+            i = size_t(static_cast<const char*>(open) - line.data());
+        }
         if (state & InHtmlComment) {
             const size_t close = line.find("-->", i);
             const size_t end = close == std::string_view::npos ? n : close + 3;
