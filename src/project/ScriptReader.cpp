@@ -16,11 +16,13 @@ namespace {
 // the landmarks waiting to be taken (some 20 KB a file) go back to the reading threads
 // as each file is taken.
 constexpr size_t kAhead = 256;
-// More threads read slower in a process that has just started: every text lands in fresh
-// pages, and each thread growing its heap stops the others' page faults for a moment. At
-// 200 modules the first read took 39 ms with seven workers beside the caller and 27 with
-// two (53 and 36 on two cores); a read again in a warm process is as fast with two.
-constexpr size_t kMostWorkers = 2;
+// In a process that has just started every text lands in fresh pages, and each thread
+// growing its heap stops the others' page faults for a moment, so reading alone was
+// fastest on two workers. With each text's rooms and links scanned too, the threads work
+// more than they wait: the first open of 200 modules took 38-39 ms with two workers beside
+// the caller, 24-25 with four, 19-21 with six, 18-22 with eight and 26-30 with twelve; a
+// warm open 28 ms with two, 13-16 with six.
+constexpr size_t kMostWorkers = 6;
 } // namespace
 
 namespace {
