@@ -64,6 +64,7 @@ void Unfold(QsciScintilla* editor, long line, bool bringOnScreen)
 {
     if (Send(editor, Sci::SCI_GETLINEVISIBLE, (unsigned long)line))
         return;
+    ScriptHighlighter::SettleFoldLevels(editor);
     long look = line;
     while (look > 0 && (Send(editor, Sci::SCI_GETFOLDLEVEL, (unsigned long)look) & Sci::SC_FOLDLEVELWHITEFLAG))
         --look;

@@ -12,6 +12,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -46,6 +48,8 @@ ScriptHighlighter::ScriptHighlighter(const KeywordList& keywords, QObject* paren
     setDefaultFont(EditorFont());
     setDefaultColor(Qt::black);
     setDefaultPaper(Qt::white);
+    HandOverTimer.setSingleShot(true);
+    connect(&HandOverTimer, &QTimer::timeout, this, &ScriptHighlighter::HandOverSlice);
 }
 
 QFont ScriptHighlighter::EditorFont()
@@ -152,6 +156,10 @@ void ScriptHighlighter::setEditor(QsciScintilla* newEditor)
 {
     if (Notices)
         disconnect(Notices, &ChangeNotices::Changed, this, nullptr);
+    if (QsciScintilla* old = editor()) {
+        HandOverLevels(0, Styled.size());
+        old->viewport()->removeEventFilter(this);
+    }
     Notices = newEditor ? ChangeNotices::Of(newEditor) : nullptr;
     QsciLexerCustom::setEditor(newEditor);
     // A change still pending is in the text the records start from.
@@ -163,6 +171,7 @@ void ScriptHighlighter::setEditor(QsciScintilla* newEditor)
         // The editor component reads word characters from a lexer only for its
         // own helpers; its word operations take them from here.
         newEditor->SendScintilla(Sci::SCI_SETWORDCHARS, wordCharacters());
+        newEditor->viewport()->installEventFilter(this);
     }
 }
 
@@ -185,6 +194,8 @@ void ScriptHighlighter::ResetLines(int count)
     AnyCarried = false;
     Folds.Reset(Ends.size());
     RunFirst = RunLast = -1;
+    AnyHeld = false;
+    HeldFrom = 0;
 }
 
 int ScriptHighlighter::LineStart(int line) const
@@ -203,6 +214,8 @@ void ScriptHighlighter::OnTextModified(int position, int type, int, int linesAdd
     const int count = int(editor()->SendScintilla(Sci::SCI_GETLINECOUNT));
     const int line = int(editor()->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
     const size_t at = size_t(line);
+    if (linesAdded != 0)
+        HeldFrom = std::min(HeldFrom, at); // the held lines below move with the lines
     if (linesAdded > 0 && at <= Ends.size()) {
         Ends.insert(Ends.begin() + long(at), size_t(linesAdded), LineEnd());
         Styled.insert(Styled.begin() + long(at), size_t(linesAdded), 0);
@@ -447,12 +460,35 @@ void ScriptHighlighter::FlushRun()
     if (RunFirst < 0)
         return;
     QsciScintilla* ed = editor();
+    // Each level the editor takes costs it a notice and an update of the margin: where a
+    // region closed or left open far below its opener re-levels more lines above the run
+    // than this, those away from the screen are held back and handed over later, or when read.
+    constexpr size_t kLevelsAtOnce = 4096;
+    const size_t runFirst = size_t(RunFirst);
+    bool first = true;
+    bool holdBack = false;
+    std::pair<size_t, size_t> shown;
     // A line above the run that waits to be styled gets its level when it is.
     const bool noneLost = LostHeaders.empty();
     Folds.Settle(size_t(RunFirst), size_t(RunLast), [&](size_t line, int level, bool lostHeader) {
-        if (Styled[line] != StyledLine)
+        if (first) {
+            // The lines are given top down, from the highest one whose level may change.
+            first = false;
+            holdBack = line + kLevelsAtOnce <= runFirst;
+            if (holdBack)
+                shown = LinesAroundScreen();
+        }
+        if (!IsStyled(Styled[line]))
             return false;
+        if (holdBack && line < runFirst && (line < shown.first || line >= shown.second)) {
+            Styled[line] = LevelHeld;
+            if (!AnyHeld || line < HeldFrom)
+                HeldFrom = line;
+            AnyHeld = true;
+            return false;
+        }
         ed->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, level);
+        Styled[line] = StyledLine;
         if (lostHeader)
             LostHeaders.push_back(int(line));
         return true;
@@ -460,6 +496,95 @@ void ScriptHighlighter::FlushRun()
     RunFirst = RunLast = -1;
     if (noneLost && !LostHeaders.empty())
         QMetaObject::invokeMethod(this, &ScriptHighlighter::ShowLostRegions, Qt::QueuedConnection);
+    if (AnyHeld && !HandOverTimer.isActive())
+        HandOverTimer.start(0);
+}
+
+std::pair<size_t, size_t> ScriptHighlighter::LinesAroundScreen() const
+{
+    QsciScintilla* ed = editor();
+    const long onScreen = ed->SendScintilla(Sci::SCI_LINESONSCREEN);
+    const long firstVisible = ed->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long top = ed->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, (unsigned long)std::max(0L, firstVisible - onScreen));
+    // The margin draws a line's mark from its level and the next line's.
+    const long bottom = ed->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, (unsigned long)(firstVisible + 2 * onScreen + 1));
+    return {size_t(std::max(0L, top)), size_t(std::max(0L, bottom)) + 2};
+}
+
+void ScriptHighlighter::HandOverLevels(size_t from, size_t end)
+{
+    QsciScintilla* ed = editor();
+    if (!AnyHeld || !ed)
+        return;
+    end = std::min(end, Styled.size());
+    const bool noneLost = LostHeaders.empty();
+    for (size_t line = std::max(from, HeldFrom); line < end; ++line) {
+        const auto* held = static_cast<const unsigned char*>(std::memchr(Styled.data() + line, LevelHeld, end - line));
+        if (!held)
+            break;
+        line = size_t(held - Styled.data());
+        bool lostHeader = false;
+        const int level = Folds.Take(line, lostHeader);
+        ed->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, level);
+        Styled[line] = StyledLine;
+        if (lostHeader)
+            LostHeaders.push_back(int(line));
+    }
+    if (from <= HeldFrom && end >= Styled.size())
+        AnyHeld = false;
+    else if (from <= HeldFrom && end > HeldFrom)
+        HeldFrom = end;
+    if (noneLost && !LostHeaders.empty())
+        QMetaObject::invokeMethod(this, &ScriptHighlighter::ShowLostRegions, Qt::QueuedConnection);
+}
+
+void ScriptHighlighter::HandOverSlice()
+{
+    QsciScintilla* ed = editor();
+    if (!AnyHeld || !ed)
+        return;
+    // While the editor wraps the text in the background, its slices fill the turns of the
+    // event loop: the levels wait until it is done (it styles the lines ahead of it).
+    if (ed->SendScintilla(Sci::SCI_GETWRAPMODE) != Sci::SC_WRAP_NONE
+        && ed->SendScintilla(Sci::SCI_GETENDSTYLED) < ed->SendScintilla(Sci::SCI_GETLENGTH)) {
+        HandOverTimer.start(20);
+        return;
+    }
+    constexpr size_t kSliceLines = 2048;
+    constexpr qint64 kSliceNs = 4000000;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (AnyHeld && elapsed.nsecsElapsed() < kSliceNs)
+        HandOverLevels(HeldFrom, HeldFrom + kSliceLines);
+    if (AnyHeld)
+        HandOverTimer.start(0);
+}
+
+void ScriptHighlighter::SettleFoldLevels(QsciScintilla* editor)
+{
+    if (auto* highlighter = editor ? qobject_cast<ScriptHighlighter*>(editor->lexer()) : nullptr)
+        highlighter->HandOverLevels(0, highlighter->Styled.size());
+}
+
+bool ScriptHighlighter::eventFilter(QObject* watched, QEvent* event)
+{
+    QsciScintilla* ed = editor();
+    if (!AnyHeld || !ed || watched != ed->viewport())
+        return false;
+    if (event->type() == QEvent::Paint) {
+        // The margin shows the levels of the lines on screen.
+        const std::pair<size_t, size_t> shown = LinesAroundScreen();
+        HandOverLevels(shown.first, shown.second);
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        // A click in the margins may fold: folding reads the levels of the lines below.
+        long textStart = ed->SendScintilla(Sci::SCI_GETMARGINLEFT);
+        const int margins = int(ed->SendScintilla(Sci::SCI_GETMARGINS));
+        for (int m = 0; m < margins; ++m)
+            textStart += ed->SendScintilla(Sci::SCI_GETMARGINWIDTHN, (unsigned long)m);
+        if (static_cast<QMouseEvent*>(event)->position().x() < textStart)
+            HandOverLevels(0, Styled.size());
+    }
+    return false;
 }
 
 void ScriptHighlighter::ShowLostRegions()
@@ -534,7 +659,7 @@ void ScriptHighlighter::StyleRange(int start, int end)
         // styled before), only the changed lines need styling, and carrying them first
         // only adds to it: the paint after replacing 10,000 occurrences took twice as long.
         const auto styledAbove = [&] {
-            return size_t(std::count(Styled.begin() + first, Styled.begin() + shownFirst, StyledLine));
+            return size_t(std::count_if(Styled.begin() + first, Styled.begin() + shownFirst, IsStyled));
         };
         if (shownFirst - first >= kCarryFrom && 2 * styledAbove() < size_t(shownFirst - first)) {
             CarryLines(first, std::min(shownFirst, last + 1), utf8);
@@ -579,7 +704,7 @@ void ScriptHighlighter::StyleRange(int start, int end)
             Styled[below] = Unstyled; // styled from a state that no longer holds
             continue;
         }
-        if (Styled[below] != StyledLine)
+        if (!IsStyled(Styled[below]))
             continue;
         const int next = std::min(NextNotStyled(below), count);
         FlushRun();

@@ -7,6 +7,7 @@
 #include "editor/core/ScriptScanner.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <Qsci/qscilexercustom.h>
 
 #include <cstdint>
@@ -74,9 +75,17 @@ public:
         QPointer<ScriptHighlighter> Highlighter;
     };
 
+    // Hands the editor every fold level still held back. Code that reads fold levels or
+    // folds (the fold commands, unfolding at a line) calls this first, so that it reads the
+    // levels of a text styled whole.
+    static void SettleFoldLevels(QsciScintilla* editor);
+
     // "Courier New" at size 10, or the system's monospace family when it is missing.
     static QFont EditorFont();
     static int StyleOf(TokenKind kind);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnTextModified(int position, int type, int length, int linesAdded);
@@ -109,6 +118,13 @@ private:
     void FlushRun();
     // Shows again the lines of a folded region whose header was found to head nothing.
     void ShowLostRegions();
+    // The lines [from, end) whose fold levels are held back, handed to the editor.
+    void HandOverLevels(size_t from, size_t end);
+    // A slice of the held-back levels, from the first, once the editor wraps no more.
+    void HandOverSlice();
+    // The lines on screen and a screen's height either way, [first, end).
+    std::pair<size_t, size_t> LinesAroundScreen() const;
+    static bool IsStyled(unsigned char line) { return line & StyledLine; }
     int LineStart(int line) const;
 
     const KeywordList& Keywords;
@@ -130,9 +146,10 @@ private:
         std::uint16_t Carry = None;
     };
     std::vector<LineEnd> Ends;
-    // Per line: Unstyled, StyledLine, or CarriedLine (its end state and fold depths are
-    // known and hold, its styles are not set yet).
-    enum : unsigned char { Unstyled = 0, StyledLine = 1, CarriedLine = 2 };
+    // Per line: Unstyled, StyledLine, CarriedLine (its end state and fold depths are
+    // known and hold, its styles are not set yet), or LevelHeld (styled, its fold level
+    // not yet handed to the editor).
+    enum : unsigned char { Unstyled = 0, StyledLine = 1, CarriedLine = 2, LevelHeld = 3 };
     std::vector<unsigned char> Styled;
     bool AnyCarried = false;
     int ScreenScopes = 0; // the ForTheScreen alive
@@ -148,6 +165,10 @@ private:
     std::string RunStyles;
     int RunFirst = -1;
     int RunLast = -1;
+    // The levels held back: none below HeldFrom; handed over a slice at a time.
+    bool AnyHeld = false;
+    size_t HeldFrom = 0;
+    QTimer HandOverTimer;
     // Lines whose region went; looked at once the editor's command in progress is done
     // (folding a region styles the lines it walks, which may show the region has no end).
     std::vector<int> LostHeaders;

@@ -1,5 +1,7 @@
 #include "editor/UnfoldAll.h"
 
+#include "editor/ScriptHighlighter.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -11,9 +13,11 @@ void UnfoldAllEditor::foldAll(bool children)
 {
     // Every level at once stays the component's, and so does folding: it hides a block
     // with one message already.
+    // Styled whole, every line's level in the editor: folding reads them.
+    recolor();
+    ScriptHighlighter::SettleFoldLevels(this);
     if (children)
         return QsciScintilla::foldAll(children);
-    recolor();
     const long count = SendScintilla(Sci::SCI_GETLINECOUNT);
     std::vector<int> levels(static_cast<size_t>(count));
     long firstHeader = -1;

@@ -1,4 +1,5 @@
 #include "editor/ScriptHighlighter.h"
+#include "editor/UnfoldAll.h"
 #include "editor/core/FoldRegions.h"
 #include "editor/core/KeywordList.h"
 #include "support/GoldenScripts.h"
@@ -639,5 +640,96 @@ TEST(ScriptHighlighter, TheScreenFarBelowIsStyledFirstAndEveryLineAsIfStyledFrom
         ASSERT_EQ(whole.Styled(), whole.Editor.SendScintilla(Sci::SCI_GETLENGTH));
         EXPECT_EQ(e.Everything(), whole.Everything());
         EXPECT_EQ(WrapCounts(e), WrapCounts(whole));
+    }
+}
+
+TEST(ScriptHighlighter, FoldLevelsAfterTheBackgroundWrapAreThoseOfATextStyledWhole)
+{
+    // Regions opened and closed far apart, and one left open to the end: once the wrap
+    // styles the last lines, most lines of the text take other levels at once.
+    std::string text = "<lua>\nfunction opened()\n--[[ долгий комментарий";
+    int line = 3;
+    const auto add = [&](const char* what, int until) {
+        for (; line < until; ++line)
+            text += std::string("\n") + what;
+    };
+    add("внутри if then for while", 9000);
+    add("]] конец", 9001);
+    for (; line < 14000; line += 3)
+        text += "\nif a then\n  x = 'кухня'\nend";
+    add("</lua>", line + 1);
+    add("<p>Привет, ёж!</p>", 16000);
+    add("<lua>", 16001);
+    add("while x do", 16002);
+    add("  y = 2", 20000);
+    const QString whole = QString::fromUtf8(text.data(), int(text.size()));
+
+    KeywordList keywords;
+    HighlightedEditor fresh(keywords);
+    fresh.Editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
+    fresh.Editor.setText(whole);
+    fresh.Editor.SendScintilla(Sci::SCI_COLOURISE, 0, -1);
+
+    const auto levels = [](QsciScintilla& editor) {
+        std::vector<int> all;
+        for (int l = 0; l < editor.lines(); ++l)
+            all.push_back(int(editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, l)));
+        return all;
+    };
+    const auto visible = [](QsciScintilla& editor) {
+        std::string lines;
+        for (int l = 0; l < editor.lines(); ++l)
+            lines += editor.SendScintilla(Sci::SCI_GETLINEVISIBLE, l) ? '1' : '0';
+        return lines;
+    };
+    // Shown and wrapped from the top, up to the turn that styles the last lines.
+    const auto openAndStyleToTheEnd = [&](QsciScintilla& editor) {
+        editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
+        editor.setWrapMode(QsciScintilla::WrapWord);
+        editor.show();
+        editor.setText(whole);
+        const long length = editor.SendScintilla(Sci::SCI_GETLENGTH);
+        for (int pass = 0; pass < 100000 && editor.SendScintilla(Sci::SCI_GETENDSTYLED) < length; ++pass)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(editor.SendScintilla(Sci::SCI_GETENDSTYLED), length);
+    };
+
+    {
+        SCOPED_TRACE("the event loop left to run");
+        HighlightedEditor e(keywords);
+        openAndStyleToTheEnd(e.Editor);
+        for (int pass = 0; pass < 1000 && levels(e.Editor) != levels(fresh.Editor); ++pass)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(levels(e.Editor), levels(fresh.Editor));
+    }
+    {
+        SCOPED_TRACE("a fold in the margin at once");
+        HighlightedEditor e(keywords);
+        openAndStyleToTheEnd(e.Editor);
+        // Folding the comment on screen hides the lines it hides in the text styled whole.
+        long x = 0;
+        for (int m = 0; m < 2; ++m)
+            x += e.Editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, (unsigned long)m);
+        x += e.Editor.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 2UL) / 2;
+        const long y = e.Editor.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 2))
+            + e.Editor.SendScintilla(Sci::SCI_TEXTHEIGHT, 2UL) / 2;
+        QTest::mouseClick(e.Editor.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(int(x), int(y)));
+        fresh.Editor.SendScintilla(Sci::SCI_TOGGLEFOLD, 2UL);
+        EXPECT_NE(visible(fresh.Editor).find('0'), std::string::npos);
+        EXPECT_EQ(visible(e.Editor), visible(fresh.Editor));
+        EXPECT_EQ(levels(e.Editor), levels(fresh.Editor));
+        fresh.Editor.SendScintilla(Sci::SCI_TOGGLEFOLD, 2UL);
+    }
+    {
+        SCOPED_TRACE("everything folded at once");
+        UnfoldAllEditor e;
+        e.setUtf8(true);
+        e.resize(600, 400);
+        e.setLexer(new ScriptHighlighter(keywords, &e));
+        openAndStyleToTheEnd(e);
+        e.foldAll(false);
+        fresh.Editor.foldAll(false);
+        EXPECT_EQ(visible(e), visible(fresh.Editor));
+        EXPECT_EQ(levels(e), levels(fresh.Editor));
     }
 }

@@ -63,6 +63,18 @@ public:
 
     int Level(size_t line) const { return LevelOf(Records[line]); }
 
+    // The level of a line whose level Settle gave and the editor did not take then, now
+    // taken; lostHeader as Settle tells it.
+    int Take(size_t line, bool& lostHeader)
+    {
+        Record& r = Records[line];
+        const int level = LevelOf(r);
+        const bool header = IsFoldHeader(level);
+        lostHeader = r.Header && !header;
+        r.Header = header;
+        return level;
+    }
+
 private:
     // Eight bytes a line: depths and floors are at most NoFloor, well within 15 bits.
     struct Record {
