@@ -209,6 +209,10 @@ void TForm2::SetLines(const TextLines& lines)
         // Appended with its length: a NUL byte is text too.
         SynEdit1->SendScintilla(Sci::SCI_APPENDTEXT, (unsigned long)utf8.size(), utf8.data());
     }
+    // The gutter numbers the lines on screen as they come in, and while any line has a
+    // number the editor keeps a slot for every line inserted after it: the fill made one
+    // for each of its lines. They go; the lines on screen are numbered again when shown.
+    SynEdit1->SendScintilla(Sci::SCI_MARGINTEXTCLEARALL);
     SynEdit1->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, (unsigned long)collecting);
     SynEdit1->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     SynEdit1->SendScintilla(Sci::SCI_GOTOPOS, 0UL);

@@ -65,6 +65,36 @@ TEST_F(ZeroBasedLineNumbersTest, GutterNumbersTheFirstLineZeroAndOnlyLinesOnScre
     EXPECT_EQ(numbers->ShownText(2), QStringLiteral("2"));
 }
 
+// A text filled in over another one is numbered on screen as it comes in, and keeps no
+// number of the text before it, whether the window is shown or not yet.
+TEST_F(ZeroBasedLineNumbersTest, ATextFilledAgainIsNumberedWhereShown)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown yet");
+        TForm2* w = FindEditor(Host, shown ? "shown.pua" : "hidden.pua", 0, true);
+        if (shown) {
+            Host.Main.show();
+            w->showMaximized();
+        }
+        auto* numbers = w->SynEdit1->findChild<ZeroBasedLineNumbers*>();
+        ASSERT_TRUE(numbers);
+        w->SetLines(LineList(3000, "x"));
+        w->SynEdit1->setCursorPosition(2999, 0);
+        w->SynEdit1->ensureLineVisible(2999);
+        QApplication::processEvents();
+        ASSERT_EQ(numbers->ShownText(2999), QStringLiteral("2999"));
+
+        w->SetLines(LineList(5000, "y"));
+        QApplication::processEvents();
+        const int onScreen = int(Send(w->SynEdit1, Sci::SCI_LINESONSCREEN));
+        ASSERT_GT(onScreen, 1);
+        for (int line = 0; line < onScreen; ++line)
+            EXPECT_EQ(numbers->ShownText(line), QString::number(line));
+        EXPECT_TRUE(numbers->ShownText(2999).isEmpty()) << "the number of the text before";
+        EXPECT_TRUE(numbers->ShownText(4999).isEmpty()) << "not on screen yet";
+    }
+}
+
 // The gutter's filter sees the viewport's last events (the focus leaving it among them)
 // while the editor around it is being destroyed; it must not ask the editor anything
 // then, which the sanitizers' build (make asan) reports as a call on a dead object.
