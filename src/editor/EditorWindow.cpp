@@ -11,6 +11,7 @@
 #include "editor/SpellMenu.h"
 #include "host/TreeIcons.h"
 #include "editor/Win1251Guard.h"
+#include "editor/ZeroBasedLineNumbers.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
@@ -211,8 +212,11 @@ void TForm2::SetLines(const TextLines& lines)
     }
     // The gutter numbers the lines on screen as they come in, and while any line has a
     // number the editor keeps a slot for every line inserted after it: the fill made one
-    // for each of its lines. They go; the lines on screen are numbered again when shown.
+    // for each of its lines. They go, and the lines on screen are numbered again at once:
+    // numbered later, a window covered by another would be drawn (and wrapped) for it.
     SynEdit1->SendScintilla(Sci::SCI_MARGINTEXTCLEARALL);
+    if (auto* numbers = SynEdit1->findChild<ZeroBasedLineNumbers*>(); numbers && numbers->IsEnabled())
+        numbers->Refresh();
     SynEdit1->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, (unsigned long)collecting);
     SynEdit1->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     SynEdit1->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
