@@ -166,8 +166,8 @@ void TextLines::IndexLines(bool finalEndStartsLine)
     const char* const b = Block.get();
     // Counted first, so that the index is made once at its size: growing it as lines
     // turn up left the blocks it outgrew behind in the reading threads' memory.
-    std::vector<uint32_t> ends(CountLineEnds(b, Size) + 1); // and the last line after them
-    uint32_t* out = ends.data();
+    LineEnds ends;
+    ends.reserve(CountLineEnds(b, Size) + 1); // and the last line after them
     size_t i = 0;
     size_t start = 0; // where the line being read starts
 #if defined(__SSE2__)
@@ -184,12 +184,12 @@ void TextLines::IndexLines(bool finalEndStartsLine)
         LineEndBytes += CountBits(crs | lfs);
         crBefore = crs >> 63;
         while (at != 0) {
-            *out++ = uint32_t(i + size_t(__builtin_ctzll(at)));
+            ends.push_back(uint32_t(i + size_t(__builtin_ctzll(at))));
             at &= at - 1;
         }
     }
-    if (out != ends.data()) {
-        const size_t last = out[-1];
+    if (!ends.empty()) {
+        const size_t last = ends.back();
         start = last + 1 + size_t(b[last] == '\r' && last + 1 < Size && b[last + 1] == '\n');
         // The LF of a CR LF that the blocks cut in two is counted here.
         LineEndBytes += start > i ? start - i : 0;
@@ -198,7 +198,7 @@ void TextLines::IndexLines(bool finalEndStartsLine)
     for (; i < Size; ++i) {
         if (i < start || (b[i] != '\r' && b[i] != '\n'))
             continue;
-        *out++ = uint32_t(i);
+        ends.push_back(uint32_t(i));
         const size_t length = 1 + size_t(b[i] == '\r' && i + 1 < Size && b[i + 1] == '\n');
         LineEndBytes += length;
         start = i + length;
@@ -206,8 +206,7 @@ void TextLines::IndexLines(bool finalEndStartsLine)
     // The last line has no line end after it; after a line end at the very end there is
     // none, or an empty one.
     if (start < Size || finalEndStartsLine)
-        *out++ = uint32_t(Size);
-    ends.resize(size_t(out - ends.data()));
+        ends.push_back(uint32_t(Size));
     Ends = std::move(ends);
 }
 
@@ -325,11 +324,19 @@ void TextLines::Replace(size_t first, size_t last, const TextLines& middle)
         removedText += Ends[i] - LineStart(i);
     const size_t byteCount = ByteCount() - removedText + middle.ByteCount();
 
-    // The index's room is taken before the text is touched: an allocation that fails leaves
-    // the text and its index as they were.
+    // The index is made anew before the text is touched: an allocation that fails leaves
+    // the text and its index as they were. The middle's ends come after the lines before,
+    // the ends after them moved along.
     const size_t newCount = first + m + (n - last);
-    if (newCount > Ends.capacity())
-        Ends.reserve(newCount + newCount / 64);
+    const size_t middleBase = prefixEnd + firstEnd;
+    const int64_t shift = int64_t(newTailStart) - int64_t(tailStart);
+    LineEnds ends;
+    ends.reserve(newCount);
+    ends.AssignFirst(Ends, first);
+    for (size_t i = 0; i < m; ++i)
+        ends.push_back(uint32_t(middleBase + middle.Ends[i]));
+    for (size_t i = last; i < n; ++i)
+        ends.push_back(uint32_t(int64_t(Ends[i]) + shift));
 
     if (newSize > Capacity) {
         // Room for some typing after this one: a grown block is copied whole.
@@ -351,17 +358,7 @@ void TextLines::Replace(size_t first, size_t last, const TextLines& middle)
         std::memcpy(at, middle.Block.get(), middleBytes);
     PutLineEnd(at + middleBytes, secondEnd);
 
-    // The index: the middle's ends after the lines before, the ends after moved along.
-    if (m > last - first)
-        Ends.insert(Ends.begin() + long(last), m - (last - first), 0);
-    else
-        Ends.erase(Ends.begin() + long(first + m), Ends.begin() + long(last));
-    const size_t middleBase = prefixEnd + firstEnd;
-    for (size_t i = 0; i < m; ++i)
-        Ends[first + i] = uint32_t(middleBase + middle.Ends[i]);
-    const int64_t shift = int64_t(newTailStart) - int64_t(tailStart);
-    for (size_t i = first + m; i < newCount; ++i)
-        Ends[i] = uint32_t(int64_t(Ends[i]) + shift);
+    Ends = std::move(ends);
     Size = newSize;
     LineEndBytes = newSize - byteCount;
     StampValue = NewStamp();
@@ -413,7 +410,13 @@ bool operator==(const TextLines& a, const LineList& b)
 size_t TextLines::LineAt(size_t offset) const
 {
     // The first line whose text ends at or after offset.
-    const auto it = std::lower_bound(Ends.begin(), Ends.end(), offset,
-                                     [](uint32_t end, size_t at) { return size_t(end) < at; });
-    return size_t(it - Ends.begin());
+    size_t low = 0, high = Ends.size();
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        if (size_t(Ends[mid]) < offset)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
 }

@@ -4,6 +4,8 @@
 // this way; a line is read as a view into the block, so holding or copying a text
 // allocates twice, not once per line, and a file's bytes become its lines where they
 // were read.
+#include "text/LineEnds.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -144,7 +146,7 @@ private:
     size_t Size = 0;
     size_t Capacity = 0;
     size_t LineEndBytes = 0;
-    std::vector<uint32_t> Ends; // where each line's text ends in the block
+    LineEnds Ends; // where each line's text ends in the block
     std::uint64_t StampValue = NewStamp();
 
     static std::uint64_t NewStamp();

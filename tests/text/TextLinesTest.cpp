@@ -221,3 +221,70 @@ TEST(TextLines, ReplacedInPlaceOverAndOverIsTheSplicedText)
             ASSERT_EQ(text.LineAt(text.LineStart(i)), i) << "edit " << edit << ", line " << i;
     }
 }
+
+TEST(TextLines, LinesOfEveryLengthAnswerAsTheirBytesSay)
+{
+    // Short lines, lines of a kilobyte (64 of them reach past what two bytes a line hold)
+    // and lines longer than that alone, in texts read, built, copied and edited; every
+    // answer checked against the bytes read by the plain rule.
+    std::mt19937 random(11);
+    const auto someLine = [&] {
+        const unsigned kind = random() % 1000;
+        const size_t length = kind < 4 ? 65530 + random() % 12 : kind < 150 ? 1000 + random() % 200 : random() % 40;
+        return std::string(length, char('a' + random() % 26));
+    };
+    const auto check = [](const TextLines& text, const LineList& lines, int edit) {
+        ASSERT_EQ(text.size(), lines.size()) << "edit " << edit;
+        const std::string bytes(text.Bytes());
+        // A CR after the bytes ends the last line as it stands, an empty one too.
+        ASSERT_TRUE((lines.empty() ? LineList() : SplitByBytes(bytes + "\r")) == lines) << "edit " << edit;
+        size_t start = 0, total = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_TRUE(text[i] == lines[i]) << "edit " << edit << ", line " << i;
+            ASSERT_EQ(text.LineStart(i), start) << "edit " << edit << ", line " << i;
+            const size_t end = start + lines[i].size();
+            ASSERT_EQ(text.LineAt(start), i);
+            ASSERT_EQ(text.LineAt(end), i) << "the line's end is its own";
+            if (end > start) {
+                ASSERT_EQ(text.LineAt(end - 1), i);
+            }
+            total += lines[i].size();
+            start = end + (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+        }
+        ASSERT_EQ(text.ByteCount(), total);
+        ASSERT_EQ(text.LineAt(bytes.size() + 1), lines.size());
+    };
+
+    LineList lines;
+    for (int k = 0; k < 300; ++k)
+        lines.push_back(someLine());
+    std::string joined;
+    for (size_t k = 0; k < lines.size(); ++k)
+        joined += (k == 0 ? "" : random() % 3 == 0 ? "\n" : "\r\n") + lines[k];
+    TextLines text = TextLines::Split(joined);
+    check(text, lines, -1);
+    check(TextLines(lines), lines, -1);
+    for (int edit = 0; edit < 300; ++edit) {
+        const size_t n = lines.size();
+        const size_t first = random() % (n + 1);
+        const size_t last = first + random() % std::min<size_t>(n - first + 1, 80);
+        LineList added;
+        for (size_t k = random() % 70; k > 0; --k)
+            added.push_back(someLine());
+        if (edit % 10 == 9) {
+            const std::string line = added.empty() ? std::string() : added[0];
+            text.push_back(line);
+            lines.push_back(line);
+        } else {
+            text.Replace(first, last, TextLines(added));
+            lines.erase(lines.begin() + long(first), lines.begin() + long(last));
+            lines.insert(lines.begin() + long(first), added.begin(), added.end());
+        }
+        check(text, lines, edit);
+        if (edit % 25 == 0) {
+            const TextLines copy = text;
+            check(copy, lines, edit);
+            check(TextLines::Spliced(text, first, TextLines(), lines.size() - first), lines, edit);
+        }
+    }
+}
