@@ -339,9 +339,12 @@ void PrintTable(const CollectingReporter& results)
                      + FormatNumber(c["shown_malloc_MB"], 0) + " / " + FormatNumber(c["wrapped_malloc_MB"], 0)
                      + " MB  (the bare component holding the same text: "
                      + FormatNumber(c["bare_component_malloc_MB"] - c["unwrapped_malloc_MB"], 0) + " MB)");
+        t.Report("14 The same file after Ctrl+End: peak / allocated",
+                 FormatNumber(c["at_end_peak_MB"], 0) + " / " + FormatNumber(c["at_end_malloc_MB"], 0) + " MB");
     } else {
         t.NotRun("14 1,000,000-line file opened in its editor window: peak memory", "<= 200 MB");
         t.NotRun("14 Its memory, allocated: before / read / shown / wrapped", "report");
+        t.NotRun("14 The same file after Ctrl+End: peak / allocated", "report");
     }
     if (auto u = t.Get("HugeFile_UnfoldAll"))
         t.Check("14 1,000,000-line file: unfold all, with its paint", FormatSeconds(u->Seconds) + "  (fold all "

@@ -40,6 +40,10 @@ int RunHugeFileProbe(const std::string& scriptPath)
     LetBackgroundWorkFinish();
     Note("wrapped");
     QsciScintilla* editor = window->SynEdit1;
+    // Where a user looks next in a long file: its end (Ctrl+End), drawn and numbered.
+    PressKey(editor, Qt::Key_End, QString(), Qt::ControlModifier);
+    Settle();
+    Note("at_end");
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     Note("undo_emptied");
     editor->SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, QsciScintillaBase::SC_WRAP_NONE);
