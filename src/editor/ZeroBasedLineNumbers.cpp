@@ -77,7 +77,10 @@ void ZeroBasedLineNumbers::Refresh()
     const int first = int(Editor->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, (unsigned long)firstVisible));
     const int last = std::min(lineCount - 1,
         int(Editor->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, (unsigned long)(firstVisible + onScreen + 1))));
-    for (int line = first; line <= last; ++line) {
+    // Bottom up: the editor keeps a slot for every line up to the last one numbered, and
+    // numbered from the top, the lines of a screen far down grew its slots twice over,
+    // the old and the grown slots held at once (18 MB at the end of 1,000,000 lines).
+    for (int line = last; line >= first; --line) {
         const QString number = QString::number(line);
         // Lines keep their texts when lines above are inserted or removed: only the
         // numbers that went stale are written again.
