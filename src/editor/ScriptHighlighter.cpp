@@ -462,11 +462,16 @@ void ScriptHighlighter::FlushRun()
     QsciScintilla* ed = editor();
     // Each level the editor takes costs it a notice and an update of the margin: where a
     // region closed or left open far below its opener re-levels more lines above the run
-    // than this, those away from the screen are held back and handed over later, or when read.
+    // than this, those away from the screen are held back and handed over later, or when
+    // read. So are those of a run the background wrapping styled: its slice of the event
+    // loop's turn is long enough as it is.
     constexpr size_t kLevelsAtOnce = 4096;
+    constexpr int kWrappedRunAtOnce = 256;
     const size_t runFirst = size_t(RunFirst);
+    const bool holdRun = RunLast - RunFirst >= kWrappedRunAtOnce && !ForScreenOnly()
+        && ed->SendScintilla(Sci::SCI_GETWRAPMODE) != Sci::SC_WRAP_NONE;
     bool first = true;
-    bool holdBack = false;
+    bool holdAbove = false;
     std::pair<size_t, size_t> shown;
     // A line above the run that waits to be styled gets its level when it is.
     const bool noneLost = LostHeaders.empty();
@@ -474,13 +479,13 @@ void ScriptHighlighter::FlushRun()
         if (first) {
             // The lines are given top down, from the highest one whose level may change.
             first = false;
-            holdBack = line + kLevelsAtOnce <= runFirst;
-            if (holdBack)
+            holdAbove = line + kLevelsAtOnce <= runFirst;
+            if (holdAbove || holdRun)
                 shown = LinesAroundScreen();
         }
         if (!IsStyled(Styled[line]))
             return false;
-        if (holdBack && line < runFirst && (line < shown.first || line >= shown.second)) {
+        if ((holdRun || (holdAbove && line < runFirst)) && (line < shown.first || line >= shown.second)) {
             Styled[line] = LevelHeld;
             if (!AnyHeld || line < HeldFrom)
                 HeldFrom = line;
@@ -518,18 +523,30 @@ void ScriptHighlighter::HandOverLevels(size_t from, size_t end)
         return;
     end = std::min(end, Styled.size());
     const bool noneLost = LostHeaders.empty();
+    // The component's notice of a fold change acts only where a line starts or stops
+    // heading a region; the other levels are handed over without one.
+    const long mask = ed->SendScintilla(Sci::SCI_GETMODEVENTMASK);
+    const long quiet = mask & ~long(Sci::SC_MOD_CHANGEFOLD);
+    bool noticed = true;
+    const auto notices = [&](bool on) {
+        if (on != noticed)
+            ed->SendScintilla(Sci::SCI_SETMODEVENTMASK, (unsigned long)(on ? mask : quiet));
+        noticed = on;
+    };
     for (size_t line = std::max(from, HeldFrom); line < end; ++line) {
         const auto* held = static_cast<const unsigned char*>(std::memchr(Styled.data() + line, LevelHeld, end - line));
         if (!held)
             break;
         line = size_t(held - Styled.data());
-        bool lostHeader = false;
-        const int level = Folds.Take(line, lostHeader);
+        bool wasHeader = false;
+        const int level = Folds.Take(line, wasHeader);
+        notices(wasHeader != IsFoldHeader(level));
         ed->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, level);
         Styled[line] = StyledLine;
-        if (lostHeader)
+        if (wasHeader && !IsFoldHeader(level))
             LostHeaders.push_back(int(line));
     }
+    notices(true);
     if (from <= HeldFrom && end >= Styled.size())
         AnyHeld = false;
     else if (from <= HeldFrom && end > HeldFrom)
@@ -544,11 +561,15 @@ void ScriptHighlighter::HandOverSlice()
     if (!AnyHeld || !ed)
         return;
     // While the editor wraps the text in the background, its slices fill the turns of the
-    // event loop: the levels wait until it is done (it styles the lines ahead of it).
-    if (ed->SendScintilla(Sci::SCI_GETWRAPMODE) != Sci::SC_WRAP_NONE
-        && ed->SendScintilla(Sci::SCI_GETENDSTYLED) < ed->SendScintilla(Sci::SCI_GETLENGTH)) {
-        HandOverTimer.start(20);
-        return;
+    // event loop: the levels wait for a turn in which it styled nothing (each of its slices
+    // styles the lines it wraps first).
+    if (ed->SendScintilla(Sci::SCI_GETWRAPMODE) != Sci::SC_WRAP_NONE) {
+        const long styled = ed->SendScintilla(Sci::SCI_GETENDSTYLED);
+        if (styled != StyledAtLastLook) {
+            StyledAtLastLook = styled;
+            HandOverTimer.start(0);
+            return;
+        }
     }
     constexpr size_t kSliceLines = 2048;
     constexpr qint64 kSliceNs = 4000000;

@@ -169,6 +169,7 @@ private:
     bool AnyHeld = false;
     size_t HeldFrom = 0;
     QTimer HandOverTimer;
+    long StyledAtLastLook = -1; // where styling ended when the timer last looked
     // Lines whose region went; looked at once the editor's command in progress is done
     // (folding a region styles the lines it walks, which may show the region has no end).
     std::vector<int> LostHeaders;

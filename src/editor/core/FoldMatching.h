@@ -64,14 +64,13 @@ public:
     int Level(size_t line) const { return LevelOf(Records[line]); }
 
     // The level of a line whose level Settle gave and the editor did not take then, now
-    // taken; lostHeader as Settle tells it.
-    int Take(size_t line, bool& lostHeader)
+    // taken; wasHeader tells whether the level the editor took before headed a region.
+    int Take(size_t line, bool& wasHeader)
     {
         Record& r = Records[line];
         const int level = LevelOf(r);
-        const bool header = IsFoldHeader(level);
-        lostHeader = r.Header && !header;
-        r.Header = header;
+        wasHeader = r.Header;
+        r.Header = IsFoldHeader(level);
         return level;
     }
 
