@@ -597,13 +597,25 @@ bool ScriptHighlighter::eventFilter(QObject* watched, QEvent* event)
         const std::pair<size_t, size_t> shown = LinesAroundScreen();
         HandOverLevels(shown.first, shown.second);
     } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        // A click in the margins may fold: folding reads the levels of the lines below.
+        // A click in the margins may fold the region of the line clicked: folding reads the
+        // levels of its lines and of the line after it.
         long textStart = ed->SendScintilla(Sci::SCI_GETMARGINLEFT);
         const int margins = int(ed->SendScintilla(Sci::SCI_GETMARGINS));
         for (int m = 0; m < margins; ++m)
             textStart += ed->SendScintilla(Sci::SCI_GETMARGINWIDTHN, (unsigned long)m);
-        if (static_cast<QMouseEvent*>(event)->position().x() < textStart)
-            HandOverLevels(0, Styled.size());
+        const QPointF at = static_cast<QMouseEvent*>(event)->position();
+        if (at.x() >= textStart)
+            return false;
+        const long row = long(at.y()) / std::max(1L, ed->SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL));
+        const size_t line = size_t(ed->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                                     (unsigned long)(ed->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) + row)));
+        if (line >= Styled.size())
+            return false;
+        const int depth = FoldDepth(Folds.Level(line));
+        size_t end = line + 1;
+        while (end < Styled.size() && FoldDepth(Folds.Level(end)) > depth)
+            ++end;
+        HandOverLevels(line, end + 1);
     }
     return false;
 }
