@@ -94,6 +94,8 @@ bool Painted(QsciScintilla* editor)
 void RevealLine(QsciScintilla* editor, long line)
 {
     if (!Painted(editor)) {
+        if (!Send(editor, Sci::SCI_GETLINEVISIBLE, (unsigned long)line))
+            ScriptHighlighter::SettleFoldLevels(editor); // the component unfolds by the levels
         Send(editor, Sci::SCI_ENSUREVISIBLE, (unsigned long)line);
         return;
     }
@@ -105,6 +107,8 @@ void RevealLine(QsciScintilla* editor, long line)
 void ShowLine(QsciScintilla* editor, long line)
 {
     if (!Painted(editor)) {
+        if (!Send(editor, Sci::SCI_GETLINEVISIBLE, (unsigned long)line))
+            ScriptHighlighter::SettleFoldLevels(editor); // the component unfolds by the levels
         Send(editor, Sci::SCI_ENSUREVISIBLEENFORCEPOLICY, (unsigned long)line);
         return;
     }
