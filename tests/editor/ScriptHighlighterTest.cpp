@@ -703,6 +703,17 @@ TEST(ScriptHighlighter, FoldLevelsAfterTheBackgroundWrapAreThoseOfATextStyledWho
         EXPECT_EQ(levels(e.Editor), levels(fresh.Editor));
     }
     {
+        SCOPED_TRACE("a screen far below painted at once");
+        HighlightedEditor e(keywords);
+        openAndStyleToTheEnd(e.Editor);
+        e.Editor.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, e.Editor.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, 12000UL));
+        e.Editor.viewport()->repaint();
+        const std::vector<int> ours = levels(e.Editor), theirs = levels(fresh.Editor);
+        const long onScreen = e.Editor.SendScintilla(Sci::SCI_LINESONSCREEN);
+        for (size_t l = 12000; l < 12000 + size_t(onScreen) + 1; ++l)
+            ASSERT_EQ(ours[l], theirs[l]) << "line " << l;
+    }
+    {
         SCOPED_TRACE("a fold in the margin at once");
         HighlightedEditor e(keywords);
         openAndStyleToTheEnd(e.Editor);
