@@ -692,7 +692,9 @@ void ScriptHighlighter::StyleRange(int start, int end)
         // styled before), only the changed lines need styling, and carrying them first
         // only adds to it: the paint after replacing 10,000 occurrences took twice as long.
         const auto styledAbove = [&] {
-            return size_t(std::count_if(Styled.begin() + first, Styled.begin() + shownFirst, IsStyled));
+            // Two counts of one value each: the compiler makes each a vector loop.
+            const auto from = Styled.begin() + first, to = Styled.begin() + shownFirst;
+            return size_t(std::count(from, to, StyledLine) + std::count(from, to, LevelHeld));
         };
         if (shownFirst - first >= kCarryFrom && 2 * styledAbove() < size_t(shownFirst - first)) {
             CarryLines(first, std::min(shownFirst, last + 1), utf8);
