@@ -83,6 +83,17 @@ bool EditorLinesInStep::ReadChanged(const TextLines& stored, TextLines& middle, 
     return true;
 }
 
+bool EditorLinesInStep::Holds(const TextLines& stored)
+{
+    ChangeNotices::Of(Editor)->Flush();
+    // Any change lowers the untouched head below the line count; an empty editor may stand
+    // for no lines or for one empty line.
+    if (Stamp == 0 || Stamp != stored.Stamp() || stored.empty() || Editor->SendScintilla(Sci::SCI_GETLENGTH) == 0)
+        return false;
+    const size_t count = size_t(Editor->SendScintilla(Sci::SCI_GETLINECOUNT));
+    return count == stored.size() && Head >= count && Tail >= count;
+}
+
 bool EditorLinesInStep::Read(const TextLines& stored, TextLines& lines)
 {
     TextLines middle;

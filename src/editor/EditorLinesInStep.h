@@ -26,6 +26,8 @@ public:
     // stored's lines [head, stored.size() - tail), read out of the editor (the lines
     // before and after them are stored's). False when not known.
     bool ReadChanged(const TextLines& stored, TextLines& middle, size_t& head, size_t& tail);
+    // The editor is known to hold exactly stored's lines: marked with them, and unchanged since.
+    bool Holds(const TextLines& stored);
     // The editor's lines as a new text, when it is known in step with stored: stored's
     // lines where the editor still has them, the rest read out of the editor.
     bool Read(const TextLines& stored, TextLines& lines);

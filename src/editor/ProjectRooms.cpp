@@ -1,6 +1,7 @@
 #include "editor/ProjectRooms.h"
 
 #include "editor/ChangeNotices.h"
+#include "editor/EditorLinesInStep.h"
 #include "editor/EditorWindow.h"
 #include "editor/core/RoomScanAhead.h"
 #include "editor/core/SideBySide.h"
@@ -200,14 +201,22 @@ void ProjectRooms::Sync()
             if (TForm2* editor = EditorOf(p.Number, text.Name)) {
                 Watched& w = *WatchedOf(editor);
                 if (w.Whole || !Rooms.HasFile(p.Number, text.Name) || TakenStamps[key] != 0) {
-                    TextLines lines;
-                    try {
-                        lines = editor->Lines();
-                    } catch (const std::exception&) {
-                        continue;
+                    if (EditorLinesInStep::Of(editor->SynEdit1)->Holds(text.Lines)) {
+                        // Filled from its text and unchanged since (a text just opened): the
+                        // lines the reading threads scanned are the editor's.
+                        FileFacts facts;
+                        TakeScannedAhead(text.Lines, Rooms.Patterns(), facts);
+                        Rooms.SetFile(p.Number, text.Name, isMain, text.Lines, std::move(facts));
+                    } else {
+                        TextLines lines;
+                        try {
+                            lines = editor->Lines();
+                        } catch (const std::exception&) {
+                            continue;
+                        }
+                        Rooms.SetFile(p.Number, text.Name, isMain, std::move(lines));
                     }
                     w.Whole = false;
-                    Rooms.SetFile(p.Number, text.Name, isMain, std::move(lines));
                     TakenStamps[key] = 0;
                 }
                 continue;

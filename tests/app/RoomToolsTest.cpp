@@ -133,12 +133,25 @@ protected:
 
 TEST_F(RoomToolsTest, AnOpenedProjectIsIndexedOnTheReadingThreads)
 {
-    // Only the main file, whose editor holds the text that counts, is scanned here.
-    TForm2* main = Front();
-    ASSERT_TRUE(main);
-    EXPECT_EQ(Rooms().Index().LinesScanned(), main->Lines().size());
+    // Nothing is scanned here, not even the main file: its editor still holds the text as read.
+    ASSERT_TRUE(Front());
+    EXPECT_EQ(Rooms().Index().LinesScanned(), 0u);
     EXPECT_EQ(Rooms().Graph(number).Rooms.size(), 4u);
     EXPECT_EQ(Rooms().Graph(number).Links.size(), 6u);
+
+    // An editor changed before the index first looks at it counts with its own text.
+    PutFile(folder.filePath("b/main.pua"), FileOf({":начало", "<a href=\"нигде\">Туда</a>"}));
+    const QString second = folder.filePath("b/b.xml");
+    PutFile(second, W1251("<project title=\"Бухта\" author=\"-\" created=\"01.01.2024\">\r\n"
+                          "<file flag=\"main\">main.pua</file>\r\n</project>\r\n"));
+    ReadProjectShowingMain(*form, QStringToWin1251(second));
+    const int bay = form->Reg().CurrentProject;
+    TForm2* bayMain = Front();
+    ASSERT_TRUE(bayMain);
+    bayMain->SynEdit1->insertAt(U(":нигде\n"), 1, 0);
+    Rooms().Flush();
+    EXPECT_EQ(Rooms().Graph(bay).Rooms.size(), 2u);
+    EXPECT_EQ(Rooms().Index().LinesScanned(), bayMain->Lines().size());
 }
 
 TEST_F(RoomToolsTest, NothingIsScannedAheadOnceTheIndexIsGone)
