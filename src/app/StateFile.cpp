@@ -32,8 +32,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -288,7 +290,8 @@ public:
     QString LeftOut() const;
 
 private:
-    void ReadProject(const TXmlDNode* e);
+    // ahead: its files as StartProjectRead began reading them; null: read here.
+    void ReadProject(const TXmlDNode* e, std::shared_ptr<ProjectReadAhead> ahead);
     int TakeNumber(int given, int stored, size_t firstText);
     void ReadWindow(const TXmlDNode* e);
     void ReadMainWindow(const TXmlDNode* e);
@@ -335,11 +338,22 @@ void StateRestore::Run(const QString& path)
             && TryStateNumber(e->GetAttribute("number", ""), stored))
             StoredNumbers.push_back(stored);
     }
+    // Every project's files are read side by side, ahead of its turn, while the projects
+    // are taken in one after another below.
+    std::vector<std::shared_ptr<ProjectReadAhead>> ahead(size_t(children.Count()));
+    for (int i = 0; i < children.Count(); ++i) {
+        const TXmlDNode* e = children.Item(i);
+        if (e->NodeType() != ntElement || e->NodeName() != "project")
+            continue;
+        const std::string fileName = e->GetAttribute("filename", "");
+        if (!fileName.empty() && QFileInfo(DiskPath(fileName)).isFile())
+            ahead[size_t(i)] = StartProjectRead(fileName);
+    }
     // Projects first, so that the windows find their projects open under their numbers.
     for (int i = 0; i < children.Count(); ++i) {
         const TXmlDNode* e = children.Item(i);
         if (e->NodeType() == ntElement && e->NodeName() == "project")
-            ReadProject(e);
+            ReadProject(e, std::move(ahead[size_t(i)]));
     }
     // The window lines come before the mainwindow line: the windows are re-created
     // before the main window is placed.
@@ -367,7 +381,7 @@ void StateRestore::ReleaseWindows()
         Form.Workspace()->setActiveSubWindow(windows.front());
 }
 
-void StateRestore::ReadProject(const TXmlDNode* e)
+void StateRestore::ReadProject(const TXmlDNode* e, std::shared_ptr<ProjectReadAhead> ahead)
 {
     // dir and node are written for the reader's information only.
     const std::string fileName = e->GetAttribute("filename", "");
@@ -382,7 +396,7 @@ void StateRestore::ReadProject(const TXmlDNode* e)
     const size_t firstText = Reg.Texts.size();
     ProjectReadResult read;
     try {
-        read = ReadProjectFile(Form, fileName);
+        read = ahead ? ReadProjectFile(Form, *ahead) : ReadProjectFile(Form, fileName);
     } catch (const std::exception& error) {
         KeepProject(e);
         Notes << QString::fromUtf8(ErrorMessage(error).c_str());

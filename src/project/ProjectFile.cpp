@@ -21,6 +21,8 @@
 #include <QPalette>
 #include <QStringList>
 #include <QTreeWidgetItem>
+#include <exception>
+#include <memory>
 #include <stdexcept>
 
 const char* const ProjectFileFilter = "ZOZEZUV Проект (*.xml)";
@@ -68,31 +70,90 @@ std::string RealProjectFile(const std::string& path)
 
 } // namespace
 
+// A project file loaded, and its scripts being read on worker threads, for
+// ReadProjectFile to take in: nothing of it touches the registry.
+class ProjectReadAhead {
+public:
+    struct Entry {
+        std::string Name;
+        bool IsMain = false;
+        bool Media = false;
+        bool Stays = false; // by its name: no absolute path, no "..", nothing forbidden
+        size_t Job = 0;
+    };
+    std::exception_ptr Error; // what loading the project file raised, raised again at its turn
+    std::string Path;         // the real project file (a link's target)
+    FileStamp Stamp;
+    ProjectDocument Read;
+    std::string Dir;
+    std::vector<Entry> Entries;
+    std::unique_ptr<FolderOnDisk> Folder;
+    std::unique_ptr<ScriptReader> Reader;
+};
+
+std::shared_ptr<ProjectReadAhead> StartProjectRead(const std::string& linkOrPath)
+{
+    auto ahead = std::make_shared<ProjectReadAhead>();
+    try {
+        // Reached through a link, the project is the linked file's: its names are relative to
+        // that file's folder, and a save writes there instead of replacing the link.
+        ahead->Path = RealProjectFile(linkOrPath);
+        const std::string& path = ahead->Path;
+        // Everything that can go wrong with the file itself happens before the registry is touched.
+        // Taken before the read: a write during it leaves the file unlike its stamp.
+        ahead->Stamp = StampOf(DiskPath(path));
+        TRef<TXmlDDocument> doc = MakeRef<TXmlDDocument>();
+        try {
+            doc->LoadFromFile(QFile::encodeName(DiskPath(path)).toStdString());
+        } catch (const EXmlReader& e) {
+            throw std::runtime_error("Не удалось открыть проект \"" + Win1251ToUtf8(path) + "\": " + e.what());
+        } catch (const EXmlDom& e) {
+            throw std::runtime_error("Не удалось открыть проект \"" + Win1251ToUtf8(path) + "\": " + e.what());
+        } catch (const std::exception& e) {
+            // The file's own error already names it.
+            throw std::runtime_error("Не удалось открыть проект: " + ErrorMessage(e));
+        }
+        if (!ReadProjectDocument(*doc, ahead->Read))
+            throw std::runtime_error("Не удалось открыть проект \"" + Win1251ToUtf8(path)
+                                     + "\": в файле нет ни одного элемента");
+    } catch (...) {
+        ahead->Error = std::current_exception();
+        return ahead;
+    }
+    // The entries first; then each is checked against the folder and a script is read
+    // and scanned, ahead on worker threads, while the registry takes them in file order.
+    ahead->Dir = FolderOf(ahead->Path);
+    const std::string& dir = ahead->Dir;
+    std::vector<ScriptReader::Job> jobs;
+    for (ProjectFileEntry& listed : ahead->Read.Entries) {
+        ProjectReadAhead::Entry entry;
+        entry.IsMain = listed.Flag == "main";
+        entry.Media = listed.Flag == "media";
+        entry.Name = std::move(listed.Name);
+        entry.Stays = EntryStaysInFolder(entry.Name);
+        if (entry.Stays) {
+            entry.Job = jobs.size();
+            jobs.push_back({DiskPath(dir + entry.Name), !entry.Media});
+        }
+        ahead->Entries.push_back(std::move(entry));
+    }
+    ahead->Folder = std::make_unique<FolderOnDisk>(DiskPath(dir));
+    ahead->Reader = std::make_unique<ScriptReader>(std::move(jobs), ahead->Folder.get());
+    return ahead;
+}
+
 ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& linkOrPath, MainFileShow* show)
 {
-    Registry& reg = host.Reg();
-    // Reached through a link, the project is the linked file's: its names are relative to
-    // that file's folder, and a save writes there instead of replacing the link.
-    const std::string path = RealProjectFile(linkOrPath);
+    return ReadProjectFile(host, *StartProjectRead(linkOrPath), show);
+}
 
-    // Everything that can go wrong with the file itself happens before the registry is touched.
-    // Taken before the read: a write during it leaves the file unlike its stamp.
-    const FileStamp stamp = StampOf(DiskPath(path));
-    TRef<TXmlDDocument> doc = MakeRef<TXmlDDocument>();
-    try {
-        doc->LoadFromFile(QFile::encodeName(DiskPath(path)).toStdString());
-    } catch (const EXmlReader& e) {
-        throw std::runtime_error("Не удалось открыть проект \"" + Win1251ToUtf8(path) + "\": " + e.what());
-    } catch (const EXmlDom& e) {
-        throw std::runtime_error("Не удалось открыть проект \"" + Win1251ToUtf8(path) + "\": " + e.what());
-    } catch (const std::exception& e) {
-        // The file's own error already names it.
-        throw std::runtime_error("Не удалось открыть проект: " + ErrorMessage(e));
-    }
-    ProjectDocument read;
-    if (!ReadProjectDocument(*doc, read))
-        throw std::runtime_error("Не удалось открыть проект \"" + Win1251ToUtf8(path)
-                                 + "\": в файле нет ни одного элемента");
+ProjectReadResult ReadProjectFile(MainFrame& host, ProjectReadAhead& ahead, MainFileShow* show)
+{
+    Registry& reg = host.Reg();
+    if (ahead.Error)
+        std::rethrow_exception(ahead.Error);
+    const std::string& path = ahead.Path;
+    const ProjectDocument& read = ahead.Read;
 
     ProjectReadResult result;
     // A file cut short (a copy broken off) opens with what it holds, and says so.
@@ -107,7 +168,7 @@ ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& linkOrPath
         p.Created = read.Created;
         p.FileName = path;
         p.Dir = FolderOf(path);
-        p.Stamp = stamp;
+        p.Stamp = ahead.Stamp;
         reg.BuildProjectNodes(p);
         result.Number = p.Number;
     }
@@ -116,32 +177,10 @@ ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& linkOrPath
 
     std::string mainName;
     bool hasMain = false;
-    // The entries first; then each is checked against the folder and a script is read
-    // and scanned, ahead on a worker thread, while the registry takes them in file order.
-    struct Entry {
-        std::string Name;
-        bool IsMain = false;
-        bool Media = false;
-        bool Stays = false; // by its name: no absolute path, no "..", nothing forbidden
-        size_t Job = 0;
-    };
-    std::vector<Entry> entries;
-    std::vector<ScriptReader::Job> jobs;
-    const std::string dir = reg.OpenProject(number).Dir;
-    const FolderOnDisk projectFolder(DiskPath(dir));
-    for (ProjectFileEntry& listed : read.Entries) {
-        Entry entry;
-        entry.IsMain = listed.Flag == "main";
-        entry.Media = listed.Flag == "media";
-        entry.Name = std::move(listed.Name);
-        entry.Stays = EntryStaysInFolder(entry.Name);
-        if (entry.Stays) {
-            entry.Job = jobs.size();
-            jobs.push_back({DiskPath(dir + entry.Name), !entry.Media});
-        }
-        entries.push_back(std::move(entry));
-    }
-    ScriptReader reader(std::move(jobs), &projectFolder);
+    using Entry = ProjectReadAhead::Entry;
+    const std::vector<Entry>& entries = ahead.Entries;
+    const std::string& dir = ahead.Dir;
+    ScriptReader& reader = *ahead.Reader;
     const Entry* shownEntry = nullptr;
     if (show)
         for (auto e = entries.rbegin(); e != entries.rend(); ++e)

@@ -3,6 +3,7 @@
 // Paths are Windows-1251 strings; errors are std::runtime_error with a message that names
 // what failed.
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,15 @@ public:
 // file that cannot be read, or that reaches a file an entry before it already reached,
 // gets no text (its node is greyed, with a tooltip saying why) and is reported.
 ProjectReadResult ReadProjectFile(MainFrame& host, const std::string& path, MainFileShow* show = nullptr);
+
+// A project file loaded and its scripts read on worker threads ahead of its ReadProjectFile,
+// so that a session coming back reads its projects side by side while the registry takes
+// them in one after another. It touches nothing but the disk; what goes wrong (a broken
+// file) is raised by the ReadProjectFile that takes it, as reading it then would have.
+class ProjectReadAhead;
+std::shared_ptr<ProjectReadAhead> StartProjectRead(const std::string& path);
+// ReadProjectFile of what StartProjectRead began; each is taken in once.
+ProjectReadResult ReadProjectFile(MainFrame& host, ProjectReadAhead& ahead, MainFileShow* show = nullptr);
 
 // The notice about left-out entries; empty when there are none.
 QString SkippedEntriesMessage(const std::vector<std::string>& names);

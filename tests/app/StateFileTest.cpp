@@ -740,6 +740,36 @@ TEST_F(StateFileTest, AReopenedProjectWithAnUnreadableScriptComesBackWhole)
     EXPECT_GE(form->Reg().IndexOfText("b.pua", 1), 0);
 }
 
+// The projects' files are read side by side, but they come in one after another in the
+// file's order: the same project listed twice twice over, a broken one kept, and each
+// project's notices in its turn.
+TEST_F(StateFileTest, ProjectsReadSideBySideComeInInTheFilesOrder)
+{
+    const std::string a = MakeProject("sa", "A", "a.xml", Numbered("a", 3),
+                                      {{"module", "m1.pua", Numbered("a1", 2)}, {"module", "..\\outA.pua", {}}});
+    const std::string b = MakeProject("sb", "B", "b.xml", {"b"});
+    ReplaceFile(DiskPath(b), "<project title=\"B\"><file");
+    const std::string c = MakeProject("sc", "C", "c.xml", Numbered("c", 2),
+                                      {{"module", "m1.pua", Numbered("c1", 4)}, {"module", "..\\outC.pua", {}}});
+    StateRecord s;
+    s.Projects = {ProjectRecord(1, a, "A"), ProjectRecord(2, b, "B"), ProjectRecord(3, a, "A"), ProjectRecord(4, c, "C")};
+    s.Main = MainRecord();
+    WriteState(s);
+    ask.ExpectWarning(SkippedEntriesMessage({"..\\outA.pua"}));
+    ask.ExpectWarning(SkippedEntriesMessage({"..\\outA.pua"}));
+    ask.ExpectWarning(SkippedEntriesMessage({"..\\outC.pua"}));
+    Start();
+    EXPECT_EQ(ask.Pending(), 0u);
+    EXPECT_EQ(Numbers(), (std::vector<int>{1, 3, 4}));
+    EXPECT_TRUE(Status().contains(Win1251ToQString(b))) << Status().toStdString();
+    std::vector<std::string> texts;
+    for (const memtext& t : form->Reg().Texts)
+        texts.push_back(std::to_string(t.ProjectNumber) + " " + t.Name + " " + std::string(t.Lines.front()));
+    EXPECT_EQ(texts, (std::vector<std::string>{"1 main.pua a line 1", "1 m1.pua a1 line 1", "3 main.pua a line 1",
+                                               "3 m1.pua a1 line 1", "4 main.pua c line 1", "4 m1.pua c1 line 1"}));
+    EXPECT_EQ(form->Reg().Texts.back().Lines, Numbered("c1", 4));
+}
+
 TEST_F(StateFileTest, TheInterpreterSettingSurvivesAndACodedQuoteComesBackAsAQuote)
 {
     const std::pair<const char*, const char*> cases[] = {
