@@ -52,7 +52,7 @@ int RunShownStartupProbe(int argc, char** argv, const std::string& statePath)
     UseRussianWhereNoLocaleIsChosen();
     InstallAppStyle();
     InitResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tree4.png")));
+    QApplication::setWindowIcon(ResourceIcon(QStringLiteral(":/images/tree4.png")));
     Form5 = new TForm5;
     Form5->show();
     Form5->repaint();
