@@ -3,6 +3,7 @@
 #include "app/EarlierVersionsCommand.h"
 #include "app/DiskWatch.h"
 #include "app/ErrorHandler.h"
+#include "app/FirstPaintHold.h"
 #include "app/Interpreter.h"
 #include "app/NormalGeometry.h"
 #include "app/QtDialogs.h"
@@ -439,6 +440,7 @@ void TForm1::FormActivate()
     }
     FirstActivation = false;
     Activating = false;
+    FirstPaintHold::Start(this);
     delete Form5.data();
     // The texts a run that died left unsaved, offered once the session is back (and the
     // splash, which stays on top, is gone).
