@@ -521,6 +521,11 @@ void ScriptHighlighter::HandOverLevels(size_t from, size_t end)
     QsciScintilla* ed = editor();
     if (!AnyHeld || !ed)
         return;
+    // The records follow the last change first: a paint may come before it is reported.
+    if (Notices)
+        Notices->Flush();
+    if (!AnyHeld || Styled.size() != size_t(ed->SendScintilla(Sci::SCI_GETLINECOUNT)))
+        return; // the records are made again at the next styling
     end = std::min(end, Styled.size());
     const bool noneLost = LostHeaders.empty();
     // The component's notice of a fold change acts only where a line starts or stops
@@ -599,6 +604,10 @@ bool ScriptHighlighter::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         // A click in the margins may fold the region of the line clicked: folding reads the
         // levels of its lines and of the line after it.
+        if (Notices)
+            Notices->Flush(); // the records follow the last change first
+        if (!AnyHeld || Styled.size() != size_t(ed->SendScintilla(Sci::SCI_GETLINECOUNT)))
+            return false;
         long textStart = ed->SendScintilla(Sci::SCI_GETMARGINLEFT);
         const int margins = int(ed->SendScintilla(Sci::SCI_GETMARGINS));
         for (int m = 0; m < margins; ++m)

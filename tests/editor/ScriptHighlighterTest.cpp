@@ -707,11 +707,23 @@ TEST(ScriptHighlighter, FoldLevelsAfterTheBackgroundWrapAreThoseOfATextStyledWho
         HighlightedEditor e(keywords);
         openAndStyleToTheEnd(e.Editor);
         e.Editor.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, e.Editor.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, 12000UL));
-        e.Editor.viewport()->repaint();
-        const std::vector<int> ours = levels(e.Editor), theirs = levels(fresh.Editor);
         const long onScreen = e.Editor.SendScintilla(Sci::SCI_LINESONSCREEN);
-        for (size_t l = 12000; l < 12000 + size_t(onScreen) + 1; ++l)
-            ASSERT_EQ(ours[l], theirs[l]) << "line " << l;
+        const auto screenAsInTheWholeText = [&](HighlightedEditor& whole) {
+            e.Editor.viewport()->repaint();
+            const std::vector<int> ours = levels(e.Editor), theirs = levels(whole.Editor);
+            const long top = e.Editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, e.Editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
+            for (size_t l = size_t(top); l < size_t(top + onScreen) + 1; ++l)
+                ASSERT_EQ(ours[l], theirs[l]) << "line " << l;
+        };
+        screenAsInTheWholeText(fresh);
+        // Lines added above, and a screen further below painted before the change is reported done.
+        e.Editor.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "x = 1\nx = 2\n");
+        e.Editor.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, e.Editor.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, 6000UL));
+        HighlightedEditor edited(keywords);
+        edited.Editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
+        edited.Editor.setText(e.Editor.text());
+        edited.Editor.SendScintilla(Sci::SCI_COLOURISE, 0, -1);
+        screenAsInTheWholeText(edited);
     }
     {
         SCOPED_TRACE("a fold in the margin at once");
