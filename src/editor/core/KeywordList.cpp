@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 int CompareNoCase(const char* a, size_t na, const char* b, size_t nb)
@@ -44,6 +45,13 @@ size_t HomeSlot(std::uint32_t hash, size_t size)
 {
     return size_t((std::uint64_t(hash) * size) >> 32);
 }
+
+// The byte of the hash a slot keeps: the lowest, which places no word in a table of
+// fewer than 2^24 slots.
+std::uint32_t TagOf(std::uint32_t hash)
+{
+    return hash & 0xFFu;
+}
 } // namespace
 
 const KeywordList::Slot* KeywordList::Find(const char* word, size_t length, std::uint32_t hash) const
@@ -51,12 +59,13 @@ const KeywordList::Slot* KeywordList::Find(const char* word, size_t length, std:
     if (Slots.empty())
         return nullptr;
     const size_t mask = Slots.size() - 1;
+    const std::uint32_t tag = TagOf(hash);
     for (size_t k = HomeSlot(hash, Slots.size());; k = (k + 1) & mask) {
         const Slot& slot = Slots[k];
-        if (slot.Index == 0)
+        if (slot.Index() == 0)
             return &slot;
-        if (slot.Hash == hash) {
-            const std::string& w = (*Words)[slot.Index - 1];
+        if (slot.Tag() == tag && Hashes[slot.Index() - 1] == hash) {
+            const std::string& w = (*Words)[slot.Index() - 1];
             if (CompareNoCase(w.data(), w.size(), word, length) == 0)
                 return &slot;
         }
@@ -70,10 +79,10 @@ void KeywordList::Grow()
     std::vector<Slot> bigger(Slots.empty() ? 64 : Slots.size() * 4);
     const size_t mask = bigger.size() - 1;
     for (const Slot& slot : Slots) {
-        if (slot.Index == 0)
+        if (slot.Index() == 0)
             continue;
-        size_t k = HomeSlot(slot.Hash, bigger.size());
-        while (bigger[k].Index != 0)
+        size_t k = HomeSlot(Hashes[slot.Index() - 1], bigger.size());
+        while (bigger[k].Index() != 0)
             k = (k + 1) & mask;
         bigger[k] = slot;
     }
@@ -107,19 +116,21 @@ void KeywordList::Add(const std::string& word)
         Grow();
     const std::uint32_t hash = FoldedHash(word.data(), word.size());
     Slot* slot = const_cast<Slot*>(Find(word.data(), word.size(), hash));
-    if (slot->Index != 0)
+    if (slot->Index() != 0)
         return;
+    if (Count() >= Slot::IndexMask)
+        throw std::length_error("В списке ключевых слов не может быть больше 16 777 215 слов");
     std::vector<std::string>& words = OwnWords();
     words.push_back(word);
-    slot->Hash = hash;
-    slot->Index = std::uint32_t(words.size());
+    Hashes.push_back(hash);
+    slot->Bits = (TagOf(hash) << Slot::IndexBits) | std::uint32_t(words.size());
     ++Changes;
 }
 
 bool KeywordList::Contains(const char* word, size_t length) const
 {
     const Slot* slot = Find(word, length, FoldedHash(word, length));
-    return slot && slot->Index != 0;
+    return slot && slot->Index() != 0;
 }
 
 std::vector<std::string> KeywordList::Items() const
@@ -140,6 +151,7 @@ void KeywordList::Clear()
     else
         Words.reset();
     Slots.clear();
+    Hashes.clear();
 }
 
 KeywordList& KeywordList::operator=(const KeywordList& other)
@@ -147,6 +159,7 @@ KeywordList& KeywordList::operator=(const KeywordList& other)
     if (this != &other) {
         Words = other.Words;
         Slots = other.Slots;
+        Hashes = other.Hashes;
         ++Changes;
     }
     return *this;
@@ -162,7 +175,7 @@ bool KeywordList::HoldsExactly(const std::vector<std::string>& words) const
     // No two words are equal ignoring case: as many words, each found, are the same words.
     for (const std::string& word : words) {
         const Slot* slot = Find(word.data(), word.size(), FoldedHash(word.data(), word.size()));
-        if (!slot || slot->Index == 0 || held[slot->Index - 1] != word)
+        if (!slot || slot->Index() == 0 || held[slot->Index() - 1] != word)
             return false;
     }
     return true;

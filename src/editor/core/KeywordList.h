@@ -37,15 +37,20 @@ public:
     std::shared_ptr<const std::vector<std::string>> Snapshot() const;
 
     KeywordList() = default;
-    KeywordList(const KeywordList& other) : Words(other.Words), Slots(other.Slots) {}
+    KeywordList(const KeywordList& other) : Words(other.Words), Slots(other.Slots), Hashes(other.Hashes) {}
     KeywordList& operator=(const KeywordList& other);
 
 private:
     // Words in the order they were added; an open-addressing table of their
-    // indices, keyed by the hash of the case-folded word.
+    // indices, keyed by the hash of the case-folded word. A slot is four bytes, so that
+    // the table of a project's rooms stays in the cache: a byte of the word's hash, to
+    // pass over most other words without looking at them, and the index.
     struct Slot {
-        std::uint32_t Hash = 0;
-        std::uint32_t Index = 0; // into Words, plus one; 0: empty
+        static constexpr std::uint32_t IndexBits = 24;
+        static constexpr std::uint32_t IndexMask = (1u << IndexBits) - 1;
+        std::uint32_t Bits = 0;
+        std::uint32_t Index() const { return Bits & IndexMask; } // into Words, plus one; 0: empty
+        std::uint32_t Tag() const { return Bits >> IndexBits; }
     };
     const Slot* Find(const char* word, size_t length, std::uint32_t hash) const;
     void Grow();
@@ -58,6 +63,7 @@ private:
     // A snapshot lets go of the list's own copy where it holds the same words.
     mutable std::shared_ptr<std::vector<std::string>> Words;
     std::vector<Slot> Slots; // size a power of two, or empty
+    std::vector<std::uint32_t> Hashes; // of each word of Words, by index: growing reads them
     unsigned Changes = 0;
     // The last snapshot given and the version it was last found to hold for.
     mutable std::shared_ptr<const std::vector<std::string>> Taken;
