@@ -63,7 +63,7 @@ QString ZeroBasedLineNumbers::ShownText(int line) const
     return QString::fromUtf8(text);
 }
 
-void ZeroBasedLineNumbers::Refresh()
+bool ZeroBasedLineNumbers::Refresh()
 {
     const int lineCount = int(Editor->SendScintilla(Sci::SCI_GETLINECOUNT));
     const int digits = std::max(kMinDigits, int(QString::number(std::max(0, lineCount - 1)).size()));
@@ -80,11 +80,27 @@ void ZeroBasedLineNumbers::Refresh()
     // Bottom up: the editor keeps a slot for every line up to the last one numbered, and
     // numbered from the top, the lines of a screen far down grew its slots twice over,
     // the old and the grown slots held at once (18 MB at the end of 1,000,000 lines).
+    bool written = false;
     for (int line = last; line >= first; --line) {
         const QString number = QString::number(line);
         // Lines keep their texts when lines above are inserted or removed: only the
         // numbers that went stale are written again.
-        if (ShownText(line) != number)
+        if (ShownText(line) != number) {
             Editor->setMarginText(line, number, Sci::STYLE_LINENUMBER);
+            written = true;
+        }
     }
+    return written;
+}
+
+void ZeroBasedLineNumbers::Painted()
+{
+    // Numbers written while the editor is painting do not ask for the gutter to be drawn
+    // again (the lines a collapsed block brought up stayed blank until a scroll): the
+    // gutter is drawn once more after this paint.
+    if (Refresh())
+        QMetaObject::invokeMethod(this, [this] {
+            if (IsEnabled())
+                Editor->viewport()->update(QRect(0, 0, Editor->marginWidth(Margin), Editor->viewport()->height()));
+        }, Qt::QueuedConnection);
 }

@@ -13,8 +13,9 @@ public:
     // The gutter's font: "Terminal" 11 px, any fixed-pitch font where it is missing.
     static QFont GutterFont(const QWidget* editor);
 
-    // Brings the numbers of the lines on screen (and the gutter's width) up to date.
-    void Refresh();
+    // Brings the numbers of the lines on screen (and the gutter's width) up to date;
+    // true when a number was written.
+    bool Refresh();
 
     // The text shown beside a line (empty when it has not been on screen yet).
     QString ShownText(int line) const;
@@ -25,7 +26,7 @@ protected:
     void LinesChanged() override { Refresh(); }
     // Unfolding and collapsing bring other lines on screen without any other notice;
     // after a paint nothing is left to write, so this settles at once.
-    void Painted() override { Refresh(); }
+    void Painted() override;
     // Off: no gutter; on: numbered again.
     void Switched(bool on) override;
 

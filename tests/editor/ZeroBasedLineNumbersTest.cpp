@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QWindow>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -93,6 +95,57 @@ TEST_F(ZeroBasedLineNumbersTest, ATextFilledAgainIsNumberedWhereShown)
         EXPECT_TRUE(numbers->ShownText(2999).isEmpty()) << "the number of the text before";
         EXPECT_TRUE(numbers->ShownText(4999).isEmpty()) << "not on screen yet";
     }
+}
+
+// What the screen shows, not only what the gutter holds: the lines a collapsed block
+// brings up are drawn with their numbers, without a scroll or another paint asked for.
+TEST_F(ZeroBasedLineNumbersTest, LinesBroughtUpByCollapsingABlockShowTheirNumbers)
+{
+    Host.Main.show();
+    TForm2* w = FindEditor(Host, "folded.pua", 0, true);
+    w->showMaximized();
+    LineList blocks{"top", "if x then"};
+    for (int j = 0; j < 60; ++j)
+        blocks.push_back("  y");
+    blocks.push_back("end");
+    for (int j = 0; j < 60; ++j)
+        blocks.push_back("z");
+    w->SetLines(blocks);
+    QsciScintilla* ed = w->SynEdit1;
+    ed->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    auto* numbers = ed->findChild<ZeroBasedLineNumbers*>();
+    ASSERT_TRUE(numbers);
+    ASSERT_TRUE(numbers->ShownText(70).isEmpty()) << "below the screen before the fold";
+
+    // The gutter's cells of a line, as the window's last drawn picture holds them.
+    QWidget* top = w->window();
+    const auto inkIn = [&](int line) {
+        const QImage shot = top->screen()->grabWindow(top->winId()).toImage();
+        const int y = int(ed->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL,
+            ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, (unsigned long)line)));
+        const int height = int(ed->SendScintilla(Sci::SCI_TEXTHEIGHT, (unsigned long)line));
+        const QPoint origin = ed->viewport()->mapTo(top, QPoint(0, y));
+        const int width = ed->marginWidth(0);
+        const QRgb background = shot.pixel(origin.x() + 1, origin.y() + height / 2);
+        int ink = 0;
+        for (int dy = 0; dy < height; ++dy)
+            for (int dx = 0; dx < width; ++dx) {
+                const QPoint p = origin + QPoint(dx, dy);
+                if (shot.valid(p) && shot.pixel(p) != background)
+                    ++ink;
+            }
+        return ink;
+    };
+    ASSERT_GT(inkIn(1), 0) << "a line numbered from the start shows its number";
+
+    ed->foldLine(1);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_FALSE(ed->SendScintilla(Sci::SCI_GETLINEVISIBLE, 10UL));
+    EXPECT_EQ(numbers->ShownText(70), QStringLiteral("70"));
+    EXPECT_GT(inkIn(70), 0) << "the number of a line the fold brought up is drawn";
 }
 
 // The gutter's filter sees the viewport's last events (the focus leaving it among them)
