@@ -175,6 +175,26 @@ namespace {
 // joined and in UTF-8 beside the editor's own copy.
 constexpr size_t kFillBlock = size_t(1) << 20;
 
+// The gutter held for as long as a fill lasts, however it ends.
+class HeldNumbers {
+public:
+    explicit HeldNumbers(ZeroBasedLineNumbers* numbers) : Numbers(numbers)
+    {
+        if (Numbers)
+            Numbers->Hold(true);
+    }
+    ~HeldNumbers()
+    {
+        if (Numbers)
+            Numbers->Hold(false);
+    }
+    HeldNumbers(const HeldNumbers&) = delete;
+    HeldNumbers& operator=(const HeldNumbers&) = delete;
+
+private:
+    ZeroBasedLineNumbers* Numbers;
+};
+
 // The UTF-8 length of the lines joined by line ends, so that the editor's buffers are
 // made once at their size instead of grown (each growth holds the old and new at once).
 size_t Utf8LengthJoined(const TextLines& lines)
@@ -189,7 +209,12 @@ size_t Utf8LengthJoined(const TextLines& lines)
 void TForm2::SetLines(const TextLines& lines)
 {
     Filling = true;
+    // The gutter numbers the text once it is in, at once: numbered at the next update, a
+    // window covered by another would be drawn (and wrapped) for it. The old text's
+    // numbers go with it (its one line left holds one at most).
+    const HeldNumbers held(SynEdit1->findChild<ZeroBasedLineNumbers*>());
     SynEdit1->SendScintilla(Sci::SCI_CLEARALL);
+    SynEdit1->SendScintilla(Sci::SCI_MARGINTEXTCLEARALL);
     // The fill is no undo step: the history would only hold another copy of the text.
     const bool collecting = SynEdit1->SendScintilla(Sci::SCI_GETUNDOCOLLECTION) != 0;
     SynEdit1->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
@@ -210,13 +235,6 @@ void TForm2::SetLines(const TextLines& lines)
         // Appended with its length: a NUL byte is text too.
         SynEdit1->SendScintilla(Sci::SCI_APPENDTEXT, (unsigned long)utf8.size(), utf8.data());
     }
-    // The gutter numbers the lines on screen as they come in, and while any line has a
-    // number the editor keeps a slot for every line inserted after it: the fill made one
-    // for each of its lines. They go, and the lines on screen are numbered again at once:
-    // numbered later, a window covered by another would be drawn (and wrapped) for it.
-    SynEdit1->SendScintilla(Sci::SCI_MARGINTEXTCLEARALL);
-    if (auto* numbers = SynEdit1->findChild<ZeroBasedLineNumbers*>(); numbers && numbers->IsEnabled())
-        numbers->Refresh();
     SynEdit1->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, (unsigned long)collecting);
     SynEdit1->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     SynEdit1->SendScintilla(Sci::SCI_GOTOPOS, 0UL);

@@ -63,8 +63,17 @@ QString ZeroBasedLineNumbers::ShownText(int line) const
     return QString::fromUtf8(text);
 }
 
+void ZeroBasedLineNumbers::Hold(bool held)
+{
+    Held = held;
+    if (!held && IsEnabled())
+        Refresh();
+}
+
 bool ZeroBasedLineNumbers::Refresh()
 {
+    if (Held)
+        return false;
     const int lineCount = int(Editor->SendScintilla(Sci::SCI_GETLINECOUNT));
     const int digits = std::max(kMinDigits, int(QString::number(std::max(0, lineCount - 1)).size()));
     if (digits != Digits) {

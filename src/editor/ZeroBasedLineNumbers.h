@@ -16,6 +16,11 @@ public:
     // Brings the numbers of the lines on screen (and the gutter's width) up to date;
     // true when a number was written.
     bool Refresh();
+    // While held, no number is written; let go, the lines on screen are numbered. A text
+    // filled in pieces is held: numbered as the first piece comes in, the editor would
+    // keep a slot for every line of the pieces after it (8 bytes a line), and clearing
+    // the numbers afterwards tells every line of the text that its number went.
+    void Hold(bool held);
 
     // The text shown beside a line (empty when it has not been on screen yet).
     QString ShownText(int line) const;
@@ -36,4 +41,5 @@ private:
     QObject* Viewport;
     int Margin;
     int Digits = 0;
+    bool Held = false;
 };

@@ -148,6 +148,32 @@ TEST_F(ZeroBasedLineNumbersTest, LinesBroughtUpByCollapsingABlockShowTheirNumber
     EXPECT_GT(inkIn(70), 0) << "the number of a line the fold brought up is drawn";
 }
 
+// The fill is numbered once it is in: numbered as it came in, the numbers would have to be
+// cleared afterwards, which goes to every line of the text and tells each that its number
+// changed (a quarter of a second in 1,000,000 lines).
+TEST_F(ZeroBasedLineNumbersTest, AFillTellsOnlyTheLinesItNumbers)
+{
+    TForm2* w = FindEditor(Host, "told.pua", 0, true);
+    w->SetLines(LineList(100, "x"));
+    QApplication::processEvents();
+    // The editor's own notices leave these out; they are asked for here to be counted.
+    const long mask = Send(w->SynEdit1, Sci::SCI_GETMODEVENTMASK);
+    w->SynEdit1->SendScintilla(Sci::SCI_SETMODEVENTMASK, (unsigned long)(mask | Sci::SC_MOD_CHANGEMARGIN));
+    int told = 0;
+    QObject::connect(w->SynEdit1, &QsciScintillaBase::SCN_MODIFIED, w->SynEdit1,
+                     [&](int, int type, const char*, int, int, int, int, int, int, int) {
+                         if (type & Sci::SC_MOD_CHANGEMARGIN)
+                             ++told;
+                     });
+    w->SetLines(LineList(5000, "y"));
+    QApplication::processEvents();
+    const int onScreen = int(Send(w->SynEdit1, Sci::SCI_LINESONSCREEN));
+    EXPECT_GT(told, 0) << "the lines on screen are numbered";
+    EXPECT_LE(told, 2 * (onScreen + 3)) << "a number and its style tell once each";
+    EXPECT_EQ(w->SynEdit1->findChild<ZeroBasedLineNumbers*>()->ShownText(0), QStringLiteral("0"));
+    w->SynEdit1->SendScintilla(Sci::SCI_SETMODEVENTMASK, (unsigned long)mask);
+}
+
 // The gutter's filter sees the viewport's last events (the focus leaving it among them)
 // while the editor around it is being destroyed; it must not ask the editor anything
 // then, which the sanitizers' build (make asan) reports as a call on a dead object.
