@@ -145,8 +145,8 @@ public:
     WordLists Lists;     // the live completion lists and highlighter keywords
     WordLists BaseLists; // as they stood after the word list files were loaded
     EditorEvents WindowHandlers;
-    std::vector<std::string>& BaseItemList = BaseLists.ItemList;
-    std::vector<std::string>& BaseInsertList = BaseLists.InsertList;
+    WordColumn& BaseItemList = BaseLists.ItemList;
+    WordColumn& BaseInsertList = BaseLists.InsertList;
     KeywordList& BaseKeyWords = BaseLists.KeyWords;
     int TileWidth = 0;
     int TileHeight = 0;

@@ -83,12 +83,12 @@ public:
         const auto& items = Lists.ItemList;
         // Typing narrows: only the entries shown can still match. A change of
         // the lists since the last filter means looking at them all again.
-        const bool narrowing = Filtered && items.size() == LastCount && items.data() == LastData
+        const bool narrowing = Filtered && items.size() == LastCount && items.Stamp() == LastStamp
             && prefix.size() >= LastPrefix.size() && prefix.compare(0, LastPrefix.size(), LastPrefix) == 0;
         if (narrowing && prefix == LastPrefix)
             return;
         beginResetModel();
-        auto matches = [&](const std::string& item) {
+        auto matches = [&](std::string_view item) {
             return item.size() >= prefix.size() && std::memcmp(item.data(), prefix.data(), prefix.size()) == 0;
         };
         if (narrowing) {
@@ -107,7 +107,7 @@ public:
         Filtered = true;
         LastPrefix = prefix;
         LastCount = items.size();
-        LastData = items.data();
+        LastStamp = items.Stamp();
     }
 
     std::vector<int> Matches;
@@ -117,7 +117,7 @@ private:
     bool Filtered = false;
     std::string LastPrefix;
     size_t LastCount = 0;
-    const std::string* LastData = nullptr;
+    std::uint64_t LastStamp = 0;
 };
 
 namespace {
@@ -318,9 +318,9 @@ std::string CompletionPopup::DisplayText(int entry) const
     if (entry < 0)
         return {};
     if (size_t(entry) < Lists.InsertList.size())
-        return Lists.InsertList[size_t(entry)];
+        return std::string(Lists.InsertList[size_t(entry)]);
     if (size_t(entry) < Lists.ItemList.size())
-        return Lists.ItemList[size_t(entry)];
+        return std::string(Lists.ItemList[size_t(entry)]);
     return {};
 }
 

@@ -268,7 +268,7 @@ std::string UnencodableMessage(char32_t character)
     return "Символ \"" + shown.toStdString() + "\" (" + code + ") нельзя записать в кодировке Windows-1251";
 }
 
-QString Win1251ToQString(const std::string& bytes)
+QString Win1251ToQString(std::string_view bytes)
 {
     const size_t size = bytes.size();
     if (size == 0)

@@ -23,7 +23,7 @@ std::string UnencodableMessage(char32_t character);
 
 // Lossless for all 256 byte values (0x98, undefined in Windows-1251, maps to U+0098; NUL
 // stays NUL). An empty input gives an empty, not a null, QString.
-QString Win1251ToQString(const std::string& bytes);
+QString Win1251ToQString(std::string_view bytes);
 
 // The exact inverse of Win1251ToQString: each of the 256 characters it can give becomes its
 // byte again, and no other character is accepted. Raises ECodePage naming the character

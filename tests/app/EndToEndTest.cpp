@@ -95,7 +95,7 @@ TForm2* OnlyEditor(TForm1& form)
     return found;
 }
 
-int IndexOf(const std::vector<std::string>& list, const std::string& item)
+int IndexOf(const WordColumn& list, const std::string& item)
 {
     const auto it = std::find(list.begin(), list.end(), item);
     return it == list.end() ? -1 : int(it - list.begin());

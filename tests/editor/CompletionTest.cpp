@@ -38,13 +38,13 @@ struct CompletionFixture : ::testing::Test {
     {
         std::string s;
         for (int entry : Popup.Matches())
-            s += (s.empty() ? "" : " ") + Lists.ItemList[size_t(entry)];
+            s += (s.empty() ? "" : " ") + std::string(Lists.ItemList[size_t(entry)]);
         return s;
     }
     std::string Selected() const
     {
         const int entry = Popup.SelectedEntry();
-        return entry < 0 ? "-" : Lists.ItemList[size_t(entry)];
+        return entry < 0 ? "-" : std::string(Lists.ItemList[size_t(entry)]);
     }
     std::string Text() const { return Editor.text().toStdString(); }
     void Type(const char* keys) { QTest::keyClicks(&Editor, QString::fromUtf8(keys)); }
@@ -302,8 +302,10 @@ TEST_F(CompletionFixture, NothingMatchingClosesTheListAndBackspaceShowsItAgain)
 
 TEST_F(CompletionFixture, TheWordBeingCompletedStartsAfterOperatorsAndQuotes)
 {
-    Lists.ItemList.insert(Lists.ItemList.end(), {"<a", "</a>", "io.close"});
-    Lists.InsertList.insert(Lists.InsertList.end(), {"<a", "</a>", "io.close(file)"});
+    for (const char* word : {"<a", "</a>", "io.close"})
+        Lists.ItemList.push_back(word);
+    for (const char* word : {"<a", "</a>", "io.close(file)"})
+        Lists.InsertList.push_back(word);
     const std::pair<const char*, const char*> cases[] = {
         {"x=ha", "x=hall "},
         {"f(a,ha", "f(a,hall "},

@@ -279,16 +279,16 @@ TEST_F(HostileProjectTest, ATenMegabyteLineOpensIsNoLandmarkAndIsSavedWhole)
                             "<file flag=\"module\">long.pua</file>\r\n</project>\r\n");
     Open(Path("long/p.xml"));
     ASSERT_EQ(form->Reg().Projects.size(), 1u);
-    const std::vector<std::string>& items = form->Words().ItemList;
+    const WordColumn& items = form->Words().ItemList;
     auto listed = [&](const std::string& word) {
         return std::find_if(items.begin(), items.end(),
-                            [&](const std::string& item) { return item.find(word) != std::string::npos; })
+                            [&](std::string_view item) { return item.find(word) != std::string::npos; })
                != items.end();
     };
     EXPECT_TRUE(listed("before"));
     EXPECT_TRUE(listed("after")) << "the outline went on after the long line";
     EXPECT_TRUE(listed("f"));
-    for (const std::string& item : items)
+    for (std::string_view item : items)
         EXPECT_LT(item.size(), 4096u);
     ASSERT_EQ(SplitLines(module), form->Reg().Texts.at(1).Lines);
 

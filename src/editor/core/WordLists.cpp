@@ -13,8 +13,8 @@ void TakeLandmarkWords(WordLists& lists, OutlineStep& step)
 {
     if (!IsEntry(step))
         return;
-    lists.ItemList.push_back(std::move(step.Item));
-    lists.InsertList.push_back(std::move(step.Insert));
+    lists.ItemList.push_back(step.Item);
+    lists.InsertList.push_back(step.Insert);
     lists.KeyWords.Add(step.Keyword);
 }
 
@@ -26,18 +26,32 @@ void TakeLandmarkWords(WordLists& lists, std::vector<OutlineStep>& steps)
 
 void LandmarkWordsIntake::Take(std::vector<OutlineStep>& steps)
 {
-    size_t here = 0;
-    for (const OutlineStep& step : steps)
-        here += IsEntry(step);
+    size_t here = 0, itemBytes = 0, insertBytes = 0;
+    for (const OutlineStep& step : steps) {
+        if (!IsEntry(step))
+            continue;
+        ++here;
+        itemBytes += step.Item.size();
+        insertBytes += step.Insert.size();
+    }
     const size_t size = Lists.ItemList.size();
     const size_t capacity = Lists.ItemList.capacity();
-    if (size + here > capacity) {
+    const auto bytesShort = [](const WordColumn& list, size_t bytesHere) {
+        return list.ByteCount() + bytesHere > list.ByteCapacity();
+    };
+    if (size + here > capacity || bytesShort(Lists.ItemList, itemBytes) || bytesShort(Lists.InsertList, insertBytes)) {
         const size_t perText = (Words + here) / (Taken + 1) + 1;
         const size_t guess = size + here + perText * (Left > 1 ? Left - 1 : 0);
         // A guess that falls short still grows the lists by half at least.
         const size_t room = std::max(guess, size + here + capacity / 2);
-        Lists.ItemList.reserve(room);
-        Lists.InsertList.reserve(room);
+        // Their bytes as many as the entries so far have each, and half as many again at least.
+        const auto bytesFor = [&](const WordColumn& list, size_t bytesHere) {
+            const size_t needed = list.ByteCount() + bytesHere;
+            const size_t perWord = (needed + size + here - 1) / (size + here);
+            return std::max(perWord * room, needed + list.ByteCapacity() / 2);
+        };
+        Lists.ItemList.reserve(room, bytesFor(Lists.ItemList, itemBytes));
+        Lists.InsertList.reserve(room, bytesFor(Lists.InsertList, insertBytes));
     }
     TakeLandmarkWords(Lists, steps);
     Words += here;

@@ -2,13 +2,14 @@
 // The completion pop-up's two parallel lists and the highlighter's keyword list.
 #include "editor/core/KeywordList.h"
 #include "editor/core/OutlineScan.h"
+#include "editor/core/WordColumn.h"
 
 #include <string>
 #include <vector>
 
 struct WordLists {
-    std::vector<std::string> ItemList;   // what is matched and inserted
-    std::vector<std::string> InsertList; // what is drawn, entry i for entry i
+    WordColumn ItemList;   // what is matched and inserted
+    WordColumn InsertList; // what is drawn, entry i for entry i
     KeywordList KeyWords;
 };
 

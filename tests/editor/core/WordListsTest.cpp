@@ -44,9 +44,9 @@ TEST(LandmarkWordsIntake, TakesWhatEachTextGivesAndGrowsTheListsAFewTimesOnly)
         for (size_t t = 0; t < projects[p].size(); ++t) {
             std::vector<OutlineStep> a = Steps(t, projects[p][t]), b = a;
             TakeLandmarkWords(one, a);
-            const std::string* before = intake.ItemList.data();
+            const size_t words0 = intake.ItemList.capacity(), bytes0 = intake.InsertList.ByteCapacity();
             words.Take(b);
-            grown += intake.ItemList.data() != before;
+            grown += intake.ItemList.capacity() != words0 || intake.InsertList.ByteCapacity() != bytes0;
         }
         EXPECT_EQ(intake.ItemList, one.ItemList) << p;
         EXPECT_EQ(intake.InsertList, one.InsertList) << p;

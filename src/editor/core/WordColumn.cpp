@@ -1,0 +1,92 @@
+#include "editor/core/WordColumn.h"
+
+#include <atomic>
+#include <stdexcept>
+
+std::uint64_t WordColumn::NewStamp()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+WordColumn::WordColumn(const std::vector<std::string>& words)
+{
+    *this = words;
+}
+
+WordColumn::WordColumn(std::initializer_list<std::string_view> words)
+{
+    *this = words;
+}
+
+WordColumn& WordColumn::operator=(const std::vector<std::string>& words)
+{
+    clear();
+    size_t bytes = 0;
+    for (const std::string& word : words)
+        bytes += word.size();
+    reserve(words.size(), bytes);
+    for (const std::string& word : words)
+        push_back(word);
+    return *this;
+}
+
+WordColumn& WordColumn::operator=(std::initializer_list<std::string_view> words)
+{
+    clear();
+    for (std::string_view word : words)
+        push_back(word);
+    return *this;
+}
+
+void WordColumn::push_back(std::string_view word)
+{
+    if (Bytes.size() + word.size() > UINT32_MAX)
+        throw std::length_error("Список слов длиннее 4 ГБ");
+    Bytes.append(word.data(), word.size());
+    Ends.push_back(std::uint32_t(Bytes.size()));
+    StampValue = NewStamp();
+}
+
+void WordColumn::reserve(size_t words, size_t bytes)
+{
+    Ends.reserve(words);
+    Bytes.reserve(bytes);
+}
+
+void WordColumn::resize(size_t n)
+{
+    if (n < size()) {
+        Bytes.resize(n == 0 ? 0 : Ends[n - 1]);
+        Ends.resize(n);
+    } else {
+        Ends.resize(n, std::uint32_t(Bytes.size()));
+    }
+    StampValue = NewStamp();
+}
+
+void WordColumn::clear()
+{
+    Bytes.clear();
+    Ends.clear();
+    StampValue = NewStamp();
+}
+
+std::vector<std::string> WordColumn::ToList() const
+{
+    std::vector<std::string> words;
+    words.reserve(size());
+    for (std::string_view word : *this)
+        words.emplace_back(word);
+    return words;
+}
+
+bool operator==(const WordColumn& a, const std::vector<std::string>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// A list of words kept one after another in one block of bytes, each found by where it
+// ends: the completion lists hold a project's every room and function twice (some 50,000
+// entries), which as strings of their own cost 32 bytes each and a block beside for most of
+// the drawn ones. Read like a vector of strings, a word as a view into the block, valid
+// until the list changes. Toolkit-free; words are Windows-1251 bytes.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class WordColumn {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+
+        const_iterator() = default;
+        const_iterator(const WordColumn* words, size_t index) : Words(words), Index(index) {}
+        std::string_view operator*() const { return (*Words)[Index]; }
+        std::string_view operator[](difference_type n) const { return (*Words)[size_t(difference_type(Index) + n)]; }
+        const_iterator& operator++() { ++Index; return *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++Index; return old; }
+        const_iterator& operator--() { --Index; return *this; }
+        const_iterator operator--(int) { const_iterator old = *this; --Index; return old; }
+        const_iterator& operator+=(difference_type n) { Index = size_t(difference_type(Index) + n); return *this; }
+        const_iterator& operator-=(difference_type n) { Index = size_t(difference_type(Index) - n); return *this; }
+        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
+        {
+            return difference_type(a.Index) - difference_type(b.Index);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.Index == b.Index; }
+        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.Index != b.Index; }
+        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.Index < b.Index; }
+        friend bool operator>(const const_iterator& a, const const_iterator& b) { return a.Index > b.Index; }
+        friend bool operator<=(const const_iterator& a, const const_iterator& b) { return a.Index <= b.Index; }
+        friend bool operator>=(const const_iterator& a, const const_iterator& b) { return a.Index >= b.Index; }
+
+    private:
+        const WordColumn* Words = nullptr;
+        size_t Index = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = std::string_view;
+    using size_type = size_t;
+
+    WordColumn() = default;
+    WordColumn(const std::vector<std::string>& words); // NOLINT: a list of words is a column
+    WordColumn(std::initializer_list<std::string_view> words);
+    WordColumn& operator=(const std::vector<std::string>& words);
+    WordColumn& operator=(std::initializer_list<std::string_view> words);
+
+    size_t size() const { return Ends.size(); }
+    bool empty() const { return Ends.empty(); }
+    std::string_view operator[](size_t i) const
+    {
+        const size_t begin = i == 0 ? 0 : Ends[i - 1];
+        return std::string_view(Bytes.data() + begin, Ends[i] - begin);
+    }
+    // The bytes of all words.
+    size_t ByteCount() const { return Bytes.size(); }
+    std::string_view front() const { return (*this)[0]; }
+    std::string_view back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+    void push_back(std::string_view word);
+    // Room for that many words in all, of that many bytes in all.
+    void reserve(size_t words, size_t bytes);
+    size_t capacity() const { return Ends.capacity(); }
+    size_t ByteCapacity() const { return Bytes.capacity(); }
+    // The first n words stay; words added to reach n are empty.
+    void resize(size_t n);
+    void clear();
+
+    // Who holds the same words: a copy keeps its original's stamp, any change gives a stamp
+    // never given before, so that a reader tells whether the words changed without reading.
+    std::uint64_t Stamp() const { return StampValue; }
+
+    std::vector<std::string> ToList() const;
+
+    friend bool operator==(const WordColumn& a, const WordColumn& b) { return a.Ends == b.Ends && a.Bytes == b.Bytes; }
+    friend bool operator!=(const WordColumn& a, const WordColumn& b) { return !(a == b); }
+    friend bool operator==(const WordColumn& a, const std::vector<std::string>& b);
+    friend bool operator==(const std::vector<std::string>& a, const WordColumn& b) { return b == a; }
+    friend bool operator!=(const WordColumn& a, const std::vector<std::string>& b) { return !(a == b); }
+    friend bool operator!=(const std::vector<std::string>& a, const WordColumn& b) { return !(b == a); }
+
+private:
+    static std::uint64_t NewStamp();
+
+    std::string Bytes;              // the words one after another
+    std::vector<std::uint32_t> Ends; // where each word ends in Bytes
+    std::uint64_t StampValue = NewStamp();
+};
