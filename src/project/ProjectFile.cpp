@@ -241,7 +241,7 @@ ProjectReadResult ReadProjectFile(MainFrame& host, ProjectReadAhead& ahead, Main
             reg.AddNode(isMain ? p.MainNode : p.ModulesNode, name, imgFile);
             reg.AddText(std::move(script.Lines), name, number);
             reg.Texts.back().Stamp = std::move(script.Stamp);
-            words.Take(script.Steps);
+            words.Take(script.Words);
             if (isMain) {
                 mainName = name;
                 hasMain = true;

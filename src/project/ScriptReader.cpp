@@ -83,7 +83,9 @@ bool ScriptReader::Prepare(size_t i)
         } else if (Jobs[i].Read) {
             script.Lines = ReadLines(Jobs[i].Path, &script.Stamp);
             script.Id = IdentityOf(Jobs[i].Path);
-            script.Steps = ScanLandmarks(script.Lines);
+            // Packed here, so that the steps' many strings are let go on this thread and
+            // their room serves its next file.
+            script.Words = PackLandmarkWords(ScanLandmarks(script.Lines));
             ScanAhead(script.Lines); // the room index takes it when the text is in the registry
         }
     } catch (...) {

@@ -6,6 +6,7 @@
 // reading and the toolkit-free scan happen off the caller's thread; a file that cannot
 // be read gives its error when its turn comes, as reading it then would have.
 #include "editor/core/OutlineScan.h"
+#include "editor/core/WordLists.h"
 #include "project/SameFile.h"
 #include "text/FileStamp.h"
 #include "text/TextLines.h"
@@ -29,7 +30,7 @@ public:
         std::optional<FileIdentity> Id; // the file read, to tell two names of it apart
         TextLines Lines;
         FileStamp Stamp; // the file as it was read
-        std::vector<OutlineStep> Steps;
+        LandmarkWords Words; // its rooms' and functions' words for the lists
     };
 
     // folder: each file is first checked to stay inside it (links followed); null: none.

@@ -32,9 +32,9 @@ TEST(ScriptReader, GivesEveryFileWithItsOutlineInOrder)
         ScriptReader::Script script = reader.Take(i);
         const std::string n = std::to_string(i);
         EXPECT_EQ(script.Lines, (LineList{":room" + n, "function f" + n + "()"}));
-        ASSERT_EQ(script.Steps.size(), 2u);
-        EXPECT_EQ(script.Steps[0].Caption, "room" + n);
-        EXPECT_EQ(script.Steps[1].Caption, "f" + n + "()");
+        EXPECT_EQ(script.Words.Items, (std::vector<std::string>{"room" + n, "f" + n}));
+        EXPECT_EQ(script.Words.Inserts, (std::vector<std::string>{RoomDisplayText("room" + n), "f" + n + "()"}));
+        EXPECT_EQ(script.Words.Keywords, (std::vector<std::string>{"room" + n, "f" + n}));
     }
 }
 
@@ -60,7 +60,7 @@ TEST(ScriptReader, StopsWhenLeftWithFilesNotTaken)
     QTemporaryDir dir;
     {
         ScriptReader reader(WriteScripts(dir, 300), nullptr); // the workers wait for the taker
-        EXPECT_EQ(reader.Take(0).Steps.size(), 2u);
+        EXPECT_EQ(reader.Take(0).Words.Items.size(), 2u);
     }
     ScriptReader none({}, nullptr);
     SUCCEED();

@@ -48,6 +48,18 @@ void WordColumn::push_back(std::string_view word)
     StampValue = NewStamp();
 }
 
+void WordColumn::Append(const WordColumn& other)
+{
+    if (Bytes.size() + other.Bytes.size() > UINT32_MAX)
+        throw std::length_error("Список слов длиннее 4 ГБ");
+    const std::uint32_t base = std::uint32_t(Bytes.size());
+    Bytes += other.Bytes;
+    Ends.reserve(Ends.size() + other.Ends.size());
+    for (std::uint32_t end : other.Ends)
+        Ends.push_back(base + end);
+    StampValue = NewStamp();
+}
+
 void WordColumn::reserve(size_t words, size_t bytes)
 {
     Ends.reserve(words);

@@ -75,6 +75,8 @@ public:
     const_iterator end() const { return const_iterator(this, size()); }
 
     void push_back(std::string_view word);
+    // The words of other after these, in their order.
+    void Append(const WordColumn& other);
     // Room for that many words in all, of that many bytes in all.
     void reserve(size_t words, size_t bytes);
     size_t capacity() const { return Ends.capacity(); }

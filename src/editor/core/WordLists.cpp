@@ -24,6 +24,62 @@ void TakeLandmarkWords(WordLists& lists, std::vector<OutlineStep>& steps)
         TakeLandmarkWords(lists, step);
 }
 
+LandmarkWords PackLandmarkWords(const std::vector<OutlineStep>& steps)
+{
+    LandmarkWords words;
+    size_t here = 0, itemBytes = 0, insertBytes = 0, keywordBytes = 0;
+    for (const OutlineStep& step : steps) {
+        if (!IsEntry(step))
+            continue;
+        ++here;
+        itemBytes += step.Item.size();
+        insertBytes += step.Insert.size();
+        keywordBytes += step.Keyword.size();
+    }
+    words.Items.reserve(here, itemBytes);
+    words.Inserts.reserve(here, insertBytes);
+    words.Keywords.reserve(here, keywordBytes);
+    for (const OutlineStep& step : steps) {
+        if (!IsEntry(step))
+            continue;
+        words.Items.push_back(step.Item);
+        words.Inserts.push_back(step.Insert);
+        words.Keywords.push_back(step.Keyword);
+    }
+    return words;
+}
+
+void LandmarkWordsIntake::MakeRoom(size_t here, size_t itemBytes, size_t insertBytes)
+{
+    const size_t size = Lists.ItemList.size();
+    const size_t capacity = Lists.ItemList.capacity();
+    const auto bytesShort = [](const WordColumn& list, size_t bytesHere) {
+        return list.ByteCount() + bytesHere > list.ByteCapacity();
+    };
+    if (size + here <= capacity && !bytesShort(Lists.ItemList, itemBytes) && !bytesShort(Lists.InsertList, insertBytes))
+        return;
+    const size_t perText = (Words + here) / (Taken + 1) + 1;
+    const size_t guess = size + here + perText * (Left > 1 ? Left - 1 : 0);
+    // A guess that falls short still grows the lists by half at least.
+    const size_t room = std::max(guess, size + here + capacity / 2);
+    // Their bytes as many as the entries so far have each, and half as many again at least.
+    const auto bytesFor = [&](const WordColumn& list, size_t bytesHere) {
+        const size_t needed = list.ByteCount() + bytesHere;
+        const size_t perWord = (needed + size + here - 1) / std::max<size_t>(size + here, 1);
+        return std::max(perWord * room, needed + list.ByteCapacity() / 2);
+    };
+    Lists.ItemList.reserve(room, bytesFor(Lists.ItemList, itemBytes));
+    Lists.InsertList.reserve(room, bytesFor(Lists.InsertList, insertBytes));
+}
+
+void LandmarkWordsIntake::Counted(size_t here)
+{
+    Words += here;
+    ++Taken;
+    if (Left > 0)
+        --Left;
+}
+
 void LandmarkWordsIntake::Take(std::vector<OutlineStep>& steps)
 {
     size_t here = 0, itemBytes = 0, insertBytes = 0;
@@ -34,28 +90,21 @@ void LandmarkWordsIntake::Take(std::vector<OutlineStep>& steps)
         itemBytes += step.Item.size();
         insertBytes += step.Insert.size();
     }
-    const size_t size = Lists.ItemList.size();
-    const size_t capacity = Lists.ItemList.capacity();
-    const auto bytesShort = [](const WordColumn& list, size_t bytesHere) {
-        return list.ByteCount() + bytesHere > list.ByteCapacity();
-    };
-    if (size + here > capacity || bytesShort(Lists.ItemList, itemBytes) || bytesShort(Lists.InsertList, insertBytes)) {
-        const size_t perText = (Words + here) / (Taken + 1) + 1;
-        const size_t guess = size + here + perText * (Left > 1 ? Left - 1 : 0);
-        // A guess that falls short still grows the lists by half at least.
-        const size_t room = std::max(guess, size + here + capacity / 2);
-        // Their bytes as many as the entries so far have each, and half as many again at least.
-        const auto bytesFor = [&](const WordColumn& list, size_t bytesHere) {
-            const size_t needed = list.ByteCount() + bytesHere;
-            const size_t perWord = (needed + size + here - 1) / (size + here);
-            return std::max(perWord * room, needed + list.ByteCapacity() / 2);
-        };
-        Lists.ItemList.reserve(room, bytesFor(Lists.ItemList, itemBytes));
-        Lists.InsertList.reserve(room, bytesFor(Lists.InsertList, insertBytes));
-    }
+    MakeRoom(here, itemBytes, insertBytes);
     TakeLandmarkWords(Lists, steps);
-    Words += here;
-    ++Taken;
-    if (Left > 0)
-        --Left;
+    Counted(here);
+}
+
+void LandmarkWordsIntake::Take(const LandmarkWords& words)
+{
+    const size_t here = words.Items.size();
+    MakeRoom(here, words.Items.ByteCount(), words.Inserts.ByteCount());
+    Lists.ItemList.Append(words.Items);
+    Lists.InsertList.Append(words.Inserts);
+    std::string keyword;
+    for (std::string_view word : words.Keywords) {
+        keyword.assign(word);
+        Lists.KeyWords.Add(keyword);
+    }
+    Counted(here);
 }

@@ -36,13 +36,15 @@ TEST(LandmarkWordsIntake, TakesWhatEachTextGivesAndGrowsTheListsAFewTimesOnly)
         [] { std::vector<size_t> r; for (size_t k = 0; k < 200; ++k) r.push_back(k * 3); return r; }(),
     };
     for (size_t p = 0; p < projects.size(); ++p) {
-        WordLists one, intake;
-        one.ItemList = intake.ItemList = {"if", "then"};
-        one.InsertList = intake.InsertList = {"if", "then"};
+        WordLists one, intake, packed;
+        one.ItemList = intake.ItemList = packed.ItemList = {"if", "then"};
+        one.InsertList = intake.InsertList = packed.InsertList = {"if", "then"};
         LandmarkWordsIntake words(intake, projects[p].size() + 5); // media and skipped entries too
+        LandmarkWordsIntake packedWords(packed, projects[p].size() + 5);
         size_t grown = 0;
         for (size_t t = 0; t < projects[p].size(); ++t) {
             std::vector<OutlineStep> a = Steps(t, projects[p][t]), b = a;
+            packedWords.Take(PackLandmarkWords(a));
             TakeLandmarkWords(one, a);
             const size_t words0 = intake.ItemList.capacity(), bytes0 = intake.InsertList.ByteCapacity();
             words.Take(b);
@@ -51,6 +53,11 @@ TEST(LandmarkWordsIntake, TakesWhatEachTextGivesAndGrowsTheListsAFewTimesOnly)
         EXPECT_EQ(intake.ItemList, one.ItemList) << p;
         EXPECT_EQ(intake.InsertList, one.InsertList) << p;
         EXPECT_EQ(intake.KeyWords.Items(), one.KeyWords.Items()) << p;
+        // Taken packed, as the reading threads hand the words over, the same lists.
+        EXPECT_EQ(packed.ItemList, one.ItemList) << p;
+        EXPECT_EQ(packed.InsertList, one.InsertList) << p;
+        EXPECT_TRUE(packed.KeyWords.HoldsExactly(*one.KeyWords.Snapshot())) << p;
+        EXPECT_EQ(*packed.KeyWords.Snapshot(), *one.KeyWords.Snapshot()) << "in the same order";
         EXPECT_LE(grown, 6u) << p;
     }
 }
