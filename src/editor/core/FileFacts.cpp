@@ -3,13 +3,22 @@
 #include <algorithm>
 
 namespace {
-void PutNumber(std::string& out, std::uint64_t value)
+size_t NumberSize(std::uint64_t value)
+{
+    size_t size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
+}
+
+char* PutNumber(char* out, std::uint64_t value)
 {
     while (value >= 0x80) {
-        out += char(0x80 | (value & 0x7F));
+        *out++ = char(0x80 | (value & 0x7F));
         value >>= 7;
     }
-    out += char(value);
+    *out++ = char(value);
+    return out;
 }
 
 std::uint64_t TakeNumber(const char*& at)
@@ -77,17 +86,26 @@ bool FileFacts::NeedsMark(const LineFacts& line)
 
 FileFacts::Mark FileFacts::MarkOf(size_t k, const LineFacts& line)
 {
+    // The record's size is known before it is written, so the pool grows once for it and
+    // its bytes are written in place: scanning a file writes one record for every few lines.
     const LineLandmarks& marks = line.Landmarks();
+    const std::uint64_t head = (std::uint64_t(AsNumber(line.ProseWords)) << 1) | unsigned(marks.IsRoom);
+    size_t size = NumberSize(head) + NumberSize(AsNumber(marks.LabelColumn)) + NumberSize(marks.Name.size())
+        + marks.Name.size() + NumberSize(marks.Links.size());
+    for (const LinkAt& link : marks.Links)
+        size += NumberSize(AsNumber(link.Column)) + NumberSize(link.Target.size()) + link.Target.size();
     const size_t at = Pool.size();
-    PutNumber(Pool, (std::uint64_t(AsNumber(line.ProseWords)) << 1) | unsigned(marks.IsRoom));
-    PutNumber(Pool, AsNumber(marks.LabelColumn));
-    PutNumber(Pool, marks.Name.size());
-    Pool += marks.Name;
-    PutNumber(Pool, marks.Links.size());
+    Pool.resize(at + size);
+    char* out = &Pool[at];
+    out = PutNumber(out, head);
+    out = PutNumber(out, AsNumber(marks.LabelColumn));
+    out = PutNumber(out, marks.Name.size());
+    out = std::copy(marks.Name.begin(), marks.Name.end(), out);
+    out = PutNumber(out, marks.Links.size());
     for (const LinkAt& link : marks.Links) {
-        PutNumber(Pool, AsNumber(link.Column));
-        PutNumber(Pool, link.Target.size());
-        Pool += link.Target;
+        out = PutNumber(out, AsNumber(link.Column));
+        out = PutNumber(out, link.Target.size());
+        out = std::copy(link.Target.begin(), link.Target.end(), out);
     }
     return Mark{std::uint32_t(k), std::uint32_t(at)};
 }

@@ -219,16 +219,10 @@ bool IsWordByte(char c)
     const unsigned char u = static_cast<unsigned char>(c);
     return IsLetter(u) || IsDigit(u);
 }
+} // namespace
 
-// What the function step of a line would see, learnt without splitting it where that
-// is sure to give the same: most lines of a script are neither rooms nor definitions,
-// and cutting each into words only to look at the first one is most of the outline's
-// time.
-
-// begin: the first byte above 32 (SplitWords skips the same bytes, NUL among them).
-// True when the first word may be "function": it is that word, or the line starts with
-// a quoted or '#' run, which decodes to any text (it could itself be "function", or an
-// empty or blank run that is dropped and leaves the first word to what follows it).
+// Most lines of a script are neither rooms nor definitions, and cutting each into words
+// only to look at the first one would be most of a scan's time.
 bool MayDefine(std::string_view line, size_t begin)
 {
     const char first = line[begin];
@@ -252,6 +246,7 @@ bool MayDefine(std::string_view line, size_t begin)
     return at > begin + 5 && startsWord(at, "function");
 }
 
+namespace {
 // For a line that does not define anything: whether SplitWords refuses it. Only an
 // overlong line or a quoted piece left open makes it fail. Every apostrophe outside a
 // quoted piece opens one (no other word takes it in), inside one an apostrophe closes it

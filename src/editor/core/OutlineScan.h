@@ -32,6 +32,11 @@ bool IsLuaLabel(std::string_view trimmed);
 // them, also when the first two are "local" and "function" (the words after "function"
 // are then the name and signature, as for a plain definition).
 bool IsFunctionDefinition(const sarray& words);
+// Whether a line may define a function, learnt without splitting it: false only where
+// IsFunctionDefinition of its words is sure to be false. begin: the first byte above 32
+// (SplitWords skips the same bytes). The first word may be "function" when it is that
+// word, or when the line starts with a quoted or '#' run, which decodes to any text.
+bool MayDefine(std::string_view line, size_t begin);
 // A definition that names its function: a second word that is not empty. Only these
 // become entries (a bare "function", or "function ''", names nothing).
 bool DefinesNamedFunction(const sarray& words);

@@ -338,8 +338,7 @@ int HtmlPass(std::string_view line, int state, std::vector<Range>& comments, int
 
 std::string FunctionCaption(std::string_view line, size_t begin)
 {
-    const char first = line[begin];
-    if (first != 'f' && first != '#' && first != '\'' && first != 'l')
+    if (!MayDefine(line, begin))
         return std::string();
     try {
         const sarray words = SplitWords(std::string(line));

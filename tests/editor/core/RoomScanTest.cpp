@@ -1,10 +1,13 @@
+#include "editor/core/OutlineScan.h"
 #include "editor/core/RoomScan.h"
+#include "editor/core/ScanMode.h"
 #include "text/CodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -160,4 +163,34 @@ TEST(RoomScan, AttributeNamesAreFoundInEitherCaseAsWholeWords)
             targets.push_back(Win1251ToUtf8(link.Target));
         EXPECT_EQ(targets, c.Targets) << c.Line;
     }
+}
+
+TEST(RoomScan, DefinitionsAreThoseTheWordsOfTheLineGive)
+{
+    // Lines whose first word is looked at without splitting them: the caption must be the
+    // one the split line gives, in both ways of reading scripts.
+    const std::vector<std::string> lines = {
+        "function go(a, b) end", "  function  go ( a )", "function", "function ''", "functions x()", "function_x()",
+        "function9()", "functionx y()", "for i = 1, 2 do", "local x = 1", "local function split(s, sep)",
+        "local  function go() end", "local\tfunction go()", "localfunction f()", "local functionx()",
+        "locals function f()", "'function' go()", "'' function go()", "#102#117#110#99#116#105#111#110 go()",
+        "' ' function go()", "'open function", "function 'open", "f", "l", "lua", "if x then",
+    };
+    for (const ScanMode mode : {ScanMode::Classic, ScanMode::ExactLua}) {
+        SetScanMode(mode);
+        for (const std::string& line : lines) {
+            std::string want;
+            try {
+                const sarray words = SplitWords(line);
+                if (DefinesNamedFunction(words))
+                    want = FunctionSignature(words);
+            } catch (const std::runtime_error&) {
+            }
+            EXPECT_EQ(ScanRoomLine(line, 0, LinkPatterns()).Function(), want)
+                << line << (mode == ScanMode::ExactLua ? " read as Lua" : "");
+        }
+    }
+    SetScanMode(ScanMode::Classic);
+    EXPECT_EQ(ScanRoomLine("local function split(s)", 0, LinkPatterns()).Function(), "");
+    EXPECT_EQ(ScanRoomLine("  function go(a)", 0, LinkPatterns()).Function(), "go(a)");
 }
