@@ -3,6 +3,7 @@
 #include "app/EarlierVersionsCommand.h"
 #include "app/DiskWatch.h"
 #include "app/ErrorHandler.h"
+#include "app/AfterFirstPaint.h"
 #include "app/FirstPaintHold.h"
 #include "app/Interpreter.h"
 #include "app/NormalGeometry.h"
@@ -430,6 +431,7 @@ void TForm1::FormActivate()
     if (!FirstActivation || Activating)
         return;
     Activating = true;
+    Rooms->Hold();
     // A broken state file must not leave the window off-screen: the error goes to the
     // status bar and the window takes its design place.
     try {
@@ -441,6 +443,7 @@ void TForm1::FormActivate()
     FirstActivation = false;
     Activating = false;
     FirstPaintHold::Start(this);
+    AfterFirstPaint::Run(this, [this] { Rooms->Release(); });
     delete Form5.data();
     // The texts a run that died left unsaved, offered once the session is back (and the
     // splash, which stays on top, is gone).

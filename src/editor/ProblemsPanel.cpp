@@ -72,13 +72,41 @@ ProblemsPanel::ProblemsPanel(MainFrame& host, ProjectRooms& rooms, QWidget* pare
     setWidget(body);
     Count = new QLabel;
     Count->setObjectName(QStringLiteral("ProblemCount"));
-    connect(&Rooms, &ProjectRooms::Changed, this, [this] { Refresh(); });
+    connect(&Rooms, &ProjectRooms::Changed, this, [this] { RefreshUnlessHeld(); });
     if (Host.Reg().Tree)
-        connect(Host.Reg().Tree, &QTreeWidget::currentItemChanged, this, [this] { Refresh(); });
+        connect(Host.Reg().Tree, &QTreeWidget::currentItemChanged, this, [this] { RefreshUnlessHeld(); });
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible)
             Refresh();
     });
+}
+
+void ProblemsPanel::RefreshUnlessHeld()
+{
+    if (Held && !isVisible())
+        Waiting = true;
+    else
+        Refresh();
+}
+
+QString ProblemsPanel::CountText()
+{
+    // Held, the index may have taken in more than was last told.
+    if (Held || Waiting)
+        Refresh();
+    return Count->text();
+}
+
+void ProblemsPanel::Hold()
+{
+    Held = true;
+}
+
+void ProblemsPanel::Release()
+{
+    Held = false;
+    if (Waiting)
+        Refresh();
 }
 
 void ProblemsPanel::ChecksToggled()
@@ -95,6 +123,7 @@ void ProblemsPanel::ChecksToggled()
 
 void ProblemsPanel::Refresh()
 {
+    Waiting = false;
     Registry& reg = Host.Reg();
     ChecksProject = reg.Current() ? reg.CurrentProject : 0;
     Showing = true;

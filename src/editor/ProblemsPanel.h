@@ -27,14 +27,23 @@ public:
     QLabel* Count = nullptr;
 
     void Refresh();
+    // The count as the status bar shows it, made now if it waits.
+    QString CountText();
+    // While a restored session's first picture is made, refreshing waits for Release()
+    // unless the panel is shown or the count asked for.
+    void Hold();
+    void Release();
     // Goes to the problem of that row.
     void ItemActivated(QTreeWidgetItem* item);
 
 private:
     void ChecksToggled();
+    void RefreshUnlessHeld();
 
     MainFrame& Host;
     ProjectRooms& Rooms;
     int ChecksProject = 0; // whose checks the boxes show
     bool Showing = false;  // filling the boxes: not the user's change
+    bool Held = false;
+    bool Waiting = false;  // a refresh asked for while held
 };

@@ -88,7 +88,23 @@ bool ProjectRooms::eventFilter(QObject* watched, QEvent* event)
 
 void ProjectRooms::SyncSoon()
 {
-    SyncLater->start();
+    if (!Held)
+        SyncLater->start();
+}
+
+void ProjectRooms::Hold()
+{
+    Held = true;
+    SyncLater->stop();
+}
+
+void ProjectRooms::Release()
+{
+    if (!Held)
+        return;
+    Held = false;
+    // What opened meanwhile is told at once, as a project opened is.
+    Flush();
 }
 
 ProjectRooms::Watched* ProjectRooms::WatchedOf(TForm2* window)

@@ -52,6 +52,12 @@ public:
     // that show their result at once).
     void Flush();
 
+    // While a restored session's first picture is made: the syncs the program would start
+    // wait for Release() (which syncs and tells at once); an answer asked for meanwhile
+    // is still made in step.
+    void Hold();
+    void Release();
+
 signals:
     void Changed();
     // An editor's typing goes to the index from now on.
@@ -88,4 +94,5 @@ private:
     std::uint64_t HeardVersion = 0;     // the index's version at the last Changed()
     QTimer* Pause = nullptr;
     QTimer* SyncLater = nullptr;
+    bool Held = false;
 };

@@ -93,6 +93,19 @@ void RoomTools::EditPatterns()
     Patterns->raise();
 }
 
+void RoomTools::Hold()
+{
+    Rooms->Hold();
+    Problems->Hold();
+}
+
+void RoomTools::Release()
+{
+    // The index first, while the panel still holds: it then counts once.
+    Rooms->Release();
+    Problems->Release();
+}
+
 std::string RoomTools::RunFrom()
 {
     return Host.Reg().Current() ? RoomToRunFrom(Host, *Rooms, Host.Reg().CurrentProject) : std::string();

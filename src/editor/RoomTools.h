@@ -40,6 +40,10 @@ public:
     void ShowStatistics();
     void ShowMap();
     void EditPatterns();
+    // A restored session's first picture goes without the problems count and the index's
+    // first sync: they are made at Release(), or at once when something asks for them.
+    void Hold();
+    void Release();
     // The room to run from in the current project: the caret's, or the start room.
     std::string RunFrom();
 

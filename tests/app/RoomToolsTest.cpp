@@ -225,6 +225,69 @@ TEST_F(RoomToolsTest, AProjectOpenedCountsItsProblemsWithoutWaitingForAPause)
     EXPECT_EQ(panel.Count->text(), U("Проблем: 1"));
 }
 
+// A restored session's problems are counted once its window is painted; asked for while the
+// session is still being put back, the count and the index are made then, and the same.
+class RestoredRoomToolsTest : public RoomToolsTest {
+protected:
+    struct Asked {
+        bool AskNow = false;
+        QString Label;     // the status bar's text then
+        QString Count;     // the count asked for then
+        size_t Projects = 0;
+    };
+    Asked asked;
+
+    class Frame : public TForm1 {
+    public:
+        Frame(Dialogs* dialogs, const QString& statePath, Asked& asked) : TForm1(dialogs, statePath), Seen(asked) {}
+        void LoadState(const QString& path) override
+        {
+            TForm1::LoadState(path);
+            Seen.Label = Rooms->Problems->Count->text();
+            if (Seen.AskNow) {
+                Seen.Count = Rooms->Problems->CountText();
+                Seen.Projects = Rooms->Rooms->Index().Projects().size();
+            }
+        }
+        Asked& Seen;
+    };
+    std::unique_ptr<TForm1> MakeForm() override { return std::make_unique<Frame>(&ask, StatePath(), asked); }
+};
+
+TEST_F(RestoredRoomToolsTest, TheCountComesAfterTheFirstPaintOrAtOnceWhenAskedFor)
+{
+    PutFile(folder.filePath("b/main.pua"), FileOf({":начало", "<a href=\"нигде\">Туда</a>", "<a href=\"пусто\">Сюда</a>"}));
+    const QString second = folder.filePath("b/b.xml");
+    PutFile(second, W1251("<project title=\"Бухта\" author=\"-\" created=\"01.01.2024\">\r\n"
+                          "<file flag=\"main\">main.pua</file>\r\n</project>\r\n"));
+    ReadProjectShowingMain(*form, QStringToWin1251(second));
+    Settle();
+    const QString expected = form->Rooms->Problems->CountText();
+    ASSERT_EQ(expected, U("Проблем: 2"));
+    form->SaveState(StatePath());
+
+    for (bool askNow : {false, true}) {
+        SCOPED_TRACE(askNow ? "asked before the paint" : "not asked");
+        asked = Asked{askNow};
+        Start();
+        EXPECT_EQ(asked.Label, QString()) << "counted before the first picture";
+        if (askNow) {
+            EXPECT_EQ(asked.Count, expected);
+            EXPECT_EQ(asked.Projects, 2u);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->Rooms->Problems->Count->text() == expected; }, 5000));
+        EXPECT_EQ(form->Rooms->Rooms->Index().Projects().size(), 2u);
+        // Held no longer: the typing is followed as ever.
+        TForm2* main = FindEditor(*form, "main.pua", form->Reg().CurrentProject, false);
+        ASSERT_TRUE(main);
+        const int last = main->SynEdit1->lines() - 1;
+        main->SynEdit1->setCursorPosition(last, int(main->SynEdit1->text(last).size()));
+        QTest::keyClick(main->SynEdit1, Qt::Key_Return);
+        TypeText(main->SynEdit1, U("<a href=\"туман\">"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->Rooms->Problems->Count->text() == U("Проблем: 3"); }, 5000));
+    }
+}
+
 TEST_F(RoomToolsTest, GoToRoomByKeyAndByCtrlClickAndWalkTheHistory)
 {
     TForm2* main = Editor("main.pua");
