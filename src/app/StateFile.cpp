@@ -2,6 +2,7 @@
 
 #include "host/Dialogs.h"
 #include "app/NormalGeometry.h"
+#include "app/SessionGeometry.h"
 #include "app/SplashWindow.h"
 #include "app/Workspace.h"
 #include "editor/EditorWindow.h"
@@ -18,13 +19,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
@@ -44,31 +43,6 @@ using Sci = QsciScintillaBase;
 // The design sizes a window falls back to when the file gives it no usable size.
 const QSize EditorDesignSize(627, 447);
 const QSize StructureDesignSize(441, 431);
-
-// Window states as the file numbers them: 0 normal, 1 minimized, 2 maximized.
-int StateNumber(Qt::WindowStates state)
-{
-    if (state & Qt::WindowMinimized)
-        return 1;
-    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        return 2;
-    return 0;
-}
-
-// Any number other than 1 and 2 is a normal window.
-void ApplyState(QWidget* window, int state)
-{
-    // Shown normal first: a window minimized or maximized before it was ever shown would
-    // not know its place to come back to.
-    if ((state == 1 || state == 2) && !window->isVisible())
-        window->showNormal();
-    if (state == 1)
-        window->showMinimized();
-    else if (state == 2)
-        window->showMaximized();
-    else
-        window->showNormal();
-}
 
 // An attribute read as a number. Without a default, an absent attribute is empty text,
 // which is no number.
@@ -154,59 +128,14 @@ void SetCaret(QsciScintilla* editor, int column, int line)
     editor->SendScintilla(Sci::SCI_SCROLLCARET);
 }
 
-// A window's size and place from the file. Off-screen places are kept as they stand;
-// a size of zero or less (no window could have had it) gives the design size.
-struct Geometry {
-    int Width = 0, Height = 0, Top = 0, Left = 0;
-    bool Usable() const { return Width > 0 && Height > 0; }
-};
-
-Geometry GeometryAttributes(const TXmlDNode* e)
+WindowPlace GeometryAttributes(const TXmlDNode* e)
 {
-    Geometry g;
+    WindowPlace g;
     g.Width = NumberAttribute(e, "width", "256");
     g.Height = NumberAttribute(e, "height", "256");
     g.Top = NumberAttribute(e, "top", "0");
     g.Left = NumberAttribute(e, "left", "0");
     return g;
-}
-
-// Whether a main window of that size and place can be seen: some of it on a screen, and
-// not larger than twice all screens together (a window that large cannot even be drawn:
-// painting one of 2000000000 pixels square crashes). With no screen to ask, it can.
-bool OnSomeScreen(const Geometry& g)
-{
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    QRect desktop;
-    for (const QScreen* screen : screens)
-        desktop |= screen->availableGeometry();
-    if (desktop.isEmpty())
-        return true;
-    if (qint64(g.Width) > 2 * qint64(desktop.width()) || qint64(g.Height) > 2 * qint64(desktop.height()))
-        return false;
-    for (const QScreen* screen : screens) {
-        const QRect s = screen->availableGeometry();
-        if (qint64(g.Left) < qint64(s.x()) + s.width() && qint64(g.Left) + g.Width > s.x()
-            && qint64(g.Top) < qint64(s.y()) + s.height() && qint64(g.Top) + g.Height > s.y())
-            return true;
-    }
-    return false;
-}
-
-void PlaceWindow(QMdiSubWindow* window, const Geometry& g, QSize designSize)
-{
-    // The place and size are the normal window's: a maximized or minimized one is first
-    // made normal; the state follows.
-    if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        window->showNormal();
-    // Within the largest size a widget can have, and places no farther off than that: the
-    // workspace adds places and sizes up, which must not overflow.
-    const QSize size = g.Usable() ? QSize(std::min(g.Width, QWIDGETSIZE_MAX), std::min(g.Height, QWIDGETSIZE_MAX))
-                                  : designSize;
-    window->resize(size);
-    window->move(std::clamp(g.Left, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
-                 std::clamp(g.Top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    NoteNormalGeometry(window);
 }
 
 // The workspace does not draw while its windows are re-created; drawing resumes also
@@ -526,7 +455,7 @@ void StateRestore::ReadMainWindow(const TXmlDNode* e)
 
     // All four numbers are read before the window moves, so a broken one leaves the
     // window to the design geometry instead of a half-set one.
-    const Geometry g = GeometryAttributes(e);
+    const WindowPlace g = GeometryAttributes(e);
     if (g.Usable() && OnSomeScreen(g)) {
         Form.Window().setWindowState(Qt::WindowNoState);
         Form.Window().setGeometry(g.Left, g.Top, g.Width, g.Height);
