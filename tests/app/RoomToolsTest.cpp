@@ -268,7 +268,8 @@ TEST_F(RestoredRoomToolsTest, TheCountComesAfterTheFirstPaintOrAtOnceWhenAskedFo
 
     for (bool askNow : {false, true}) {
         SCOPED_TRACE(askNow ? "asked before the paint" : "not asked");
-        asked = Asked{askNow};
+        asked = Asked();
+        asked.AskNow = askNow;
         Start();
         EXPECT_EQ(asked.Label, QString()) << "counted before the first picture";
         if (askNow) {
