@@ -389,22 +389,12 @@ LineList TextLines::ToList() const
 
 bool operator==(const TextLines& a, const TextLines& b)
 {
-    if (a.size() != b.size() || a.ByteCount() != b.ByteCount())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    return a.ByteCount() == b.ByteCount() && SameEntries(a, b);
 }
 
 bool operator==(const TextLines& a, const LineList& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < b.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    return SameEntries(a, b);
 }
 
 size_t TextLines::LineAt(size_t offset) const

@@ -4,6 +4,7 @@
 // this way; a line is read as a view into the block, so holding or copying a text
 // allocates twice, not once per line, and a file's bytes become its lines where they
 // were read.
+#include "text/IndexedViews.h"
 #include "text/LineEnds.h"
 
 #include <cstddef>
@@ -20,42 +21,7 @@ using LineList = std::vector<std::string>;
 
 class TextLines {
 public:
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        const_iterator() = default;
-        const_iterator(const TextLines* lines, size_t index) : Lines(lines), Index(index) {}
-        std::string_view operator*() const { return (*Lines)[Index]; }
-        std::string_view operator[](difference_type n) const { return (*Lines)[size_t(difference_type(Index) + n)]; }
-        const_iterator& operator++() { ++Index; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++Index; return old; }
-        const_iterator& operator--() { --Index; return *this; }
-        const_iterator operator--(int) { const_iterator old = *this; --Index; return old; }
-        const_iterator& operator+=(difference_type n) { Index = size_t(difference_type(Index) + n); return *this; }
-        const_iterator& operator-=(difference_type n) { Index = size_t(difference_type(Index) - n); return *this; }
-        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
-        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
-        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
-        {
-            return difference_type(a.Index) - difference_type(b.Index);
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.Index == b.Index; }
-        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.Index != b.Index; }
-        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.Index < b.Index; }
-        friend bool operator>(const const_iterator& a, const const_iterator& b) { return a.Index > b.Index; }
-        friend bool operator<=(const const_iterator& a, const const_iterator& b) { return a.Index <= b.Index; }
-        friend bool operator>=(const const_iterator& a, const const_iterator& b) { return a.Index >= b.Index; }
-
-    private:
-        const TextLines* Lines = nullptr;
-        size_t Index = 0;
-    };
+    using const_iterator = IndexedViewIterator<TextLines>;
     using iterator = const_iterator;
     using value_type = std::string_view;
     using size_type = size_t;

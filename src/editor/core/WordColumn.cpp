@@ -95,10 +95,5 @@ std::vector<std::string> WordColumn::ToList() const
 
 bool operator==(const WordColumn& a, const std::vector<std::string>& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < b.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    return SameEntries(a, b);
 }

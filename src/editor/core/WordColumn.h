@@ -4,6 +4,8 @@
 // entries), which as strings of their own cost 32 bytes each and a block beside for most of
 // the drawn ones. Read like a vector of strings, a word as a view into the block, valid
 // until the list changes. Toolkit-free; words are Windows-1251 bytes.
+#include "text/IndexedViews.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -14,42 +16,7 @@
 
 class WordColumn {
 public:
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        const_iterator() = default;
-        const_iterator(const WordColumn* words, size_t index) : Words(words), Index(index) {}
-        std::string_view operator*() const { return (*Words)[Index]; }
-        std::string_view operator[](difference_type n) const { return (*Words)[size_t(difference_type(Index) + n)]; }
-        const_iterator& operator++() { ++Index; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++Index; return old; }
-        const_iterator& operator--() { --Index; return *this; }
-        const_iterator operator--(int) { const_iterator old = *this; --Index; return old; }
-        const_iterator& operator+=(difference_type n) { Index = size_t(difference_type(Index) + n); return *this; }
-        const_iterator& operator-=(difference_type n) { Index = size_t(difference_type(Index) - n); return *this; }
-        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
-        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
-        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
-        {
-            return difference_type(a.Index) - difference_type(b.Index);
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.Index == b.Index; }
-        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.Index != b.Index; }
-        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.Index < b.Index; }
-        friend bool operator>(const const_iterator& a, const const_iterator& b) { return a.Index > b.Index; }
-        friend bool operator<=(const const_iterator& a, const const_iterator& b) { return a.Index <= b.Index; }
-        friend bool operator>=(const const_iterator& a, const const_iterator& b) { return a.Index >= b.Index; }
-
-    private:
-        const WordColumn* Words = nullptr;
-        size_t Index = 0;
-    };
+    using const_iterator = IndexedViewIterator<WordColumn>;
     using iterator = const_iterator;
     using value_type = std::string_view;
     using size_type = size_t;
