@@ -7,6 +7,26 @@ bool IsEntry(const OutlineStep& step)
 {
     return step.Kind == LandmarkKind::Room || step.Kind == LandmarkKind::Function;
 }
+
+// How many of the steps give words, and the bytes of their words, so that the lists are
+// made room for once.
+struct EntrySizes {
+    size_t Entries = 0, ItemBytes = 0, InsertBytes = 0, KeywordBytes = 0;
+};
+
+EntrySizes EntrySizesOf(const std::vector<OutlineStep>& steps)
+{
+    EntrySizes sizes;
+    for (const OutlineStep& step : steps) {
+        if (!IsEntry(step))
+            continue;
+        ++sizes.Entries;
+        sizes.ItemBytes += step.Item.size();
+        sizes.InsertBytes += step.Insert.size();
+        sizes.KeywordBytes += step.Keyword.size();
+    }
+    return sizes;
+}
 } // namespace
 
 void TakeLandmarkWords(WordLists& lists, OutlineStep& step)
@@ -27,18 +47,10 @@ void TakeLandmarkWords(WordLists& lists, std::vector<OutlineStep>& steps)
 LandmarkWords PackLandmarkWords(const std::vector<OutlineStep>& steps)
 {
     LandmarkWords words;
-    size_t here = 0, itemBytes = 0, insertBytes = 0, keywordBytes = 0;
-    for (const OutlineStep& step : steps) {
-        if (!IsEntry(step))
-            continue;
-        ++here;
-        itemBytes += step.Item.size();
-        insertBytes += step.Insert.size();
-        keywordBytes += step.Keyword.size();
-    }
-    words.Items.reserve(here, itemBytes);
-    words.Inserts.reserve(here, insertBytes);
-    words.Keywords.reserve(here, keywordBytes);
+    const EntrySizes sizes = EntrySizesOf(steps);
+    words.Items.reserve(sizes.Entries, sizes.ItemBytes);
+    words.Inserts.reserve(sizes.Entries, sizes.InsertBytes);
+    words.Keywords.reserve(sizes.Entries, sizes.KeywordBytes);
     for (const OutlineStep& step : steps) {
         if (!IsEntry(step))
             continue;
@@ -82,15 +94,9 @@ void LandmarkWordsIntake::Counted(size_t here)
 
 void LandmarkWordsIntake::Take(std::vector<OutlineStep>& steps)
 {
-    size_t here = 0, itemBytes = 0, insertBytes = 0;
-    for (const OutlineStep& step : steps) {
-        if (!IsEntry(step))
-            continue;
-        ++here;
-        itemBytes += step.Item.size();
-        insertBytes += step.Insert.size();
-    }
-    MakeRoom(here, itemBytes, insertBytes);
+    const EntrySizes sizes = EntrySizesOf(steps);
+    const size_t here = sizes.Entries;
+    MakeRoom(here, sizes.ItemBytes, sizes.InsertBytes);
     TakeLandmarkWords(Lists, steps);
     Counted(here);
 }
