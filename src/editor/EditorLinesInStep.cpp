@@ -31,6 +31,7 @@ void EditorLinesInStep::Mark(const TextLines& lines)
     ChangeNotices::Of(Editor)->Flush(); // a change still pending is in what is marked
     Stamp = lines.Stamp();
     Head = Tail = lines.size();
+    Length = Editor->SendScintilla(Sci::SCI_GETLENGTH);
 }
 
 void EditorLinesInStep::MarkFilled(const TextLines& lines)
@@ -87,8 +88,10 @@ bool EditorLinesInStep::Holds(const TextLines& stored)
 {
     ChangeNotices::Of(Editor)->Flush();
     // Any change lowers the untouched head below the line count; an empty editor may stand
-    // for no lines or for one empty line.
-    if (Stamp == 0 || Stamp != stored.Stamp() || stored.empty() || Editor->SendScintilla(Sci::SCI_GETLENGTH) == 0)
+    // for no lines or for one empty line. A length of its own tells of a change made while
+    // the editor's signals were blocked.
+    const long length = Editor->SendScintilla(Sci::SCI_GETLENGTH);
+    if (Stamp == 0 || Stamp != stored.Stamp() || stored.empty() || length == 0 || length != Length)
         return false;
     const size_t count = size_t(Editor->SendScintilla(Sci::SCI_GETLINECOUNT));
     return count == stored.size() && Head >= count && Tail >= count;

@@ -26,7 +26,8 @@ public:
     // stored's lines [head, stored.size() - tail), read out of the editor (the lines
     // before and after them are stored's). False when not known.
     bool ReadChanged(const TextLines& stored, TextLines& middle, size_t& head, size_t& tail);
-    // The editor is known to hold exactly stored's lines: marked with them, and unchanged since.
+    // The editor is known to hold exactly stored's lines: marked with them, and unchanged
+    // since (no change heard, and its length what it was).
     bool Holds(const TextLines& stored);
     // The editor's lines as a new text, when it is known in step with stored: stored's
     // lines where the editor still has them, the rest read out of the editor.
@@ -40,4 +41,5 @@ private:
     std::uint64_t Stamp = 0; // the text the editor held when marked; 0: none
     size_t Head = 0;         // lines at the start untouched since
     size_t Tail = 0;         // lines at the end untouched since
+    long Length = -1;        // the editor's length when marked
 };

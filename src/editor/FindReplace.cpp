@@ -3,6 +3,7 @@
 #include "host/Dialogs.h"
 #include "host/MainFrame.h"
 #include "editor/ChangeNotices.h"
+#include "editor/EditorLinesInStep.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
 #include "editor/FindDialogs.h"
@@ -11,6 +12,7 @@
 #include "editor/core/TextSearch.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
+#include "text/JoinedLines.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
@@ -51,6 +53,14 @@ std::shared_ptr<const JoinedText> BuildJoined(QsciScintilla* editor)
     j->Text = Utf8ToWin1251CrLfInPieces(text, j->LineStart);
     return j;
 }
+
+// The same text from the stored lines the editor is known to hold: copied, not converted.
+std::shared_ptr<const JoinedText> JoinStored(const TextLines& lines)
+{
+    auto j = std::make_shared<JoinedText>();
+    j->Text = JoinCrLfBetween(lines, j->LineStart);
+    return j;
+}
 } // namespace
 
 // The joined text of one editor, living as that editor's child and kept in step with its
@@ -65,7 +75,8 @@ public:
 
     QsciScintilla* Target() const { return Editor; }
 
-    std::shared_ptr<const JoinedText> Get()
+    // stored: the lines of the editor's text as the project keeps them, if it has them.
+    std::shared_ptr<const JoinedText> Get(const TextLines* stored)
     {
         ChangeNotices::Of(Editor)->Flush(); // the change in progress is told first
         // A different length also tells of a change made while the editor's signals were
@@ -75,7 +86,7 @@ public:
             Joined.reset();
         if (!Joined || length != Length) {
             Joined.reset();
-            Joined = BuildJoined(Editor);
+            Joined = stored && EditorLinesInStep::Of(Editor)->Holds(*stored) ? JoinStored(*stored) : BuildJoined(Editor);
             Length = length;
         }
         Dirty = false;
@@ -162,7 +173,8 @@ std::shared_ptr<const JoinedText> Join(FindState& state, const TForm2& window)
         delete state.Joined.data();
         state.Joined = new JoinedTextCache(window.SynEdit1);
     }
-    return state.Joined->Get();
+    const int text = IndexOfText(state.Host, window.Caption(), window.Tag);
+    return state.Joined->Get(text >= 0 ? &state.Host.Reg().Texts[size_t(text)].Lines : nullptr);
 }
 
 long Send(QsciScintilla* editor, unsigned msg, unsigned long w = 0, long l = 0)

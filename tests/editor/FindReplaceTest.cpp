@@ -576,3 +576,35 @@ TEST_F(FindReplaceTest, SearchesAfterEditsFindWhatTheWholeTextHolds)
         }
     }
 }
+
+// A text just opened is searched in the lines the project keeps, whatever line ends they
+// were read with: the matches, positions and selections are those of the editor's text,
+// and a change the searches did not hear of (signals blocked) is still seen.
+TEST_F(FindReplaceTest, TheFirstSearchesInATextJustOpenedFindWhatTheEditorHolds)
+{
+    const std::string bytes = W1251("кот\nЖил-был кот.\r\nпёс\rи кот\r\n\r\nкот") + "\r\n";
+    Host.AddModule(Number, kFile, TextLines::Split(bytes));
+    OpenText(Host, kFile);
+    TForm2* w = FindEditor(Host, kFile, Number, false);
+    ASSERT_NE(w, nullptr);
+    const std::string joined = W1251("кот\r\nЖил-был кот.\r\nпёс\r\nи кот\r\n\r\nкот");
+    const std::string needle = W1251("кот");
+    size_t at = joined.find(needle);
+    for (int turn = 0; turn < 4; ++turn, at = joined.find(needle, at + 1)) {
+        ASSERT_NE(at, std::string::npos);
+        FindNext("кот");
+        EXPECT_EQ(State.FoundPos, int(at) + 1) << "turn " << turn;
+        EXPECT_EQ(Selected(w), QStringLiteral("кот"));
+        EXPECT_EQ(Before(w), Win1251ToQString(joined.substr(0, at)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+
+    // As many lines as the project keeps, but not its text.
+    QsciScintilla* e = w->SynEdit1;
+    e->blockSignals(true);
+    e->SendScintilla(Sci::SCI_SETTEXT, QStringLiteral("a\nb\nc\nd\nкот\nf").toUtf8().constData());
+    e->blockSignals(false);
+    State.FoundPos = 0;
+    FindNext("кот");
+    EXPECT_EQ(State.FoundPos, 13);
+    EXPECT_EQ(Before(w), QStringLiteral("a\nb\nc\nd\n"));
+}
