@@ -66,8 +66,14 @@ void UnfoldAllEditor::foldAll(bool children)
             SendScintilla(Sci::SCI_SETFOLDEXPANDED, (unsigned long)inner, 1L);
         if (last > line) {
             bool joins = showFrom >= 0;
-            for (long gap = showTo + 1; joins && gap <= line; ++gap)
-                joins = SendScintilla(Sci::SCI_GETLINEVISIBLE, (unsigned long)gap) != 0;
+            // A shown line takes one row or more, a hidden one none: the rows tell the lines
+            // between apart at less cost than asking after each one's visibility.
+            long row = joins ? SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)(showTo + 1)) : 0;
+            for (long gap = showTo + 1; joins && gap <= line; ++gap) {
+                const long next = SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, (unsigned long)(gap + 1));
+                joins = next > row || SendScintilla(Sci::SCI_GETLINEVISIBLE, (unsigned long)gap) != 0;
+                row = next;
+            }
             if (!joins) {
                 show();
                 showFrom = line + 1;
