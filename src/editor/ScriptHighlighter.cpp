@@ -1,6 +1,7 @@
 #include "editor/ScriptHighlighter.h"
 
 #include "editor/ChangeNotices.h"
+#include "editor/WrapPacing.h"
 #include "editor/core/FoldRegions.h"
 #include "editor/core/KeywordList.h"
 #include "editor/core/LineCarry.h"
@@ -565,12 +566,13 @@ void ScriptHighlighter::HandOverSlice()
     QsciScintilla* ed = editor();
     if (!AnyHeld || !ed)
         return;
-    // While the editor wraps the text in the background, its slices fill the turns of the
-    // event loop: the levels wait for a turn in which it styled nothing (each of its slices
+    // While the editor wraps the text in the background, its slices and the styling ahead
+    // of them fill the turns of the event loop: the levels wait until it is wrapped, or
+    // where it is not paced, for a turn in which it styled nothing (each of its slices
     // styles the lines it wraps first).
     if (ed->SendScintilla(Sci::SCI_GETWRAPMODE) != Sci::SC_WRAP_NONE) {
         const long styled = ed->SendScintilla(Sci::SCI_GETENDSTYLED);
-        if (styled != StyledAtLastLook) {
+        if (styled != StyledAtLastLook || WrapPacing::Wrapping(ed)) {
             StyledAtLastLook = styled;
             HandOverTimer.start(0);
             return;

@@ -1,5 +1,7 @@
 #include "editor/WrapAtEdge.h"
 
+#include "editor/WrapPacing.h"
+
 #include <QEvent>
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
@@ -42,6 +44,8 @@ void WrapAtEdge::StartWrapping()
     // The paint that follows wraps the lines it shows first; the rest of the text is
     // wrapped from the event loop, a slice at a time. Setting the mode also sets the
     // layout cache: it is set after it.
+    if (!Editor->findChild<WrapPacing*>(QString(), Qt::FindDirectChildrenOnly))
+        new WrapPacing(Editor);
     Editor->setWrapMode(QsciScintilla::WrapWord);
     KeepPageLayouts();
 }
