@@ -1,5 +1,5 @@
 // A large text just opened: the editor wraps it at column 80 in the background, a slice
-// per turn of the event loop. How long each turn keeps the user waiting, how long the
+// every other turn of the event loop, styling ahead in the turns between. How long each turn keeps the user waiting, how long the
 // whole wrap takes, what a key typed meanwhile costs, and a jump to its end.
 #include "BenchHost.h"
 #include "Results.h"

@@ -42,7 +42,7 @@ void WrapAtEdge::KeepPageLayouts()
 void WrapAtEdge::StartWrapping()
 {
     // The paint that follows wraps the lines it shows first; the rest of the text is
-    // wrapped from the event loop, a slice at a time. Setting the mode also sets the
+    // wrapped from the event loop, a slice every other turn (WrapPacing). Setting the mode also sets the
     // layout cache: it is set after it.
     if (!Editor->findChild<WrapPacing*>(QString(), Qt::FindDirectChildrenOnly))
         new WrapPacing(Editor);
