@@ -17,12 +17,14 @@ TEST(JoinedLines, StoredLinesJoinAsTheEditorsTextConvertsTo)
         "", "a", "a\r\nb", "a\r\nb\r\n", "a\nb\nc", "a\nb\rc\r\nd", "\r\n", "\n\n", "a\r\r\nb",
         "x\0y\r\nz"s, "\xC0\xFF\x98\r\n\xE0\xEF", "\r\n\r\n\r\nz\r\n", "a\r\nb\nc\r\nd\r\n",
     };
-    // Longer texts of Windows-1251 bytes, each with one kind of line end or a mix of them.
+    // Longer texts of Windows-1251 bytes, each with one kind of line end or a mix of them;
+    // the longest are joined in pieces side by side.
     std::mt19937 random(7);
-    for (const char* ends : {"\r\n", "\n", "\r", ""}) {
+    for (const auto& [ends, count] : {std::pair{"\r\n", 300}, {"\n", 300}, {"\r", 300}, {"", 300},
+                                      {"\n", 200000}, {"", 100000}}) {
         std::string text;
         const std::string mix[] = {"\r\n", "\n", "\r"};
-        for (int line = 0; line < 300; ++line) {
+        for (int line = 0; line < count; ++line) {
             for (int k = int(random() % 20); k > 0; --k) {
                 const char c = char(32 + random() % 224);
                 text += c == '\x7F' ? 'x' : c;
