@@ -248,6 +248,14 @@ void FileFacts::CompactWhenWasteful()
     Garbage = 0;
 }
 
+void FileFacts::clear()
+{
+    Packed.clear();
+    Marks.clear();
+    Pool.clear();
+    Garbage = 0;
+}
+
 void FileFacts::ShrinkToFit()
 {
     Packed.shrink_to_fit();

@@ -140,13 +140,16 @@ public:
     Landmark LandmarkAt(size_t i) const;
 
     void reserve(size_t lines) { Packed.reserve(lines); }
+    // No lines, the room kept for the next ones.
+    void clear();
     void push_back(const LineFacts& line);
     // Line k's facts become line's.
     void Set(size_t k, const LineFacts& line);
     // Lines [first, first + removed) become added; the lines after move with them.
     void Replace(size_t first, size_t removed, const std::vector<LineFacts>& added);
 
-    // Lets go of the room kept for growth: for facts that are done growing.
+    // Lets go of the room kept for growth: for facts that are done growing. A copy is
+    // made at its size too.
     void ShrinkToFit();
     // The bytes this holds (what was allocated for it), to tell what the facts cost.
     size_t BytesHeld() const;

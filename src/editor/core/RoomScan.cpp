@@ -9,6 +9,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 struct Range {
     size_t Begin, End;
@@ -67,12 +71,50 @@ bool Inside(const std::vector<Range>& ranges, size_t at)
     return false;
 }
 
+// Which of the few bytes that can open a comment, give an attribute its value or a call
+// its argument a line holds, learnt in one pass: most lines of prose hold none of them,
+// and each test they spare would be a pass over the line of its own.
+constexpr unsigned kHoldsDash = 1, kHoldsBracket = 2, kHoldsEquals = 4, kHoldsQuote = 8;
+constexpr std::array<unsigned char, 256> kHeldBytes = [] {
+    std::array<unsigned char, 256> held{};
+    held['-'] = kHoldsDash;
+    held['['] = kHoldsBracket;
+    held['='] = kHoldsEquals;
+    held['"'] = held['\''] = kHoldsQuote;
+    return held;
+}();
+
+unsigned BytesHeld(std::string_view line)
+{
+    const char* const b = line.data();
+    const size_t n = line.size();
+    size_t i = 0;
+    unsigned held = 0;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        __m128i dash = _mm_setzero_si128(), bracket = dash, equals = dash, quote = dash;
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            dash = _mm_or_si128(dash, _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+            bracket = _mm_or_si128(bracket, _mm_cmpeq_epi8(v, _mm_set1_epi8('[')));
+            equals = _mm_or_si128(equals, _mm_cmpeq_epi8(v, _mm_set1_epi8('=')));
+            quote = _mm_or_si128(quote, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\''))));
+        }
+        held = (_mm_movemask_epi8(dash) ? kHoldsDash : 0u) | (_mm_movemask_epi8(bracket) ? kHoldsBracket : 0u)
+            | (_mm_movemask_epi8(equals) ? kHoldsEquals : 0u) | (_mm_movemask_epi8(quote) ? kHoldsQuote : 0u);
+    }
+#endif
+    for (; i < n; ++i)
+        held |= kHeldBytes[static_cast<unsigned char>(b[i])];
+    return held;
+}
+
 // The highlighter's comments on this line, and its block state at the line's end. Most
 // lines hold neither '-' nor '[' and start outside a block: nothing there can open one.
-int ScannerComments(std::string_view line, int state, std::vector<Range>& comments)
+int ScannerComments(std::string_view line, unsigned held, int state, std::vector<Range>& comments)
 {
-    if ((state & ScanState::BlockMask) == ScanState::Normal
-        && std::memchr(line.data(), '-', line.size()) == nullptr && std::memchr(line.data(), '[', line.size()) == nullptr)
+    if ((state & ScanState::BlockMask) == ScanState::Normal && !(held & (kHoldsDash | kHoldsBracket)))
         return ScanState::Normal;
     static const KeywordList none;
     thread_local std::vector<ScriptToken> tokens;
@@ -178,11 +220,12 @@ bool WholeWordAt(std::string_view line, size_t at, size_t length)
     return before && after;
 }
 
-void FindLinks(std::string_view line, const std::vector<Range>& comments, const LinkPatterns& patterns,
+void FindLinks(std::string_view line, unsigned held, const std::vector<Range>& comments, const LinkPatterns& patterns,
                std::vector<LinkAt>& links)
 {
-    // An attribute's link follows its '=' on the same line.
-    const bool assigns = !patterns.Attributes.empty() && std::memchr(line.data(), '=', line.size()) != nullptr;
+    // An attribute's link follows its '=' on the same line, a call's its quote or "[[".
+    const bool assigns = (held & kHoldsEquals) != 0;
+    const bool quotes = (held & (kHoldsQuote | kHoldsBracket)) != 0;
     for (const std::string& name : patterns.Attributes) {
         if (name.empty() || !assigns)
             continue;
@@ -205,7 +248,7 @@ void FindLinks(std::string_view line, const std::vector<Range>& comments, const 
         }
     }
     for (const std::string& name : patterns.JumpFunctions) {
-        if (name.empty())
+        if (name.empty() || !quotes)
             continue;
         for (size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1))
             if (WholeWordAt(line, at, name.size()) && !Inside(comments, at))
@@ -378,7 +421,8 @@ void ScanRoomLine(std::string_view line, int startState, const LinkPatterns& pat
     facts.Clear();
     thread_local std::vector<Range> comments;
     comments.clear();
-    const int block = ScannerComments(line, startState, comments);
+    const unsigned held = BytesHeld(line);
+    const int block = ScannerComments(line, held, startState, comments);
     int state = (startState & ~RoomScanState::BlockMask) | block;
     size_t b = 0, e = line.size();
     while (b < e && IsBlank(static_cast<unsigned char>(line[b])))
@@ -400,19 +444,28 @@ void ScanRoomLine(std::string_view line, int startState, const LinkPatterns& pat
     state = (HtmlPass(line, startState & ~RoomScanState::BlockMask, comments, facts.ProseWords)
              & ~RoomScanState::BlockMask)
         | block;
-    FindLinks(line, comments, patterns, facts.Landmarks().Links);
+    FindLinks(line, held, comments, patterns, facts.Landmarks().Links);
     facts.EndState = state;
 }
 
 FileFacts ScanRoomFile(const TextLines& lines, const LinkPatterns& patterns)
 {
-    FileFacts facts;
-    facts.reserve(lines.size());
-    LineFacts line;
+    // Scanned into room the thread keeps, then copied at their size: grown in place and
+    // trimmed, each file's facts left the blocks they outgrew behind in a reading thread's
+    // heap, between the texts that stay.
+    thread_local FileFacts scanned;
+    scanned.clear();
+    scanned.reserve(lines.size());
+    thread_local LineFacts line;
+    line.Clear();
     for (std::string_view text : lines) {
         ScanRoomLine(text, line.EndState, patterns, line);
-        facts.push_back(line);
+        scanned.push_back(line);
     }
-    facts.ShrinkToFit();
+    FileFacts facts(scanned);
+    // A huge file's room is not kept for the small ones after it.
+    constexpr size_t kMostKept = 1 << 20;
+    if (scanned.BytesHeld() > kMostKept)
+        scanned = FileFacts();
     return facts;
 }
