@@ -66,6 +66,12 @@ void WordColumn::reserve(size_t words, size_t bytes)
     Bytes.reserve(bytes);
 }
 
+void WordColumn::ShrinkToFit()
+{
+    Bytes.shrink_to_fit();
+    Ends.shrink_to_fit();
+}
+
 void WordColumn::resize(size_t n)
 {
     if (n < size()) {

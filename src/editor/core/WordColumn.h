@@ -48,6 +48,8 @@ public:
     void reserve(size_t words, size_t bytes);
     size_t capacity() const { return Ends.capacity(); }
     size_t ByteCapacity() const { return Bytes.capacity(); }
+    // Lets go of the room kept for more words; the words and their stamp stay.
+    void ShrinkToFit();
     // The first n words stay; words added to reach n are empty.
     void resize(size_t n);
     void clear();

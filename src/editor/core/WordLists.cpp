@@ -84,6 +84,17 @@ void LandmarkWordsIntake::MakeRoom(size_t here, size_t itemBytes, size_t insertB
     Lists.InsertList.reserve(room, bytesFor(Lists.InsertList, insertBytes));
 }
 
+LandmarkWordsIntake::~LandmarkWordsIntake()
+{
+    // The lists are kept while the project is open, and the guess of what the texts to come
+    // would add grows them by half at least: room left over is given back, at the cost of one
+    // copy of the lists, once their slack is more than an eighth of them.
+    for (WordColumn* list : {&Lists.ItemList, &Lists.InsertList})
+        if (list->ByteCapacity() - list->ByteCount() > list->ByteCount() / 8
+            || list->capacity() - list->size() > list->size() / 8)
+            list->ShrinkToFit();
+}
+
 void LandmarkWordsIntake::Counted(size_t here)
 {
     Words += here;

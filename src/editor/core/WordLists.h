@@ -36,6 +36,10 @@ class LandmarkWordsIntake {
 public:
     // texts: how many texts at most will be taken.
     LandmarkWordsIntake(WordLists& lists, size_t texts) : Lists(lists), Left(texts) {}
+    // Gives back the room grown for words that did not come.
+    ~LandmarkWordsIntake();
+    LandmarkWordsIntake(const LandmarkWordsIntake&) = delete;
+    LandmarkWordsIntake& operator=(const LandmarkWordsIntake&) = delete;
     void Take(std::vector<OutlineStep>& steps);
     // The same, packed: what TakeLandmarkWords of their steps would add.
     void Take(const LandmarkWords& words);

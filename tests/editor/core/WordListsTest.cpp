@@ -61,3 +61,25 @@ TEST(LandmarkWordsIntake, TakesWhatEachTextGivesAndGrowsTheListsAFewTimesOnly)
         EXPECT_LE(grown, 6u) << p;
     }
 }
+
+TEST(LandmarkWordsIntake, GivesBackTheRoomGuessedForTextsThatDidNotCome)
+{
+    // Two texts of a project of two hundred (the rest media or unread): the lists were
+    // grown for words that never came.
+    WordLists one, intake;
+    {
+        LandmarkWordsIntake words(intake, 200);
+        for (size_t t = 0; t < 2; ++t) {
+            std::vector<OutlineStep> a = Steps(t, 100), b = a;
+            TakeLandmarkWords(one, a);
+            words.Take(PackLandmarkWords(b));
+        }
+        ASSERT_GT(intake.InsertList.ByteCapacity(), 4 * intake.InsertList.ByteCount());
+    }
+    EXPECT_EQ(intake.ItemList, one.ItemList);
+    EXPECT_EQ(intake.InsertList, one.InsertList);
+    for (const WordColumn* list : {&intake.ItemList, &intake.InsertList}) {
+        EXPECT_LE(list->capacity(), list->size() + list->size() / 8);
+        EXPECT_LE(list->ByteCapacity(), list->ByteCount() + list->ByteCount() / 8);
+    }
+}
