@@ -1,6 +1,7 @@
 #include "editor/core/OutlineScan.h"
 #include "editor/core/RoomScan.h"
 #include "editor/core/ScanMode.h"
+#include "editor/core/ScriptScanner.h"
 #include "text/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,41 @@ TEST(RoomScan, AttributeNamesAreFoundInEitherCaseAsWholeWords)
         for (const LinkAt& link : facts.Links())
             targets.push_back(Win1251ToUtf8(link.Target));
         EXPECT_EQ(targets, c.Targets) << c.Line;
+    }
+}
+
+TEST(RoomScan, LinksAndCommentsAreFoundByTheOneByteThatStartsThemWhereverItStands)
+{
+    // Each line holds one kind of the bytes a link's value, a call's argument or a comment
+    // needs, after prose of every length: within the first sixteen bytes, across them, after.
+    struct Case {
+        const char* Text;
+        std::vector<std::string> Targets;
+        int Block; // the highlighter's block the line ends in
+    };
+    const Case cases[] = {
+        {"goto_room [[зал]]", {"зал"}, ScanState::Normal},
+        {"goto_room 'зал'", {"зал"}, ScanState::Normal},
+        {"goto_room \"зал\"", {"зал"}, ScanState::Normal},
+        {"goto_room(зал)", {}, ScanState::Normal},
+        {"<a href=зал>", {"зал"}, ScanState::Normal},
+        {"<a href зал>", {}, ScanState::Normal},
+        {"-- <a href=зал>", {}, ScanState::Normal},
+        {"-/ goto_room [[зал]]", {}, ScanState::Normal},
+        {"--[[ goto_room 'зал'", {}, ScanState::BlockComment},
+        {"-* <a href=зал>", {}, ScanState::BlockComment},
+        {"[[ зал", {}, ScanState::LongBracket},
+    };
+    for (size_t prose : {0, 3, 9, 14, 15, 16, 17, 30, 31, 47, 60}) {
+        for (const Case& c : cases) {
+            const std::string line = std::string(prose, 'x') + " " + Utf8ToWin1251(c.Text);
+            const LineFacts facts = ScanRoomLine(line, 0, LinkPatterns());
+            std::vector<std::string> targets;
+            for (const LinkAt& link : facts.Links())
+                targets.push_back(Win1251ToUtf8(link.Target));
+            EXPECT_EQ(targets, c.Targets) << line;
+            EXPECT_EQ(facts.EndState & BlockMask, c.Block) << line;
+        }
     }
 }
 
