@@ -97,7 +97,7 @@ void OutlineCurrentProject(TForm2& window, const std::string& selected)
     const std::string caption = window.Caption();
     LandmarkCache& kept = KeptLandmarks();
     // This window's own file's entries, from every node that names it.
-    std::vector<const OutlineStep*> own;
+    std::vector<LandmarkSteps::Step> own;
     for (QTreeWidgetItemIterator it(reg.Tree); *it; ++it) {
         const QTreeWidgetItem* node = *it;
         if (NodeDepth(node) < 2)
@@ -106,12 +106,10 @@ void OutlineCurrentProject(TForm2& window, const std::string& selected)
         const int u = IndexOfText(host, name, reg.CurrentProject);
         if (u < 0)
             continue;
-        const std::vector<OutlineStep>& steps = kept.Of(reg.Texts[size_t(u)].Lines);
+        const LandmarkSteps& steps = kept.Of(reg.Texts[size_t(u)].Lines);
         ApplyKeptSteps(host.Words(), steps, nullptr, std::string());
         if (name == caption)
-            for (const OutlineStep& step : steps)
-                if (step.Kind != LandmarkKind::Sort)
-                    own.push_back(&step);
+            own.insert(own.end(), steps.begin(), steps.end());
     }
     // The list of a file whose landmarks stay is not filled again entry by entry.
     RefillNavigation(window.RzImageComboBox1, own, selected);

@@ -4,6 +4,7 @@
 #include "editor/NavigationEntries.h"
 #include "host/TreeIcons.h"
 #include "editor/core/LandmarkCache.h"
+#include "editor/core/LandmarkSteps.h"
 #include "editor/core/WordLists.h"
 #include "project/Registry.h"
 #include "text/CodePage.h"
@@ -213,14 +214,14 @@ public:
         : Navigation(navigation), Own(OwnEntries(navigation)),
           Model(navigation && !Own ? qobject_cast<QStandardItemModel*>(navigation->model()) : nullptr) {}
     ~NavigationBatch() { Flush(); }
-    void Add(const std::string& caption, int image)
+    void Add(std::string_view caption, int image)
     {
         if (Own) {
-            Pending.push_back({caption, image});
+            Pending.push_back({std::string(caption), image});
             return;
         }
         if (!Model) {
-            AddNavigationEntry(Navigation, caption, image);
+            AddNavigationEntry(Navigation, std::string(caption), image);
             return;
         }
         // The item as QComboBox::addItem makes it, with the image kept under both roles.
@@ -256,48 +257,48 @@ LandmarkCache& KeptLandmarks()
     return cache;
 }
 
-void ApplyKeptSteps(WordLists& lists, const std::vector<OutlineStep>& steps, QComboBox* navigation,
+void ApplyKeptSteps(WordLists& lists, const LandmarkSteps& steps, QComboBox* navigation,
                     const std::string& selectName)
 {
     {
         KeepSelection keep(navigation);
         NavigationBatch entries(navigation);
-        for (const OutlineStep& step : steps) {
-            switch (step.Kind) {
-            case LandmarkKind::Room:
-                lists.ItemList.push_back(step.Item);
-                lists.InsertList.push_back(step.Insert);
-                if (navigation)
-                    entries.Add(step.Caption, imgRoom);
-                lists.KeyWords.Add(step.Keyword);
-                break;
-            case LandmarkKind::Function:
-                if (navigation)
-                    entries.Add(step.Caption, imgFunction);
-                lists.InsertList.push_back(step.Insert);
-                lists.ItemList.push_back(step.Item);
-                lists.KeyWords.Add(step.Keyword);
-                break;
-            case LandmarkKind::Sort:
-                break;
-            }
+        // Room for the steps' words at once where they would not fit: the lists of a text
+        // of a million lines grown by doubling held up to twice what they needed.
+        const auto makeRoom = [&](WordColumn& list, size_t bytes) {
+            const size_t words = list.size() + steps.size();
+            bytes += list.ByteCount();
+            if (words > list.capacity() || bytes > list.ByteCapacity())
+                list.reserve(std::max(words, list.capacity() + list.capacity() / 2),
+                             std::max(bytes, list.ByteCapacity() + list.ByteCapacity() / 2));
+        };
+        makeRoom(lists.ItemList, steps.CaptionBytes());
+        makeRoom(lists.InsertList, steps.CaptionBytes() + steps.RoomCount() * RoomDisplayText(std::string()).size());
+        for (const LandmarkSteps::Step step : steps) {
+            lists.ItemList.push_back(step.Name);
+            lists.InsertList.push_back(step.InsertHead(), step.Caption);
+            if (navigation)
+                entries.Add(step.Caption, step.Kind == LandmarkKind::Room ? imgRoom : imgFunction);
+            lists.KeyWords.Add(step.Name);
         }
     }
     SelectNavigationEntry(navigation, selectName);
 }
 
-void RefillNavigation(QComboBox* navigation, const std::vector<const OutlineStep*>& steps,
+void RefillNavigation(QComboBox* navigation, const std::vector<LandmarkSteps::Step>& steps,
                       const std::string& selectName)
 {
     if (!navigation)
         return;
-    const auto image = [](const OutlineStep* step) { return step->Kind == LandmarkKind::Room ? imgRoom : imgFunction; };
+    const auto image = [](const LandmarkSteps::Step& step) {
+        return step.Kind == LandmarkKind::Room ? imgRoom : imgFunction;
+    };
     bool same = navigation->count() == int(steps.size());
     const NavigationEntries* own = OwnEntries(navigation);
     for (int i = 0; same && i < navigation->count(); ++i)
-        same = own ? own->Image(i) == image(steps[size_t(i)]) && own->Caption(i) == steps[size_t(i)]->Caption
+        same = own ? own->Image(i) == image(steps[size_t(i)]) && own->Caption(i) == steps[size_t(i)].Caption
                    : NavigationImage(navigation, i) == image(steps[size_t(i)])
-                && navigation->itemText(i) == Win1251ToQString(steps[size_t(i)]->Caption);
+                && navigation->itemText(i) == Win1251ToQString(steps[size_t(i)].Caption);
     if (same) {
         // Cleared and filled again, the list would select nothing but the entry named.
         const int target = FindNavigationEntry(navigation, selectName);
@@ -309,8 +310,8 @@ void RefillNavigation(QComboBox* navigation, const std::vector<const OutlineStep
     {
         KeepSelection keep(navigation);
         NavigationBatch entries(navigation);
-        for (const OutlineStep* step : steps)
-            entries.Add(step->Caption, image(step));
+        for (const LandmarkSteps::Step& step : steps)
+            entries.Add(step.Caption, image(step));
     }
     SelectNavigationEntry(navigation, selectName);
 }

@@ -2,6 +2,7 @@
 // The outline of a script text: its rooms and function definitions go into the
 // completion lists, the highlighter's keywords, a tree node's children and an
 // editor window's navigation list in one scan. Nothing remembers their lines.
+#include "editor/core/LandmarkSteps.h"
 #include "editor/core/OutlineScan.h"
 #include "text/TextFile.h"
 
@@ -63,13 +64,13 @@ LandmarkCache& KeptLandmarks();
 
 // The same with steps kept from an earlier scan and no tree node: the steps' texts are
 // copied, so the steps can be applied again.
-void ApplyKeptSteps(WordLists& lists, const std::vector<OutlineStep>& steps, QComboBox* navigation,
+void ApplyKeptSteps(WordLists& lists, const LandmarkSteps& steps, QComboBox* navigation,
                     const std::string& selectName);
 
 // The navigation list made to hold the entries of these room and function steps, in their
 // order, with the entry captioned selectName selected: as clearing it, adding them and
 // selecting leaves it. A list that holds those entries already keeps them.
-void RefillNavigation(QComboBox* navigation, const std::vector<const OutlineStep*>& steps,
+void RefillNavigation(QComboBox* navigation, const std::vector<LandmarkSteps::Step>& steps,
                       const std::string& selectName);
 
 // Navigation list entries: a caption and an image index (0 function, 1 room),

@@ -109,7 +109,7 @@ std::vector<std::string>& KeywordList::OwnWords()
     return *Words;
 }
 
-void KeywordList::Add(const std::string& word)
+void KeywordList::Add(std::string_view word)
 {
     // The table is kept at most half full, so a probe always meets an empty slot.
     if ((Count() + 1) * 2 > Slots.size())
@@ -121,7 +121,7 @@ void KeywordList::Add(const std::string& word)
     if (Count() >= Slot::IndexMask)
         throw std::length_error("В списке ключевых слов не может быть больше 16 777 215 слов");
     std::vector<std::string>& words = OwnWords();
-    words.push_back(word);
+    words.emplace_back(word);
     Hashes.push_back(hash);
     slot->Bits = (TagOf(hash) << Slot::IndexBits) | std::uint32_t(words.size());
     ++Changes;

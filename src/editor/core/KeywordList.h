@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Win1251CaseLess {
@@ -18,7 +19,7 @@ struct Win1251CaseLess {
 class KeywordList {
 public:
     // Adds a word unless an equal one (ignoring case) is present.
-    void Add(const std::string& word);
+    void Add(std::string_view word);
     bool Contains(const char* word, size_t length) const;
     bool Contains(const std::string& word) const { return Contains(word.data(), word.size()); }
     void Clear();

@@ -10,12 +10,16 @@ void LandmarkCache::FollowScanMode()
     Kept.clear();
 }
 
-const std::vector<OutlineStep>& LandmarkCache::Of(const TextLines& lines)
+const LandmarkSteps& LandmarkCache::Of(const TextLines& lines)
 {
     FollowScanMode();
     auto it = Kept.find(lines.Stamp());
-    if (it == Kept.end())
-        it = Kept.emplace(lines.Stamp(), Entry{ScanLandmarks(lines), true}).first;
+    if (it == Kept.end()) {
+        it = Kept.emplace(lines.Stamp(), Entry()).first;
+        LandmarkSteps& steps = it->second.Steps;
+        AppendLandmarks(lines, 0, lines.size(), steps);
+        steps.ShrinkToFit();
+    }
     it->second.Used = true;
     return it->second.Steps;
 }
@@ -47,22 +51,17 @@ void LandmarkCache::Replacing(std::uint64_t beforeStamp, size_t beforeLines, con
     head = std::min({head, n, m});
     tail = std::min({tail, n - head, m - head});
     // A line's landmark is its own: the lines alike keep theirs, moved with their line.
-    // The text replaced goes with this, so its steps are moved, not copied; another
-    // copy of its lines would be scanned again.
-    std::vector<OutlineStep> was = std::move(old->second.Steps);
+    // The text replaced goes with this; another copy of its lines would be scanned again.
+    const LandmarkSteps was = std::move(old->second.Steps);
     Kept.erase(old);
-    std::vector<OutlineStep> steps;
-    steps.reserve(was.size() + 4);
-    auto k = was.begin();
-    for (; k != was.end() && k->Line < head; ++k)
-        steps.push_back(std::move(*k));
-    for (OutlineStep& step : ScanLandmarks(after, head, m - tail))
-        steps.push_back(std::move(step));
-    k = std::find_if(k, was.end(), [&](const OutlineStep& step) { return step.Line >= n - tail; });
-    for (; k != was.end(); ++k) {
-        steps.push_back(std::move(*k));
-        steps.back().Line = steps.back().Line + m - n; // modulo the word size: the sum is a line of after
-    }
+    LandmarkSteps middle;
+    AppendLandmarks(after, head, m - tail, middle);
+    const size_t above = was.FirstAtOrBelow(head), below = was.FirstAtOrBelow(n - tail);
+    LandmarkSteps steps;
+    steps.reserve(above + middle.size() + (was.size() - below), was.CaptionBytes() + middle.CaptionBytes());
+    steps.Append(was, 0, above, 0);
+    steps.Append(middle, 0, middle.size(), 0);
+    steps.Append(was, below, was.size(), m - n); // modulo the word size: the sum is a line of after
     Kept.emplace(after.Stamp(), Entry{std::move(steps), true});
 }
 

@@ -2,12 +2,11 @@
 // The landmarks of texts outlined before, kept by the stamp of their lines: a text
 // outlined again unchanged is not scanned again, and a text whose new lines are known
 // beside its old ones is scanned only where they differ. Toolkit-free.
-#include "editor/core/OutlineScan.h"
+#include "editor/core/LandmarkSteps.h"
 #include "editor/core/ScanMode.h"
 
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 // How many lines a and b begin with alike, and how many of the rest they end with alike;
 // head and tail come in as counts already known alike (0 for none).
@@ -16,7 +15,7 @@ void AlikeEnds(const TextLines& a, const TextLines& b, size_t& head, size_t& tai
 class LandmarkCache {
 public:
     // The landmark steps of lines, as ScanLandmarks gives them.
-    const std::vector<OutlineStep>& Of(const TextLines& lines);
+    const LandmarkSteps& Of(const TextLines& lines);
     // after replaces before, the two beginning with head lines alike and ending with tail
     // lines alike: when before's steps are kept, after's are made from them, scanning only
     // the lines between; before's are let go.
@@ -29,7 +28,7 @@ public:
 
 private:
     struct Entry {
-        std::vector<OutlineStep> Steps;
+        LandmarkSteps Steps;
         bool Used = true;
     };
     // Drops what was kept when scripts are read in another mode than it was scanned in.

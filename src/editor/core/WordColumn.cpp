@@ -41,22 +41,35 @@ WordColumn& WordColumn::operator=(std::initializer_list<std::string_view> words)
 
 void WordColumn::push_back(std::string_view word)
 {
-    if (Bytes.size() + word.size() > UINT32_MAX)
+    push_back(word, std::string_view());
+}
+
+void WordColumn::push_back(std::string_view head, std::string_view tail)
+{
+    if (Bytes.size() + head.size() + tail.size() > UINT32_MAX)
         throw std::length_error("Список слов длиннее 4 ГБ");
-    Bytes.append(word.data(), word.size());
+    Bytes.append(head.data(), head.size());
+    Bytes.append(tail.data(), tail.size());
     Ends.push_back(std::uint32_t(Bytes.size()));
     StampValue = NewStamp();
 }
 
 void WordColumn::Append(const WordColumn& other)
 {
-    if (Bytes.size() + other.Bytes.size() > UINT32_MAX)
+    Append(other, 0, other.size());
+}
+
+void WordColumn::Append(const WordColumn& other, size_t from, size_t to)
+{
+    const std::uint32_t begin = from == 0 ? 0 : other.Ends[from - 1];
+    const std::uint32_t end = to <= from ? begin : other.Ends[to - 1];
+    if (Bytes.size() + (end - begin) > UINT32_MAX)
         throw std::length_error("Список слов длиннее 4 ГБ");
-    const std::uint32_t base = std::uint32_t(Bytes.size());
-    Bytes += other.Bytes;
-    Ends.reserve(Ends.size() + other.Ends.size());
-    for (std::uint32_t end : other.Ends)
-        Ends.push_back(base + end);
+    const std::uint32_t base = std::uint32_t(Bytes.size()) - begin; // modulo the word size
+    Bytes.append(other.Bytes, begin, end - begin);
+    Ends.reserve(Ends.size() + (to > from ? to - from : 0));
+    for (size_t i = from; i < to; ++i)
+        Ends.push_back(base + other.Ends[i]);
     StampValue = NewStamp();
 }
 

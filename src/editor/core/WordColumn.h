@@ -42,8 +42,12 @@ public:
     const_iterator end() const { return const_iterator(this, size()); }
 
     void push_back(std::string_view word);
+    // The word head + tail, without making it first.
+    void push_back(std::string_view head, std::string_view tail);
     // The words of other after these, in their order.
     void Append(const WordColumn& other);
+    // The words [from, to) of other after these.
+    void Append(const WordColumn& other, size_t from, size_t to);
     // Room for that many words in all, of that many bytes in all.
     void reserve(size_t words, size_t bytes);
     size_t capacity() const { return Ends.capacity(); }

@@ -1,4 +1,5 @@
 #include "editor/core/LandmarkCache.h"
+#include "text/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +8,33 @@
 #include <vector>
 
 namespace {
-// Every field of every step, one string each.
+// Every text of every step that the lists and the navigation take, one string each.
 std::vector<std::string> Flat(const std::vector<OutlineStep>& steps)
 {
     std::vector<std::string> out;
     for (const OutlineStep& s : steps)
         out.push_back(std::to_string(int(s.Kind)) + "@" + std::to_string(s.Line) + "|" + s.Caption + "|" + s.Item
-                      + "|" + s.Insert + "|" + s.Keyword + (s.Resort ? "|r" : ""));
+                      + "|" + s.Insert + "|" + s.Keyword);
     return out;
 }
 
-// Lines of every kind the scan tells apart: rooms, definitions, lines that cannot be split.
-const char* const kLines[] = {":hall", "  :yard  ", ":", "function f(a, b) return a end", "function g",
+std::vector<std::string> Flat(const LandmarkSteps& steps)
+{
+    std::vector<std::string> out;
+    for (const LandmarkSteps::Step s : steps) {
+        const std::string name(s.Name), caption(s.Caption);
+        out.push_back(std::to_string(int(s.Kind)) + "@" + std::to_string(s.Line) + "|" + caption + "|" + name + "|"
+                      + std::string(s.InsertHead()) + caption + "|" + name);
+    }
+    return out;
+}
+
+// Lines of every kind the scan tells apart: rooms, definitions, lines that cannot be split,
+// Cyrillic names among them.
+const std::string kLines[] = {":hall", "  :yard  ", ":", "function f(a, b) return a end", "function g",
                               "function", "x = 1", "", "it's", "function h('a b')", "'function' k()",
-                              "Function no()", "<a href=\"hall\">"};
+                              "Function no()", "<a href=\"hall\">", Utf8ToWin1251(":Ёлка_3 "),
+                              Utf8ToWin1251("function действие_7(a, b)"), "\tfunction  ;", ":" + std::string(300, 'x')};
 
 TextLines RandomText(std::mt19937& random, size_t count)
 {
@@ -59,6 +73,18 @@ TEST(LandmarkCache, AReplacedTextGetsTheStepsOfAWholeScan)
             text = std::move(next);
         }
     }
+}
+
+TEST(LandmarkCache, ALongTextKeepsTheStepsOfAWholeScan)
+{
+    // Long enough to be scanned in several slices, and edited across a slice's edge.
+    std::mt19937 random(7);
+    LandmarkCache cache;
+    const TextLines text = RandomText(random, 40000);
+    ASSERT_EQ(Flat(cache.Of(text)), Flat(ScanLandmarks(text)));
+    const TextLines next = TextLines::Spliced(text, 16380, RandomText(random, 9), text.size() - 16390);
+    cache.Replacing(text, next, 16380, text.size() - 16390);
+    EXPECT_EQ(Flat(cache.Of(next)), Flat(ScanLandmarks(next)));
 }
 
 TEST(LandmarkCache, KeepsTheTextsAskedForSinceTheLastSweep)

@@ -19,12 +19,27 @@ TEST(WordColumn, AnswersAsAListOfStringsDoes)
     };
     WordColumn words;
     std::vector<std::string> plain;
+    std::vector<std::string> otherPlain;
+    for (int i = 0; i < 50; ++i)
+        otherPlain.push_back(someWord());
+    const WordColumn other = otherPlain;
     for (int step = 0; step < 3000; ++step) {
         const unsigned what = random() % 100;
-        if (what < 85) {
+        if (what < 80) {
             const std::string word = someWord();
-            words.push_back(word);
+            if (random() % 2) {
+                words.push_back(word);
+            } else {
+                const size_t cut = random() % (word.size() + 1);
+                words.push_back(std::string_view(word).substr(0, cut), std::string_view(word).substr(cut));
+            }
             plain.push_back(word);
+        } else if (what < 85) {
+            // A run of another column's words, the first and last among them at times.
+            const size_t from = random() % (other.size() + 1);
+            const size_t to = from + random() % (other.size() - from + 1);
+            words.Append(other, from, to);
+            plain.insert(plain.end(), otherPlain.begin() + long(from), otherPlain.begin() + long(to));
         } else if (what < 92) {
             const size_t n = random() % (plain.size() + 3);
             words.resize(n);
@@ -34,6 +49,8 @@ TEST(WordColumn, AnswersAsAListOfStringsDoes)
             ASSERT_EQ(copy, words);
             ASSERT_EQ(copy.Stamp(), words.Stamp()) << "a copy holds the same words";
             words = plain;
+            if (random() % 2)
+                words.ShrinkToFit();
         } else if (what < 98) {
             words.clear();
             plain.clear();
