@@ -20,6 +20,7 @@ WrapPacing::WrapPacing(QsciScintilla* editor)
 {
     // Only until the editor's idle timer is found, at its first turn.
     QCoreApplication::instance()->installEventFilter(this);
+    Editor->viewport()->installEventFilter(this);
 }
 
 bool WrapPacing::Wrapping(QsciScintilla* editor)
@@ -44,6 +45,11 @@ QTimer* WrapPacing::IdleTimerOf(QObject* watched, QEvent* event) const
 
 bool WrapPacing::eventFilter(QObject* watched, QEvent* event)
 {
+    // The type first: while the editor is destroyed its viewport still sends events here.
+    if (event->type() == QEvent::Paint && watched == Editor->viewport()) {
+        Painted = true;
+        return false;
+    }
     if (!IdleTimer) {
         QTimer* timer = IdleTimerOf(watched, event);
         if (!timer)
@@ -54,8 +60,19 @@ bool WrapPacing::eventFilter(QObject* watched, QEvent* event)
     } else if (watched != IdleTimer || event->type() != QEvent::Timer) {
         return false;
     }
-    if (SliceNext || Editor->SendScintilla(Sci::SCI_GETWRAPMODE) == Sci::SC_WRAP_NONE) {
-        SliceNext = false;
+    if (Editor->SendScintilla(Sci::SCI_GETWRAPMODE) == Sci::SC_WRAP_NONE)
+        return false;
+    const bool painted = Painted;
+    Painted = false;
+    if (SliceNext) {
+        // A turn that painted (the styling ahead changed what the screen shows, or a key was
+        // typed) leaves the slice to the next one; once only, so that a paint every turn
+        // does not hold the wrap back.
+        if (painted && !Deferred) {
+            Deferred = true;
+            return true;
+        }
+        SliceNext = Deferred = false;
         return false; // the component's turn
     }
     // The timer keeps running: the component's slice comes at its next turn.

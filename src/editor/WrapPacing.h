@@ -33,4 +33,6 @@ private:
     QsciScintilla* const Editor;
     QPointer<QTimer> IdleTimer;
     bool SliceNext = false; // the component's next turn wraps
+    bool Deferred = false;  // the slice waited a turn for a paint
+    bool Painted = false;   // the viewport painted since the component's last turn
 };

@@ -70,6 +70,16 @@ void ExpectSamePicture(const Picture& got, const Picture& wanted)
     EXPECT_EQ(got.Caret, wanted.Caret);
 }
 
+// Counts the paints of a widget.
+struct PaintCount : QObject {
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 long DisplayLines(QsciScintilla* e)
 {
     const long last = e->lines() - 1;
@@ -112,15 +122,19 @@ TEST_F(WrapPacingTest, SlicesEveryOtherTurnStyledAheadEndAsTheTextWrappedAtOnce)
 
     QsciScintilla* e = Open("paced.pua", lines)->SynEdit1;
     const long length = Send(e, Sci::SCI_GETLENGTH);
-    int slices = 0, stylingOnly = 0, slicesInARow = 0;
+    PaintCount painting;
+    e->viewport()->installEventFilter(&painting);
+    int slices = 0, stylingOnly = 0, slicesInARow = 0, slicesWithAPaint = 0;
     bool previousWrapped = false;
     // The component's first turn after the first paint comes before it is known as wrapping.
     for (int turn = 0; turn < 100000 && (turn == 0 || WrapPacing::Wrapping(e)); ++turn) {
         const long displayed = DisplayLines(e);
         const long styled = Send(e, Sci::SCI_GETENDSTYLED);
+        const int paints = painting.Paints;
         QApplication::processEvents();
         const bool wrapped = DisplayLines(e) != displayed;
         slices += wrapped;
+        slicesWithAPaint += wrapped && painting.Paints != paints;
         slicesInARow += wrapped && previousWrapped;
         stylingOnly += !wrapped && Send(e, Sci::SCI_GETENDSTYLED) > styled;
         previousWrapped = wrapped;
@@ -130,6 +144,7 @@ TEST_F(WrapPacingTest, SlicesEveryOtherTurnStyledAheadEndAsTheTextWrappedAtOnce)
     EXPECT_GT(slices, 3) << "wrapped in slices";
     EXPECT_EQ(slicesInARow, 0) << "a turn after a slice wraps nothing";
     EXPECT_GT(stylingOnly, 0) << "lines are styled in turns of their own";
+    EXPECT_EQ(slicesWithAPaint, 0) << "the repaint a slice asks for comes in a turn without one";
     EXPECT_EQ(Send(e, Sci::SCI_GETENDSTYLED), length);
     ExpectSamePicture(PictureOf(e), wanted);
 }
