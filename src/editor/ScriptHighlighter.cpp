@@ -176,24 +176,21 @@ void ScriptHighlighter::setEditor(QsciScintilla* newEditor)
     }
 }
 
-// The states and carries a line's record keeps in two bytes each, below the mark of none.
-static_assert((LuaScanState::LevelMask | LuaScanState::BlockMask) < 0xFFFF, "a Lua state takes two bytes");
-static_assert(ScanState::BlockMask < 0xFFFF, "a script state takes two bytes");
-static_assert((FoldCarry::InCommentFlag | FoldCarry::DepthMask) < 0xFFFF, "a fold carry takes two bytes");
+// No state or carry is the mark of a line that has not ended.
+static_assert((LuaScanState::LevelMask | LuaScanState::BlockMask) < FoldMatcher::NoEnd, "a Lua state is no mark");
+static_assert((FoldCarry::InCommentFlag | FoldCarry::DepthMask) < FoldMatcher::NoEnd, "a fold carry is no mark");
 
 void ScriptHighlighter::ReserveLines(size_t count)
 {
-    Ends.reserve(count);
     Styled.reserve(count);
     Folds.Reserve(count);
 }
 
 void ScriptHighlighter::ResetLines(int count)
 {
-    Ends.assign(size_t(std::max(count, 1)), LineEnd());
-    Styled.assign(Ends.size(), Unstyled);
+    Styled.assign(size_t(std::max(count, 1)), Unstyled);
     AnyCarried = false;
-    Folds.Reset(Ends.size());
+    Folds.Reset(Styled.size());
     RunFirst = RunLast = -1;
     AnyHeld = false;
     HeldFrom = 0;
@@ -217,16 +214,14 @@ void ScriptHighlighter::OnTextModified(int position, int type, int, int linesAdd
     const size_t at = size_t(line);
     if (linesAdded != 0)
         HeldFrom = std::min(HeldFrom, at); // the held lines below move with the lines
-    if (linesAdded > 0 && at <= Ends.size()) {
-        Ends.insert(Ends.begin() + long(at), size_t(linesAdded), LineEnd());
+    if (linesAdded > 0 && at <= Styled.size()) {
         Styled.insert(Styled.begin() + long(at), size_t(linesAdded), 0);
         Folds.Insert(at, size_t(linesAdded));
-    } else if (linesAdded < 0 && at + size_t(-linesAdded) < Ends.size()) {
-        Ends.erase(Ends.begin() + long(at), Ends.begin() + long(at + size_t(-linesAdded)));
+    } else if (linesAdded < 0 && at + size_t(-linesAdded) < Styled.size()) {
         Styled.erase(Styled.begin() + long(at), Styled.begin() + long(at + size_t(-linesAdded)));
         Folds.Erase(at, size_t(-linesAdded));
     }
-    if (int(Ends.size()) != count) {
+    if (int(Styled.size()) != count) {
         ResetLines(count);
         return;
     }
@@ -257,7 +252,7 @@ bool ScriptHighlighter::TakeModeChange()
     Mode = CurrentScanMode();
     Scanner = &ScanFunctionsOf(Mode);
     // The states the lines ended in are the other mode's.
-    ResetLines(int(Ends.size()));
+    ResetLines(int(Styled.size()));
     return true;
 }
 
@@ -305,11 +300,8 @@ bool ScriptHighlighter::StyleLine(int line, const char* text, int length, bool u
 
 bool ScriptHighlighter::KeepEnd(int line, int state, const LineFold& fold)
 {
-    Folds.Set(size_t(line), fold);
-    LineEnd& stored = Ends[size_t(line)];
-    const bool changed = stored.State != state || stored.Carry != fold.Carry;
-    stored.State = std::uint16_t(state);
-    stored.Carry = std::uint16_t(fold.Carry);
+    const bool changed = Folds.EndState(size_t(line)) != state || Folds.EndCarry(size_t(line)) != fold.Carry;
+    Folds.SetEnd(size_t(line), state, fold);
     return changed;
 }
 
@@ -321,8 +313,8 @@ void ScriptHighlighter::CarryLines(int first, int end, bool utf8)
     // Lines are read a batch at a time: one range of the editor's bytes, no message per line.
     constexpr int kBatchLines = 4096;
     int line = first;
-    int state = line > 0 ? Ends[size_t(line - 1)].State : ScanState::Normal;
-    int carry = line > 0 ? Ends[size_t(line - 1)].Carry : FoldCarry::Start;
+    int state = line > 0 ? Folds.EndState(size_t(line - 1)) : ScanState::Normal;
+    int carry = line > 0 ? Folds.EndCarry(size_t(line - 1)) : FoldCarry::Start;
     if (RunFirst < 0 || first < RunFirst)
         RunFirst = first;
     while (line < end) {
@@ -386,8 +378,8 @@ void ScriptHighlighter::CarryLines(int first, int end, bool utf8)
             line = unread ? int(unread - Styled.data()) : int(Styled.size());
             if (line >= end)
                 return;
-            state = Ends[size_t(line - 1)].State;
-            carry = Ends[size_t(line - 1)].Carry;
+            state = Folds.EndState(size_t(line - 1));
+            carry = Folds.EndCarry(size_t(line - 1));
         }
     }
 }
@@ -674,7 +666,7 @@ void ScriptHighlighter::StyleRange(int start, int end)
         Notices->Flush(); // the records follow the last change first
     const int count = int(ed->SendScintilla(Sci::SCI_GETLINECOUNT));
     TakeModeChange();
-    if (int(Ends.size()) != count)
+    if (int(Styled.size()) != count)
         ResetLines(count);
     TakeKeywordChange();
 
@@ -720,8 +712,8 @@ void ScriptHighlighter::StyleRange(int start, int end)
     // Past this many style bytes the run's styles are handed over, to bound the buffer.
     constexpr size_t kMaxRunStyles = size_t(1) << 20;
 
-    int state = first > 0 ? Ends[size_t(first - 1)].State : ScanState::Normal;
-    int carry = first > 0 ? Ends[size_t(first - 1)].Carry : FoldCarry::Start;
+    int state = first > 0 ? Folds.EndState(size_t(first - 1)) : ScanState::Normal;
+    int carry = first > 0 ? Folds.EndCarry(size_t(first - 1)) : FoldCarry::Start;
     int from = LineStart(first);
     const int lastEnd = lineStart(last + 1);
     // The text of [from, lastEnd): a run never reaches beyond the last line.
@@ -741,8 +733,8 @@ void ScriptHighlighter::StyleRange(int start, int end)
         from = to;
         if (RunStyles.size() >= kMaxRunStyles)
             FlushStyles();
-        state = Ends[size_t(line)].State;
-        carry = Ends[size_t(line)].Carry;
+        state = Folds.EndState(size_t(line));
+        carry = Folds.EndCarry(size_t(line));
         const size_t below = size_t(line) + 1;
         if (below >= Styled.size())
             break;
@@ -764,8 +756,8 @@ void ScriptHighlighter::StyleRange(int start, int end)
             return;
         fetch();
         line = next - 1;
-        state = Ends[size_t(line)].State;
-        carry = Ends[size_t(line)].Carry;
+        state = Folds.EndState(size_t(line));
+        carry = Folds.EndCarry(size_t(line));
     }
     FlushRun();
 }

@@ -136,16 +136,8 @@ private:
     unsigned SeenVersion = 0;
     std::shared_ptr<const std::vector<std::string>> SeenWords;
 
-    // Per line: the state and fold carry it ended in when it was last styled, and
-    // whether its styles and fold level are those of its text and of the line
-    // before as stored. Lines shift with the editor's line inserts and deletes.
-    // Both fit in two bytes each: a million lines keep 4 MB, not 8.
-    struct LineEnd {
-        static constexpr std::uint16_t None = 0xFFFF; // no line ever ended here
-        std::uint16_t State = None;
-        std::uint16_t Carry = None;
-    };
-    std::vector<LineEnd> Ends;
+    // Per line (in Folds): the state and fold carry it ended in when it was last styled,
+    // and its depths. Lines shift with the editor's line inserts and deletes.
     // Per line: Unstyled, StyledLine, CarriedLine (its end state and fold depths are
     // known and hold, its styles are not set yet), or LevelHeld (styled, its fold level
     // not yet handed to the editor).
@@ -153,7 +145,7 @@ private:
     std::vector<unsigned char> Styled;
     bool AnyCarried = false;
     int ScreenScopes = 0; // the ForTheScreen alive
-    // Every line's depths and what the lines below make of them; in step with Ends.
+    // Every line's end, its depths and what the lines below make of them; in step with Styled.
     FoldMatcher Folds;
 
     // Scratch buffers of one line, kept to spare allocations while typing.

@@ -14,9 +14,30 @@ void FoldMatcher::Erase(size_t at, size_t count)
 void FoldMatcher::Set(size_t line, const LineFold& fold)
 {
     Record& r = Records[line];
-    r.Before = std::uint16_t(fold.Before);
-    r.Lowest = std::uint16_t(fold.Lowest);
-    r.After = std::uint16_t(fold.After());
+    r.Before = std::uint64_t(fold.Before);
+    r.Lowest = std::uint64_t(fold.Lowest);
+    r.After = std::uint64_t(fold.After());
+    r.InComment = (fold.Carry & FoldCarry::InCommentFlag) != 0;
+}
+
+void FoldMatcher::SetEnd(size_t line, int state, const LineFold& fold)
+{
+    Set(line, fold);
+    Record& r = Records[line];
+    r.Ended = 1;
+    r.State = std::uint64_t((state & LuaScanState::BlockMask) | ((state >> LuaScanState::LevelShift) << 3));
+}
+
+int FoldMatcher::EndState(size_t line) const
+{
+    const Record& r = Records[line];
+    return r.Ended ? int((r.State & 7) | ((r.State >> 3) << LuaScanState::LevelShift)) : NoEnd;
+}
+
+int FoldMatcher::EndCarry(size_t line) const
+{
+    const Record& r = Records[line];
+    return r.Ended ? int(r.After) | (r.InComment ? FoldCarry::InCommentFlag : 0) : NoEnd;
 }
 
 int FoldMatcher::LevelOf(const Record& r)

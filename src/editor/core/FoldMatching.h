@@ -6,6 +6,7 @@
 // as they differ, so typing a character that opens and closes nothing re-pairs
 // nothing, and typing an "end" far below its opener re-levels just the lines between.
 #include "editor/core/FoldRegions.h"
+#include "editor/core/LuaScanner.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -26,6 +27,15 @@ public:
 
     // The depths of one line, as FoldLine gave them.
     void Set(size_t line, const LineFold& fold);
+
+    // Each line also keeps the scanner state it ended in and its whole carry, for the
+    // highlighter: one record of eight bytes a line in place of two records.
+    // The depths, end state and carry of one line; the line has ended from then on.
+    void SetEnd(size_t line, int state, const LineFold& fold);
+    // NoEnd for both where the line has not ended since it was made (or the lines reset).
+    static constexpr int NoEnd = 0xFFFF;
+    int EndState(size_t line) const;
+    int EndCarry(size_t line) const;
 
     // Once the lines [first, last] were set: gives every line whose fold level may have
     // changed to changed(line, level, lostHeader), lostHeader telling that the level last
@@ -75,16 +85,23 @@ public:
     }
 
 private:
-    // Eight bytes a line: depths and floors are at most NoFloor, well within 15 bits.
+    // Eight bytes a line: depths and floors are at most NoFloor, within 12 bits; a state
+    // holds a scanner's block (3 bits) and a long bracket's level (8 bits).
     struct Record {
-        std::uint16_t Before = 0;
-        std::uint16_t Lowest = 0;
-        std::uint16_t After = 0;
-        std::uint16_t Floor : 15;
-        std::uint16_t Header : 1; // the level the editor took last heads a region
-        Record() : Floor(0), Header(0) {}
+        std::uint64_t Before : 12;
+        std::uint64_t Lowest : 12;
+        std::uint64_t After : 12;
+        std::uint64_t Floor : 12;
+        std::uint64_t Header : 1; // the level the editor took last heads a region
+        std::uint64_t InComment : 1; // the carry's flag
+        std::uint64_t Ended : 1;
+        std::uint64_t State : 11; // block in the low 3 bits, level above
+        Record() : Before(0), Lowest(0), After(0), Floor(0), Header(0), InComment(0), Ended(0), State(0) {}
     };
-    static_assert(NoFloor < (1 << 15), "a floor takes 15 bits");
+    static_assert(NoFloor < (1 << 12), "a floor takes 12 bits");
+    static_assert(FoldCarry::DepthMask < (1 << 12), "a depth takes 12 bits");
+    static_assert(ScanState::BlockMask <= 7 && LuaScanState::BlockMask <= 7, "a block takes 3 bits");
+    static_assert(LuaScanState::LevelMask >> LuaScanState::LevelShift <= 0xFF, "a level takes 8 bits");
     static int BelowOf(const Record& r) { return std::min(int(r.Lowest), int(r.Floor)); }
     static int LevelOf(const Record& r);
 

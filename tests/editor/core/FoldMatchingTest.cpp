@@ -84,3 +84,64 @@ TEST(FoldMatching, LevelsKeptAcrossEditsAreThoseOfTheWholeText)
         ASSERT_EQ(given, MatchedFoldLevels(now)) << "round " << round;
     }
 }
+
+TEST(FoldMatching, LinesKeepTheirEndsAndLevelsAsPlainRecordsWould)
+{
+    // Every state either scanner ends a line in, carries and depths up to the deepest, set,
+    // inserted and taken out at random: each line answers as a record of plain fields does,
+    // and its level is the one its depths and the lowest depth below it give.
+    struct Plain {
+        int State = FoldMatcher::NoEnd, Carry = FoldMatcher::NoEnd;
+        LineFold Fold;
+    };
+    std::mt19937 random(3);
+    const auto anyState = [&] {
+        if (random() % 2)
+            return int(random() % 3); // the script scanner's blocks
+        return int(random() % 5) | (int(random() % 256) << LuaScanState::LevelShift);
+    };
+    const auto anyDepth = [&] {
+        const int d = int(random() % 4);
+        return d == 3 ? FoldCarry::MaxDepth - int(random() % 3) : d;
+    };
+    FoldMatcher matcher;
+    std::vector<Plain> plain(30);
+    matcher.Reset(plain.size());
+    for (int round = 0; round < 3000; ++round) {
+        const size_t at = random() % plain.size();
+        switch (random() % 4) {
+        case 0:
+            matcher.Insert(at, 2);
+            plain.insert(plain.begin() + long(at), 2, Plain());
+            break;
+        case 1:
+            if (plain.size() > 3) {
+                matcher.Erase(at, 1);
+                plain.erase(plain.begin() + long(at));
+            }
+            break;
+        default: {
+            Plain& p = plain[at];
+            const int before = anyDepth(), after = anyDepth();
+            p.Fold.Before = before;
+            p.Fold.Lowest = std::min(before, after) - (std::min(before, after) > 0 ? int(random() % 2) : 0);
+            p.Fold.Carry = after | (random() % 2 ? FoldCarry::InCommentFlag : 0);
+            p.State = anyState();
+            p.Carry = p.Fold.Carry;
+            matcher.SetEnd(at, p.State, p.Fold);
+            break;
+        }
+        }
+        ASSERT_EQ(matcher.Lines(), plain.size());
+        for (size_t n = 0; n < plain.size(); ++n) {
+            ASSERT_EQ(matcher.EndState(n), plain[n].State) << round << " " << n;
+            ASSERT_EQ(matcher.EndCarry(n), plain[n].Carry) << round << " " << n;
+        }
+    }
+    matcher.Settle(0, plain.size() - 1, [](size_t, int, bool) { return true; });
+    int floor = NoFloor;
+    for (size_t n = plain.size(); n-- > 0;) {
+        EXPECT_EQ(matcher.Level(n), FoldLevelOf(plain[n].Fold, floor)) << n;
+        floor = std::min(floor, plain[n].Fold.Lowest);
+    }
+}
