@@ -24,6 +24,9 @@ void WrapAtEdge::Apply()
     Editor->setEdgeColumn(Column);
     Editor->setEdgeColor(kSilver);
     Editor->setWrapVisualFlags(QsciScintilla::WrapFlagNone, QsciScintilla::WrapFlagNone);
+    // Wrapped, no line reaches past the edge: a horizontal scroll bar shown until the
+    // first paint starts the wrapping would be taken away again right after it.
+    Editor->SendScintilla(Sci::SCI_SETHSCROLLBAR, 0UL);
     if (Painted)
         StartWrapping();
     else
@@ -59,6 +62,7 @@ void WrapAtEdge::Switched(bool on)
     }
     Editor->setEdgeMode(QsciScintilla::EdgeNone);
     Editor->setWrapMode(QsciScintilla::WrapNone);
+    Editor->SendScintilla(Sci::SCI_SETHSCROLLBAR, 1UL);
     Editor->SendScintilla(Sci::SCI_SETMARGINRIGHT, 0UL, 0L);
 }
 

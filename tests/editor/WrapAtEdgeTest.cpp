@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,26 @@ TEST_F(WrapAtEdgeTest, SwitchedOffNothingWrapsAndOnAgainLinesWrapAtColumn80)
     QApplication::processEvents();
     EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_GETEDGEMODE), long(Sci::EDGE_LINE));
     EXPECT_EQ(Send(w->SynEdit1, Sci::SCI_WRAPCOUNT, 0), 3);
+}
+
+// Wrapping, no line needs a horizontal scroll bar: there is none from the start, so that
+// the first paint, which starts the wrapping, shows the editor as it stays. Off, a long
+// line has one again.
+TEST_F(WrapAtEdgeTest, AWrappingEditorHasNoHorizontalScrollBarFromTheStart)
+{
+    TForm2* w = FindEditor(Host, "wrap.pua", 0, true);
+    w->showNormal();
+    w->resize(400, 447);
+    w->SetLines({std::string(200, 'x')});
+    QScrollBar* bar = w->SynEdit1->horizontalScrollBar();
+    EXPECT_FALSE(bar->isVisible()) << "before the first paint";
+    QApplication::processEvents();
+    ASSERT_EQ(Send(w->SynEdit1, Sci::SCI_GETWRAPMODE), long(Sci::SC_WRAP_WORD));
+    EXPECT_FALSE(bar->isVisible());
+
+    w->SynEdit1->findChild<WrapAtEdge*>()->SetEnabled(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
 }
 
 // A window under a maximized one is not seen: its text is wrapped once it comes to the
