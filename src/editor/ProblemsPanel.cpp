@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -173,7 +174,14 @@ void ProblemsPanel::Refresh()
     List->addTopLevelItems(rows);
     List->resizeColumnToContents(1);
     List->resizeColumnToContents(2);
-    Count->setText(projects.empty() ? QString() : QStringLiteral("Проблем: %1").arg(count));
+    const QString countText = projects.empty() ? QString() : QStringLiteral("Проблем: %1").arg(count);
+    if (countText != Count->text()) {
+        Count->setText(countText);
+        // As wide as its text: laid out at once, the label is painted once at its new
+        // width instead of first cut at the old one.
+        if (QWidget* bar = Count->parentWidget(); bar && bar->layout())
+            bar->layout()->activate();
+    }
 }
 
 void ProblemsPanel::ItemActivated(QTreeWidgetItem* item)
