@@ -85,8 +85,8 @@ FindSetup OpenForFind(const LineList& lines)
     s.Window = host.OpenSingleText("big.pua", lines);
     s.Find = &host.Find();
     s.Find->FoundPos = 0;
-    s.Find->LSFindDialogW1->SetFindTextW(Win1251ToQString(Needle()));
-    s.Find->LSFindDialogW1->SetOptions(frDown);
+    s.Find->LSFindDialogW1().SetFindTextW(Win1251ToQString(Needle()));
+    s.Find->LSFindDialogW1().SetOptions(frDown);
     return s;
 }
 
@@ -192,15 +192,15 @@ void ReplaceAll(benchmark::State& state)
     TForm2* window = host.OpenSingleText("replace.pua", lines);
     LetBackgroundWorkFinish();
     FindState& find = host.Find();
-    find.LSReplaceDialogW1->SetOptions(frDown | frReplaceAll);
+    find.LSReplaceDialogW1().SetOptions(frDown | frReplaceAll);
     bool back = false;
     size_t replaced = 0;
     double painting = 0;
     long iterations = 0;
     for (auto _ : state) {
         find.FoundPos = 0;
-        find.LSReplaceDialogW1->SetFindTextW(Win1251ToQString(back ? to : from));
-        find.LSReplaceDialogW1->SetReplaceTextW(Win1251ToQString(back ? from : to));
+        find.LSReplaceDialogW1().SetFindTextW(Win1251ToQString(back ? to : from));
+        find.LSReplaceDialogW1().SetReplaceTextW(Win1251ToQString(back ? from : to));
         state.SetIterationTime(TimeOf([&] { LSReplaceDialogW1Replace(find); }));
         painting += TimeToPaint(window->SynEdit1);
         ++iterations;

@@ -431,24 +431,35 @@ void ReplaceAllIn(FindState& state, TForm2& window, const std::string& pattern,
 }
 } // namespace
 
-FindState::FindState(MainFrame& host, QWidget* dialogParent)
-    : Host(host), LSFindDialogW1(new TLSFindDialogW(dialogParent)),
-      LSReplaceDialogW1(new TLSReplaceDialogW(dialogParent))
-{
-    QObject::connect(LSFindDialogW1, &TLSFindDialogW::OnFind, LSFindDialogW1,
-                     [this] { LSFindDialogW1Find(*this, *LSFindDialogW1); });
-    // The replace dialog's find-next button searches on from the last match too.
-    QObject::connect(LSReplaceDialogW1, &TLSFindDialogW::OnFind, LSReplaceDialogW1,
-                     [this] { LSFindDialogW1Find(*this, *LSReplaceDialogW1); });
-    QObject::connect(LSReplaceDialogW1, &TLSReplaceDialogW::OnReplace, LSReplaceDialogW1,
-                     [this] { LSReplaceDialogW1Replace(*this); });
-}
+FindState::FindState(MainFrame& host, QWidget* dialogParent) : Host(host), DialogParent(dialogParent) {}
 
 FindState::~FindState()
 {
-    delete LSFindDialogW1.data();
-    delete LSReplaceDialogW1.data();
+    delete FindDialog.data();
+    delete ReplaceDialog.data();
     delete Joined.data();
+}
+
+TLSFindDialogW& FindState::LSFindDialogW1()
+{
+    if (!FindDialog) {
+        FindDialog = new TLSFindDialogW(DialogParent);
+        QObject::connect(FindDialog, &TLSFindDialogW::OnFind, FindDialog, [this] { LSFindDialogW1Find(*this, *FindDialog); });
+    }
+    return *FindDialog;
+}
+
+TLSReplaceDialogW& FindState::LSReplaceDialogW1()
+{
+    if (!ReplaceDialog) {
+        ReplaceDialog = new TLSReplaceDialogW(DialogParent);
+        // The replace dialog's find-next button searches on from the last match too.
+        QObject::connect(ReplaceDialog, &TLSFindDialogW::OnFind, ReplaceDialog,
+                         [this] { LSFindDialogW1Find(*this, *ReplaceDialog); });
+        QObject::connect(ReplaceDialog, &TLSReplaceDialogW::OnReplace, ReplaceDialog,
+                         [this] { LSReplaceDialogW1Replace(*this); });
+    }
+    return *ReplaceDialog;
 }
 
 void N20Click(FindState& state)
@@ -458,7 +469,7 @@ void N20Click(FindState& state)
         const long start = Send(window->SynEdit1, Sci::SCI_GETSELECTIONSTART);
         state.FoundPos = int(ToTextOffset(window->SynEdit1, *joined, start));
     }
-    state.LSFindDialogW1->Execute();
+    state.LSFindDialogW1().Execute();
 }
 
 void N21Click(FindState& state)
@@ -467,14 +478,14 @@ void N21Click(FindState& state)
     if (TForm2* window = TargetEditor(state)) {
         const QString selected = window->SynEdit1->selectedText();
         if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')) && !selected.contains(QLatin1Char('\r')))
-            state.LSReplaceDialogW1->SetFindTextW(selected);
+            state.LSReplaceDialogW1().SetFindTextW(selected);
     }
-    state.LSReplaceDialogW1->Execute();
+    state.LSReplaceDialogW1().Execute();
 }
 
 void N23Click(FindState& state)
 {
-    TLSFindDialogW& dialog = *state.LSFindDialogW1;
+    TLSFindDialogW& dialog = state.LSFindDialogW1();
     if (dialog.FindTextW().isEmpty()) {
         dialog.Execute();
         return;
@@ -493,7 +504,7 @@ void LSFindDialogW1Find(FindState& state, TLSFindDialogW& source)
 
 void LSReplaceDialogW1Replace(FindState& state)
 {
-    TLSReplaceDialogW& dialog = *state.LSReplaceDialogW1;
+    TLSReplaceDialogW& dialog = state.LSReplaceDialogW1();
     TForm2* window = TargetEditor(state);
     if (!window)
         return;
@@ -528,7 +539,7 @@ void LSReplaceDialogW1Replace(FindState& state)
 
 void SearchBoxFind(FindState& state, const QString& text, bool findNext)
 {
-    TLSFindDialogW& dialog = *state.LSFindDialogW1;
+    TLSFindDialogW& dialog = state.LSFindDialogW1();
     dialog.SetFindTextW(text);
     if (findNext)
         dialog.SetOptions(dialog.Options() | frFindNext);

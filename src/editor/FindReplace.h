@@ -13,7 +13,7 @@ class JoinedTextCache;
 // What the main window keeps for find and replace: the last match and the two dialogs.
 class FindState {
 public:
-    // The dialogs are created here as children of dialogParent (the main window) and
+    // The dialogs are made on first use as children of dialogParent (the main window) and
     // report to LSFindDialogW1Find and LSReplaceDialogW1Replace.
     FindState(MainFrame& host, QWidget* dialogParent);
     ~FindState();
@@ -24,11 +24,18 @@ public:
     // Position of the last match, counted from 1 in the editor's lines joined with CR LF;
     // 0: no last match, the next search starts at the top.
     int FoundPos = 0;
-    QPointer<TLSFindDialogW> LSFindDialogW1;
-    QPointer<TLSReplaceDialogW> LSReplaceDialogW1;
+    // The dialogs, made the first time they are asked for: few sessions search at all,
+    // and a start that restores a session does not wait for them.
+    TLSFindDialogW& LSFindDialogW1();
+    TLSReplaceDialogW& LSReplaceDialogW1();
     // The last searched editor's text as the searches see it, kept (as a child of that
     // editor) until the editor's next change.
     QPointer<JoinedTextCache> Joined;
+
+private:
+    QWidget* DialogParent;
+    QPointer<TLSFindDialogW> FindDialog;
+    QPointer<TLSReplaceDialogW> ReplaceDialog;
 };
 
 // "Найти" (F3): the search starts from the selection start, then the find dialog shows.

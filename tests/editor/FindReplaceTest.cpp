@@ -41,8 +41,8 @@ protected:
         return w;
     }
 
-    TLSFindDialogW& Find() { return *State.LSFindDialogW1; }
-    TLSReplaceDialogW& Replace() { return *State.LSReplaceDialogW1; }
+    TLSFindDialogW& Find() { return State.LSFindDialogW1(); }
+    TLSReplaceDialogW& Replace() { return State.LSReplaceDialogW1(); }
 
     void FindNext(const char* text)
     {

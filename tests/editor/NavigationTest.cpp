@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 #include <Qsci/qscicommandset.h>
@@ -530,7 +531,7 @@ TEST_F(NavigationTest, TypingIntoTheSearchBoxFindsAsItGoesAndEnterFindsTheNext)
     ASSERT_TRUE(w);
     QsciScintilla* e = w->SynEdit1;
     QLineEdit* box = w->RzEdit1;
-    TLSFindDialogW& dialog = *Host.Find().LSFindDialogW1;
+    TLSFindDialogW& dialog = Host.Find().LSFindDialogW1();
     box->setFocus();
 
     auto selection = [e] {
@@ -616,7 +617,7 @@ TEST_F(NavigationMenuKeys, CtrlLInAnEditorReachesTheMenusFindNextAndNoMenuKeyIsT
         }
     }
 
-    frame.Find().LSFindDialogW1->SetFindTextW(QStringLiteral("ab"));
+    frame.Find().LSFindDialogW1().SetFindTextW(QStringLiteral("ab"));
     e->setFocus();
     e->setCursorPosition(1, 0);
     QTest::keyClick(e, Qt::Key_L, Qt::ControlModifier);
@@ -624,6 +625,47 @@ TEST_F(NavigationMenuKeys, CtrlLInAnEditorReachesTheMenusFindNextAndNoMenuKeyIsT
     EXPECT_EQ(w->Lines(), (LineList{"one ab", "two ab"})) << "no line was cut";
     EXPECT_EQ(e->selectedText(), QStringLiteral("ab"));
     EXPECT_EQ(Send(e, Sci::SCI_GETSELECTIONSTART), 4);
+    for (QMdiSubWindow* window : frame.WorkspaceWindows())
+        delete window;
+}
+
+// The find and replace dialogs are made when a command first needs them, as children of
+// the main window: a start makes neither, and the first F3, Ctrl+F3 or Ctrl+L in an editor
+// works as it would with the dialogs made at start.
+TEST_F(NavigationMenuKeys, TheFindDialogsAreMadeByTheFirstCommandThatNeedsThem)
+{
+    Create();
+    auto& frame = static_cast<FindNextFrame&>(*form);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    EXPECT_TRUE(frame.findChildren<TLSFindDialogW*>().isEmpty());
+
+    const project& p = AddProject("P", folder.path(), {"one ab", "two ab"});
+    OpenText(frame, "main.pua");
+    TForm2* w = Editor("main.pua", p.Number);
+    ASSERT_TRUE(w);
+    QsciScintilla* e = w->SynEdit1;
+    e->setFocus();
+
+    QTest::keyClick(e, Qt::Key_L, Qt::ControlModifier); // nothing to find again: the dialog
+    EXPECT_EQ(frame.FindNextRuns, 1);
+    const QList<TLSFindDialogW*> made = frame.findChildren<TLSFindDialogW*>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0]->parentWidget(), &frame);
+    EXPECT_TRUE(made[0]->isVisible());
+    EXPECT_EQ(&frame.Find().LSFindDialogW1(), made[0]) << "made once";
+    made[0]->SetFindTextW(QStringLiteral("ab"));
+    made[0]->FindNextButton->click();
+    EXPECT_EQ(Send(e, Sci::SCI_GETSELECTIONSTART), 4);
+
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_F3, Qt::ControlModifier); // the selected match goes to the replace dialog
+    TLSReplaceDialogW& replace = frame.Find().LSReplaceDialogW1();
+    EXPECT_EQ(replace.parentWidget(), &frame);
+    EXPECT_TRUE(replace.isVisible());
+    EXPECT_EQ(replace.FindTextW(), QStringLiteral("ab"));
+    EXPECT_EQ(frame.findChildren<TLSFindDialogW*>().size(), 2);
     for (QMdiSubWindow* window : frame.WorkspaceWindows())
         delete window;
 }
