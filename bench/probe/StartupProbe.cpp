@@ -6,6 +6,7 @@
 #include "app/AppStyle.h"
 #include "app/ErrorHandler.h"
 #include "app/MainWindow.h"
+#include "app/SessionReadAhead.h"
 #include "app/SplashWindow.h"
 #include "app/Translations.h"
 #include "host/Resources.h"
@@ -59,6 +60,7 @@ int RunShownStartupProbe(int argc, char** argv, const std::string& statePath)
     QApplication::processEvents();
     QApplication::setApplicationName(QStringLiteral("Zudere IDE"));
 
+    StartSessionRead(QString::fromStdString(statePath));
     SilentDialogs ask;
     TForm1 form(&ask, QString::fromStdString(statePath));
     form.Form3 = new TForm3(form, &form);

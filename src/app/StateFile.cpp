@@ -3,6 +3,7 @@
 #include "host/Dialogs.h"
 #include "app/NormalGeometry.h"
 #include "app/SessionGeometry.h"
+#include "app/SessionReadAhead.h"
 #include "app/SplashWindow.h"
 #include "app/Workspace.h"
 #include "editor/EditorWindow.h"
@@ -268,11 +269,12 @@ void StateRestore::Run(const QString& path)
             StoredNumbers.push_back(stored);
     }
     // Every project's files are read side by side, ahead of its turn, while the projects
-    // are taken in one after another below.
-    std::vector<std::shared_ptr<ProjectReadAhead>> ahead(size_t(children.Count()));
+    // are taken in one after another below; begun at the program's start when it could.
+    std::vector<std::shared_ptr<ProjectReadAhead>> ahead = TakeSessionRead(path);
+    ahead.resize(size_t(children.Count()));
     for (int i = 0; i < children.Count(); ++i) {
         const TXmlDNode* e = children.Item(i);
-        if (e->NodeType() != ntElement || e->NodeName() != "project")
+        if (ahead[size_t(i)] || e->NodeType() != ntElement || e->NodeName() != "project")
             continue;
         const std::string fileName = e->GetAttribute("filename", "");
         if (!fileName.empty() && QFileInfo(DiskPath(fileName)).isFile())

@@ -5,6 +5,7 @@
 #include "app/ErrorHandler.h"
 #include "app/MainWindow.h"
 #include "app/QtDialogs.h"
+#include "app/SessionReadAhead.h"
 #include "host/Resources.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     // No display name: the window system would append it to every title.
     QApplication::setApplicationName(QStringLiteral("Zudere IDE"));
 
+    // The session's projects are read while the main window is built.
+    StartSessionRead(DefaultStatePath());
     TForm1 form;
     form.StartProject = project;
     ReceiveHandedProjects(instance, form);

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "app/StateFile.h"
+#include "app/SessionReadAhead.h"
 #include "app/StateFileFormat.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorWindows.h"
@@ -743,6 +744,8 @@ TEST_F(StateFileTest, AReopenedProjectWithAnUnreadableScriptComesBackWhole)
 // The projects' files are read side by side, but they come in one after another in the
 // file's order: the same project listed twice twice over, a broken one kept, and each
 // project's notices in its turn.
+// The same whether the reads were begun at the program's start (before the main window is
+// built) or by the restore itself.
 TEST_F(StateFileTest, ProjectsReadSideBySideComeInInTheFilesOrder)
 {
     const std::string a = MakeProject("sa", "A", "a.xml", Numbered("a", 3),
@@ -754,20 +757,47 @@ TEST_F(StateFileTest, ProjectsReadSideBySideComeInInTheFilesOrder)
     StateRecord s;
     s.Projects = {ProjectRecord(1, a, "A"), ProjectRecord(2, b, "B"), ProjectRecord(3, a, "A"), ProjectRecord(4, c, "C")};
     s.Main = MainRecord();
+    for (bool begunAtStart : {false, true}) {
+        SCOPED_TRACE(begunAtStart ? "begun at the start" : "begun by the restore");
+        WriteState(s);
+        if (begunAtStart)
+            StartSessionRead(StatePath());
+        ask.ExpectWarning(SkippedEntriesMessage({"..\\outA.pua"}));
+        ask.ExpectWarning(SkippedEntriesMessage({"..\\outA.pua"}));
+        ask.ExpectWarning(SkippedEntriesMessage({"..\\outC.pua"}));
+        Start();
+        EXPECT_EQ(ask.Pending(), 0u);
+        EXPECT_TRUE(TakeSessionRead(StatePath()).empty()) << "taken once";
+        EXPECT_EQ(Numbers(), (std::vector<int>{1, 3, 4}));
+        EXPECT_TRUE(Status().contains(Win1251ToQString(b))) << Status().toStdString();
+        std::vector<std::string> texts;
+        for (const memtext& t : form->Reg().Texts)
+            texts.push_back(std::to_string(t.ProjectNumber) + " " + t.Name + " " + std::string(t.Lines.front()));
+        EXPECT_EQ(texts, (std::vector<std::string>{"1 main.pua a line 1", "1 m1.pua a1 line 1", "3 main.pua a line 1",
+                                                   "3 m1.pua a1 line 1", "4 main.pua c line 1", "4 m1.pua c1 line 1"}));
+        EXPECT_EQ(form->Reg().Texts.back().Lines, Numbered("c1", 4));
+        Close();
+    }
+}
+
+// A session file changed after the reads were begun is restored as it is now: what was
+// begun for the file as it was is dropped.
+TEST_F(StateFileTest, ASessionFileChangedAfterTheStartIsRestoredAsItIsNow)
+{
+    const std::string a = MakeProject("sa", "A", "a.xml", {"a"});
+    const std::string b = MakeProject("sb", "B", "b.xml", {"b"});
+    StateRecord s;
+    s.Main = MainRecord();
+    s.Projects = {ProjectRecord(1, a, "A")};
     WriteState(s);
-    ask.ExpectWarning(SkippedEntriesMessage({"..\\outA.pua"}));
-    ask.ExpectWarning(SkippedEntriesMessage({"..\\outA.pua"}));
-    ask.ExpectWarning(SkippedEntriesMessage({"..\\outC.pua"}));
+    StartSessionRead(StatePath());
+    s.Projects = {ProjectRecord(1, b, "B"), ProjectRecord(2, a, "A")};
+    WriteState(s);
     Start();
-    EXPECT_EQ(ask.Pending(), 0u);
-    EXPECT_EQ(Numbers(), (std::vector<int>{1, 3, 4}));
-    EXPECT_TRUE(Status().contains(Win1251ToQString(b))) << Status().toStdString();
-    std::vector<std::string> texts;
-    for (const memtext& t : form->Reg().Texts)
-        texts.push_back(std::to_string(t.ProjectNumber) + " " + t.Name + " " + std::string(t.Lines.front()));
-    EXPECT_EQ(texts, (std::vector<std::string>{"1 main.pua a line 1", "1 m1.pua a1 line 1", "3 main.pua a line 1",
-                                               "3 m1.pua a1 line 1", "4 main.pua c line 1", "4 m1.pua c1 line 1"}));
-    EXPECT_EQ(form->Reg().Texts.back().Lines, Numbered("c1", 4));
+    ASSERT_EQ(form->Reg().Projects.size(), 2u);
+    EXPECT_EQ(form->Reg().Projects[0].FileName, b);
+    EXPECT_EQ(form->Reg().Projects[1].FileName, a);
+    EXPECT_EQ(form->Reg().Texts.front().Lines, (LineList{"b"}));
 }
 
 TEST_F(StateFileTest, TheInterpreterSettingSurvivesAndACodedQuoteComesBackAsAQuote)
