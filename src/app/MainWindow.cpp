@@ -3,7 +3,6 @@
 #include "app/EarlierVersionsCommand.h"
 #include "app/DiskWatch.h"
 #include "app/ErrorHandler.h"
-#include "app/AfterFirstPaint.h"
 #include "app/FirstPaintHold.h"
 #include "app/Interpreter.h"
 #include "app/NormalGeometry.h"
@@ -442,8 +441,8 @@ void TForm1::FormActivate()
     }
     FirstActivation = false;
     Activating = false;
+    Rooms->Release();
     FirstPaintHold::Start(this);
-    AfterFirstPaint::Run(this, [this] { Rooms->Release(); });
     delete Form5.data();
     // The texts a run that died left unsaved, offered once the session is back (and the
     // splash, which stays on top, is gone).
@@ -456,6 +455,11 @@ void TForm1::LoadState(const QString& path)
 {
     // Always leaves the window placed and shown; a broken file is reported in the status bar.
     ::LoadState(*this, path);
+}
+
+void TForm1::ProjectsReopened()
+{
+    Rooms->ProjectsReopened();
 }
 
 void TForm1::PlaceAtDesignGeometry()

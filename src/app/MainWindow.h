@@ -175,6 +175,7 @@ public:
     virtual void SaveState(const QString& path);
     // The main window's design geometry: 870 x 640 at 192, 125, shown.
     void PlaceAtDesignGeometry() override;
+    void ProjectsReopened() override;
 
     // The design's command states: every menu item enabled except "Правка",
     // every tool button disabled except the first two.

@@ -286,6 +286,7 @@ void StateRestore::Run(const QString& path)
         if (e->NodeType() == ntElement && e->NodeName() == "project")
             ReadProject(e, std::move(ahead[size_t(i)]));
     }
+    Form.ProjectsReopened();
     // The window lines come before the mainwindow line: the windows are re-created
     // before the main window is placed.
     DrawingSuspended suspended(Form.Workspace());

@@ -26,6 +26,8 @@ public:
     virtual StateRecord& UnopenedFiles() = 0;
     // The main window's place and size as designed, for a first start.
     virtual void PlaceAtDesignGeometry() = 0;
+    // The restore has reopened the file's projects; their windows come back next.
+    virtual void ProjectsReopened() {}
 };
 
 // The session as SaveState writes it: projects in registry order, windows front to back.

@@ -50,6 +50,7 @@ ProjectRooms::ProjectRooms(MainFrame& host, QObject* parent)
     SyncLater->setSingleShot(true);
     SyncLater->setInterval(0);
     connect(SyncLater, &QTimer::timeout, this, [this] {
+        TakeGraphsAhead();
         // A project opened or closed is told at once: no typing is to pause first.
         const std::vector<int> before = Rooms.Projects();
         Sync();
@@ -70,6 +71,7 @@ ProjectRooms::ProjectRooms(MainFrame& host, QObject* parent)
 
 ProjectRooms::~ProjectRooms()
 {
+    TakeGraphsAhead(); // its thread reads the index
     // Without an index nobody takes what the reading threads would scan: it would only
     // pile up and slow every later read.
     StopScanningAhead();
@@ -157,6 +159,7 @@ void ProjectRooms::EditorChanged(TForm2* window, int position, int linesAdded)
     Watched* w = WatchedOf(window);
     if (!w || w->Whole)
         return;
+    TakeGraphsAhead();
     const FileFacts* held = Rooms.FactsOf(w->Project, w->Name);
     if (!held || TakenStamps[{w->Project, w->Name}] != 0)
         return;
@@ -186,6 +189,7 @@ void ProjectRooms::EditorChanged(TForm2* window, int position, int linesAdded)
 
 void ProjectRooms::Sync()
 {
+    TakeGraphsAhead();
     WatchNewEditors();
     Registry& reg = Host.Reg();
     // A change the editor has not yet reported done is in what is asked about.
@@ -219,10 +223,15 @@ void ProjectRooms::Sync()
                 if (w.Whole || !Rooms.HasFile(p.Number, text.Name) || TakenStamps[key] != 0) {
                     if (EditorLinesInStep::Of(editor->SynEdit1)->Holds(text.Lines)) {
                         // Filled from its text and unchanged since (a text just opened): the
-                        // lines the reading threads scanned are the editor's.
-                        FileFacts facts;
-                        TakeScannedAhead(text.Lines, Rooms.Patterns(), facts);
-                        Rooms.SetFile(p.Number, text.Name, isMain, text.Lines, std::move(facts));
+                        // lines the reading threads scanned are the editor's, and when the
+                        // index has them from the text already, it is left as it is.
+                        const auto taken = TakenStamps.find(key);
+                        if (taken == TakenStamps.end() || taken->second != text.Lines.Stamp()
+                            || !Rooms.HasFile(p.Number, text.Name)) {
+                            FileFacts facts;
+                            TakeScannedAhead(text.Lines, Rooms.Patterns(), facts);
+                            Rooms.SetFile(p.Number, text.Name, isMain, text.Lines, std::move(facts));
+                        }
                     } else {
                         TextLines lines;
                         try {
@@ -296,8 +305,46 @@ std::vector<const RoomGraph*> ProjectRooms::Graphs(const std::vector<int>& proje
     return graphs;
 }
 
+void ProjectRooms::MakeGraphsAhead()
+{
+    Sync();
+    const std::vector<int> projects = Rooms.Projects();
+    GraphsAheadVersion = Rooms.Version();
+    GraphsAhead = std::async(std::launch::async, [this, projects] {
+        std::vector<RoomGraph> made(projects.size());
+        RunSideBySide(projects.size(), [&](size_t k) { made[k] = Rooms.Graph(projects[k]); });
+        std::map<int, RoomGraph> graphs;
+        for (size_t k = 0; k < projects.size(); ++k)
+            graphs.emplace(projects[k], std::move(made[k]));
+        return graphs;
+    });
+}
+
+void ProjectRooms::TakeGraphsAhead()
+{
+    if (!GraphsAhead.valid())
+        return;
+    std::map<int, RoomGraph> made;
+    try {
+        made = GraphsAhead.get();
+    } catch (const std::exception&) {
+        return; // made again when asked for
+    }
+    // Only this thread changes the index, and it waits here first: still at that version
+    // unless a change came before the thread was started.
+    if (GraphsAheadVersion != Rooms.Version())
+        return;
+    if (GraphVersion != GraphsAheadVersion) {
+        GraphsMade.clear();
+        GraphVersion = GraphsAheadVersion;
+    }
+    for (auto& [project, graph] : made)
+        GraphsMade.emplace(project, std::move(graph));
+}
+
 void ProjectRooms::SetPatterns(const LinkPatterns& patterns)
 {
+    TakeGraphsAhead();
     WriteLinkPatterns(patterns);
     SetScanAheadPatterns(patterns);
     // Every text is taken again, from its editor or the registry.

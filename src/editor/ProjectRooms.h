@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ public:
     // is still made in step.
     void Hold();
     void Release();
+    // Syncs now and makes every project's graph on a worker thread from the index as it
+    // stands: a restored session's graphs are made while its windows come back. Whatever
+    // changes the index or asks for a graph meanwhile waits for them first.
+    void MakeGraphsAhead();
 
 signals:
     void Changed();
@@ -77,6 +82,7 @@ private:
     void WatchNewEditors();
     void Sync();
     void SyncSoon();
+    void TakeGraphsAhead();
     void Watch(TForm2* window);
     void Unwatch(TForm2* window);
     void EditorChanged(TForm2* window, int position, int linesAdded);
@@ -91,6 +97,8 @@ private:
     std::map<int, RoomChecks> ChecksOf; // projects whose checks were read or set
     std::map<int, RoomGraph> GraphsMade; // copies made at GraphVersion
     std::uint64_t GraphVersion = ~std::uint64_t(0);
+    std::future<std::map<int, RoomGraph>> GraphsAhead; // made from the index at GraphsAheadVersion
+    std::uint64_t GraphsAheadVersion = 0;
     std::uint64_t HeardVersion = 0;     // the index's version at the last Changed()
     QTimer* Pause = nullptr;
     QTimer* SyncLater = nullptr;

@@ -106,6 +106,11 @@ void RoomTools::Release()
     Problems->Release();
 }
 
+void RoomTools::ProjectsReopened()
+{
+    Rooms->MakeGraphsAhead();
+}
+
 std::string RoomTools::RunFrom()
 {
     return Host.Reg().Current() ? RoomToRunFrom(Host, *Rooms, Host.Reg().CurrentProject) : std::string();

@@ -40,10 +40,13 @@ public:
     void ShowStatistics();
     void ShowMap();
     void EditPatterns();
-    // A restored session's first picture goes without the problems count and the index's
-    // first sync: they are made at Release(), or at once when something asks for them.
+    // While a session is restored the index's syncs and the problems count wait for
+    // Release(), or are made at once when something asks for them.
     void Hold();
     void Release();
+    // A restored session's projects are open: their rooms' graphs are made on a worker
+    // thread while the windows come back, so that the count is in the first picture.
+    void ProjectsReopened();
     // The room to run from in the current project: the caret's, or the start room.
     std::string RunFrom();
 

@@ -225,8 +225,9 @@ TEST_F(RoomToolsTest, AProjectOpenedCountsItsProblemsWithoutWaitingForAPause)
     EXPECT_EQ(panel.Count->text(), U("Проблем: 1"));
 }
 
-// A restored session's problems are counted once its window is painted; asked for while the
-// session is still being put back, the count and the index are made then, and the same.
+// A restored session's problems count is in its window's first picture (its graphs made
+// while the windows came back); asked for while the session is still being put back, the
+// count and the index are made then, and the same.
 class RestoredRoomToolsTest : public RoomToolsTest {
 protected:
     struct Asked {
@@ -234,6 +235,8 @@ protected:
         QString Label;     // the status bar's text then
         QString Count;     // the count asked for then
         size_t Projects = 0;
+        bool Painted = false;
+        QString AtFirstPaint; // the status bar's count when the window was first painted
     };
     Asked asked;
 
@@ -249,12 +252,20 @@ protected:
                 Seen.Projects = Rooms->Rooms->Index().Projects().size();
             }
         }
+        bool event(QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && !Seen.Painted) {
+                Seen.Painted = true;
+                Seen.AtFirstPaint = Rooms->Problems->Count->text();
+            }
+            return TForm1::event(e);
+        }
         Asked& Seen;
     };
     std::unique_ptr<TForm1> MakeForm() override { return std::make_unique<Frame>(&ask, StatePath(), asked); }
 };
 
-TEST_F(RestoredRoomToolsTest, TheCountComesAfterTheFirstPaintOrAtOnceWhenAskedFor)
+TEST_F(RestoredRoomToolsTest, TheCountIsInTheFirstPictureOrAtOnceWhenAskedFor)
 {
     PutFile(folder.filePath("b/main.pua"), FileOf({":начало", "<a href=\"нигде\">Туда</a>", "<a href=\"пусто\">Сюда</a>"}));
     const QString second = folder.filePath("b/b.xml");
@@ -271,7 +282,9 @@ TEST_F(RestoredRoomToolsTest, TheCountComesAfterTheFirstPaintOrAtOnceWhenAskedFo
         asked = Asked();
         asked.AskNow = askNow;
         Start();
-        EXPECT_EQ(asked.Label, QString()) << "counted before the first picture";
+        EXPECT_EQ(asked.Label, QString()) << "counted once the windows are back";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return asked.Painted; }, 5000));
+        EXPECT_EQ(asked.AtFirstPaint, expected) << "the count is in the first picture";
         if (askNow) {
             EXPECT_EQ(asked.Count, expected);
             EXPECT_EQ(asked.Projects, 2u);
