@@ -276,7 +276,10 @@ void ApplyKeptSteps(WordLists& lists, const LandmarkSteps& steps, QComboBox* nav
         makeRoom(lists.InsertList, steps.CaptionBytes() + steps.RoomCount() * RoomDisplayText(std::string()).size());
         for (const LandmarkSteps::Step step : steps) {
             lists.ItemList.push_back(step.Name);
-            lists.InsertList.push_back(step.InsertHead(), step.Caption);
+            if (step.Kind == LandmarkKind::Room)
+                lists.InsertList.push_back(step.InsertHead(), step.Caption);
+            else
+                lists.InsertList.push_back(step.Caption);
             if (navigation)
                 entries.Add(step.Caption, step.Kind == LandmarkKind::Room ? imgRoom : imgFunction);
             lists.KeyWords.Add(step.Name);

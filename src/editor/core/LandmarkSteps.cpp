@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace {
+const std::string kRoomInsertHead = RoomDisplayText(std::string());
+} // namespace
+
 std::string_view LandmarkSteps::Step::InsertHead() const
 {
-    static const std::string navy = RoomDisplayText(std::string());
-    return Kind == LandmarkKind::Room ? std::string_view(navy) : std::string_view();
+    return Kind == LandmarkKind::Room ? std::string_view(kRoomInsertHead) : std::string_view();
 }
 
 LandmarkSteps::Step LandmarkSteps::operator[](size_t i) const

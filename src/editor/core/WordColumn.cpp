@@ -41,7 +41,11 @@ WordColumn& WordColumn::operator=(std::initializer_list<std::string_view> words)
 
 void WordColumn::push_back(std::string_view word)
 {
-    push_back(word, std::string_view());
+    if (Bytes.size() + word.size() > UINT32_MAX)
+        throw std::length_error("Список слов длиннее 4 ГБ");
+    Bytes.append(word.data(), word.size());
+    Ends.push_back(std::uint32_t(Bytes.size()));
+    StampValue = NewStamp();
 }
 
 void WordColumn::push_back(std::string_view head, std::string_view tail)
