@@ -233,7 +233,7 @@ bool ScriptHighlighter::TakeKeywordChange()
     if (Keywords.Version() == SeenVersion)
         return false;
     SeenVersion = Keywords.Version();
-    std::shared_ptr<const std::vector<std::string>> words = Keywords.Snapshot();
+    std::shared_ptr<const WordColumn> words = Keywords.Snapshot();
     // Refilled with the same words: nothing looks different. The list gives the same
     // snapshot for the same words; only after other words in between are they compared.
     if (words == SeenWords || Keywords.HoldsExactly(*SeenWords)) {

@@ -5,6 +5,7 @@
 #include "editor/core/FoldMatching.h"
 #include "editor/core/ScanMode.h"
 #include "editor/core/ScriptScanner.h"
+#include "editor/core/WordColumn.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -134,7 +135,7 @@ private:
     QPointer<ChangeNotices> Notices;
     // The words this editor was styled with: the list's snapshot, shared by every editor.
     unsigned SeenVersion = 0;
-    std::shared_ptr<const std::vector<std::string>> SeenWords;
+    std::shared_ptr<const WordColumn> SeenWords;
 
     // Per line (in Folds): the state and fold carry it ended in when it was last styled,
     // and its depths. Lines shift with the editor's line inserts and deletes.

@@ -64,7 +64,7 @@ private:
     QTimer Pause;
     QTimer Idle;
     SpellNames Names;
-    std::shared_ptr<const std::vector<std::string>> NamesFrom;
+    std::shared_ptr<const WordColumn> NamesFrom;
     std::vector<int> StartState;    // per line: the state it starts in
     std::vector<char> Checked;      // per line: underlined as it reads now
     int StatesValid = 1;            // lines [0, StatesValid) have their StartState right

@@ -65,7 +65,7 @@ const KeywordList::Slot* KeywordList::Find(const char* word, size_t length, std:
         if (slot.Index() == 0)
             return &slot;
         if (slot.Tag() == tag && Hashes[slot.Index() - 1] == hash) {
-            const std::string& w = (*Words)[slot.Index() - 1];
+            const std::string_view w = (*Words)[slot.Index() - 1];
             if (CompareNoCase(w.data(), w.size(), word, length) == 0)
                 return &slot;
         }
@@ -89,24 +89,35 @@ void KeywordList::Grow()
     Slots.swap(bigger);
 }
 
-const std::vector<std::string>& KeywordList::WordsHeld() const
+const WordColumn& KeywordList::WordsHeld() const
 {
-    static const std::vector<std::string> none;
+    static const WordColumn none;
     return Words ? *Words : none;
 }
 
-std::vector<std::string>& KeywordList::OwnWords()
+bool KeywordList::WordsOwned() const
 {
-    // The last snapshot given is no reader of its own: with nobody else holding it, the
-    // words change in place and it is given no more.
-    const long ownHolders = 1 + long(Taken && Taken == Words);
+    return Words && Words.use_count() <= 1 + long(Taken && Taken == Words);
+}
+
+WordColumn& KeywordList::OwnWords()
+{
+    // With nobody else holding the last snapshot given, the words change in place and it
+    // is given no more.
     if (!Words)
-        Words = std::make_shared<std::vector<std::string>>();
-    else if (Words.use_count() > ownHolders)
-        Words = std::make_shared<std::vector<std::string>>(*Words);
+        Words = std::make_shared<WordColumn>();
+    else if (!WordsOwned())
+        Words = std::make_shared<WordColumn>(*Words);
     else if (Taken == Words)
         Taken.reset();
     return *Words;
+}
+
+void KeywordList::ShrinkToFit()
+{
+    if (WordsOwned())
+        Words->ShrinkToFit();
+    Hashes.shrink_to_fit();
 }
 
 void KeywordList::Add(std::string_view word)
@@ -120,8 +131,8 @@ void KeywordList::Add(std::string_view word)
         return;
     if (Count() >= Slot::IndexMask)
         throw std::length_error("В списке ключевых слов не может быть больше 16 777 215 слов");
-    std::vector<std::string>& words = OwnWords();
-    words.emplace_back(word);
+    WordColumn& words = OwnWords();
+    words.push_back(word);
     Hashes.push_back(hash);
     slot->Bits = (TagOf(hash) << Slot::IndexBits) | std::uint32_t(words.size());
     ++Changes;
@@ -135,7 +146,7 @@ bool KeywordList::Contains(const char* word, size_t length) const
 
 std::vector<std::string> KeywordList::Items() const
 {
-    std::vector<std::string> sorted(WordsHeld());
+    std::vector<std::string> sorted = WordsHeld().ToList();
     // No two words are equal ignoring case, so the order is total.
     std::sort(sorted.begin(), sorted.end(), Win1251CaseLess());
     return sorted;
@@ -165,15 +176,15 @@ KeywordList& KeywordList::operator=(const KeywordList& other)
     return *this;
 }
 
-bool KeywordList::HoldsExactly(const std::vector<std::string>& words) const
+bool KeywordList::HoldsExactly(const WordColumn& words) const
 {
-    const std::vector<std::string>& held = WordsHeld();
+    const WordColumn& held = WordsHeld();
     if (held.size() != words.size())
         return false;
     if (held == words)
         return true; // added in the same order, as a refill from the same texts does
     // No two words are equal ignoring case: as many words, each found, are the same words.
-    for (const std::string& word : words) {
+    for (const std::string_view word : words) {
         const Slot* slot = Find(word.data(), word.size(), FoldedHash(word.data(), word.size()));
         if (!slot || slot->Index() == 0 || held[slot->Index() - 1] != word)
             return false;
@@ -181,15 +192,15 @@ bool KeywordList::HoldsExactly(const std::vector<std::string>& words) const
     return true;
 }
 
-std::shared_ptr<const std::vector<std::string>> KeywordList::Snapshot() const
+std::shared_ptr<const WordColumn> KeywordList::Snapshot() const
 {
     if (Taken && TakenAt == Changes)
         return Taken;
     if (!Words)
-        Words = std::make_shared<std::vector<std::string>>();
+        Words = std::make_shared<WordColumn>();
     if (Taken && Taken != Words && *Taken == *Words) {
         // Refilled with the same words in the same order: one copy of them is kept.
-        Words = std::const_pointer_cast<std::vector<std::string>>(Taken);
+        Words = std::const_pointer_cast<WordColumn>(Taken);
     } else if (!Taken || !HoldsExactly(*Taken)) {
         Taken = Words;
     }

@@ -2,6 +2,7 @@
 // The highlighter's keyword list: sorted, compared without regard to case
 // (Windows-1251 letters, Cyrillic included), duplicates dropped. The case is the code
 // page's (Win1251Lower).
+#include "editor/core/WordColumn.h"
 #include "text/CodePage.h"
 
 #include <cstddef>
@@ -26,16 +27,18 @@ public:
     size_t Count() const { return Words ? Words->size() : 0; }
     // The words in sorted order, each in the spelling it was first added in.
     std::vector<std::string> Items() const;
+    // Lets go of the room kept for more words, where nobody else reads them.
+    void ShrinkToFit();
     // Changes whenever the list changes, so that editors know to restyle.
     unsigned Version() const { return Changes; }
     // Whether the list holds exactly these words, each in this spelling (the words of a
     // list with the same Items()), whatever the order they were added in.
-    bool HoldsExactly(const std::vector<std::string>& words) const;
+    bool HoldsExactly(const WordColumn& words) const;
     // The words as they stand now, in the order added, in a copy that never changes. While
     // the list holds the same words, every call gives the same copy, also after the list
     // was refilled, so that its many readers tell whether the words changed by comparing
     // addresses.
-    std::shared_ptr<const std::vector<std::string>> Snapshot() const;
+    std::shared_ptr<const WordColumn> Snapshot() const;
 
     KeywordList() = default;
     KeywordList(const KeywordList& other) : Words(other.Words), Slots(other.Slots), Hashes(other.Hashes) {}
@@ -55,18 +58,21 @@ private:
     };
     const Slot* Find(const char* word, size_t length, std::uint32_t hash) const;
     void Grow();
-    const std::vector<std::string>& WordsHeld() const;
+    const WordColumn& WordsHeld() const;
+    // Whether the list alone reads its words: the last snapshot given is no reader of its own.
+    bool WordsOwned() const;
     // The words, to be changed: copied first while a snapshot or another list shares them.
-    std::vector<std::string>& OwnWords();
+    WordColumn& OwnWords();
 
     // Shared with the snapshots given out and with the lists copied from this one, so that
     // the words of a project (some 20,000 rooms) are held once however many editors look.
-    // A snapshot lets go of the list's own copy where it holds the same words.
-    mutable std::shared_ptr<std::vector<std::string>> Words;
+    // A snapshot lets go of the list's own copy where it holds the same words. Packed one
+    // after another: a word costs its bytes and four more, not a string of its own.
+    mutable std::shared_ptr<WordColumn> Words;
     std::vector<Slot> Slots; // size a power of two, or empty
     std::vector<std::uint32_t> Hashes; // of each word of Words, by index: growing reads them
     unsigned Changes = 0;
     // The last snapshot given and the version it was last found to hold for.
-    mutable std::shared_ptr<const std::vector<std::string>> Taken;
+    mutable std::shared_ptr<const WordColumn> Taken;
     mutable unsigned TakenAt = 0;
 };

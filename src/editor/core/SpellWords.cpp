@@ -84,12 +84,12 @@ void CollectWords(const char* text, size_t length, const std::vector<char>& zone
 }
 } // namespace
 
-void SpellNames::Assign(const std::vector<std::string>& names)
+void SpellNames::Assign(const WordColumn& names)
 {
     // A name is cut into words as the text is, so that what would be code in the text
     // ("комната2") spares no word of it.
     Words.clear();
-    for (const std::string& name : names) {
+    for (const std::string_view name : names) {
         std::string word;
         bool code = false;
         for (size_t k = 0; k <= name.size(); ++k) {

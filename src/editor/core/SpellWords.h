@@ -4,6 +4,8 @@
 // is HTML text outside tags and the strings of Lua code. Comments count only when asked
 // for; tags, room lines, Lua code outside strings, words holding Latin letters, digits or
 // "_" (code), and the words of room and function names never do. Toolkit-free.
+#include "editor/core/WordColumn.h"
+
 #include <cstddef>
 #include <string>
 #include <unordered_set>
@@ -26,7 +28,7 @@ struct SpellWord {
 // name of several words ("старый маяк") spares each of them.
 class SpellNames {
 public:
-    void Assign(const std::vector<std::string>& names);
+    void Assign(const WordColumn& names);
     bool Contains(const char* word, size_t length) const;
     bool Empty() const { return Words.empty(); }
 

@@ -174,7 +174,7 @@ TEST(KeywordList, SharedWordsAreCopiedOnlyWhenTheyChange)
     for (int k = 0; k < 100; ++k)
         list.Add("room_" + std::to_string(k));
     const auto before = list.Snapshot();
-    const std::vector<std::string> words = *before;
+    const std::vector<std::string> words = before->ToList();
     KeywordList copy = list;
     EXPECT_EQ(copy.Snapshot(), before) << "a copy gives the same words, not a copy of them";
 
