@@ -1,5 +1,7 @@
 #include "editor/core/WordColumn.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <stdexcept>
 
@@ -87,6 +89,18 @@ void WordColumn::ShrinkToFit()
 {
     Bytes.shrink_to_fit();
     Ends.shrink_to_fit();
+}
+
+void WordColumn::Refit(size_t words, size_t bytes)
+{
+    std::string refitBytes;
+    refitBytes.reserve(std::max(bytes, Bytes.size()));
+    refitBytes = Bytes;
+    std::vector<std::uint32_t> refitEnds;
+    refitEnds.reserve(std::max(words, Ends.size()));
+    refitEnds = Ends;
+    Bytes.swap(refitBytes);
+    Ends.swap(refitEnds);
 }
 
 void WordColumn::resize(size_t n)

@@ -54,6 +54,9 @@ public:
     size_t ByteCapacity() const { return Bytes.capacity(); }
     // Lets go of the room kept for more words; the words and their stamp stay.
     void ShrinkToFit();
+    // Room for that many words and bytes in all, no more (never less than held): the words
+    // and their stamp stay.
+    void Refit(size_t words, size_t bytes);
     // The first n words stay; words added to reach n are empty.
     void resize(size_t n);
     void clear();

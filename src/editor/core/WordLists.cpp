@@ -86,13 +86,17 @@ void LandmarkWordsIntake::MakeRoom(size_t here, size_t itemBytes, size_t insertB
 
 LandmarkWordsIntake::~LandmarkWordsIntake()
 {
-    // The lists are kept while the project is open, and the guess of what the texts to come
-    // would add grows them by half at least: room left over is given back, at the cost of one
-    // copy of the lists, once their slack is more than an eighth of them.
-    for (WordColumn* list : {&Lists.ItemList, &Lists.InsertList})
-        if (list->ByteCapacity() - list->ByteCount() > list->ByteCount() / 8
-            || list->capacity() - list->size() > list->size() / 8)
-            list->ShrinkToFit();
+    // The guess of what the texts still to come would add grows the lists by half at least,
+    // and they are kept while the project is open: what is left over beyond a quarter more
+    // is given back, at the cost of one copy of them. Less room would not do: opening the
+    // project's texts in editors adds their words again, and a list grown past its room
+    // doubles.
+    for (WordColumn* list : {&Lists.ItemList, &Lists.InsertList}) {
+        const size_t words = list->size() + list->size() / 4, bytes = list->ByteCount() + list->ByteCount() / 4;
+        if (list->capacity() > words + words / 8 || list->ByteCapacity() > bytes + bytes / 8)
+            list->Refit(words, bytes);
+    }
+    Lists.KeyWords.ShrinkToFit();
 }
 
 void LandmarkWordsIntake::Counted(size_t here)

@@ -62,7 +62,7 @@ TEST(LandmarkWordsIntake, TakesWhatEachTextGivesAndGrowsTheListsAFewTimesOnly)
     }
 }
 
-TEST(LandmarkWordsIntake, GivesBackTheRoomGuessedForTextsThatDidNotCome)
+TEST(LandmarkWordsIntake, GivesBackMostOfTheRoomGuessedForTextsThatDidNotCome)
 {
     // Two texts of a project of two hundred (the rest media or unread): the lists were
     // grown for words that never came.
@@ -78,8 +78,11 @@ TEST(LandmarkWordsIntake, GivesBackTheRoomGuessedForTextsThatDidNotCome)
     }
     EXPECT_EQ(intake.ItemList, one.ItemList);
     EXPECT_EQ(intake.InsertList, one.InsertList);
+    // A quarter more room is kept, for the words that opening the texts adds again.
     for (const WordColumn* list : {&intake.ItemList, &intake.InsertList}) {
-        EXPECT_LE(list->capacity(), list->size() + list->size() / 8);
-        EXPECT_LE(list->ByteCapacity(), list->ByteCount() + list->ByteCount() / 8);
+        EXPECT_GE(list->capacity(), list->size() + list->size() / 4);
+        EXPECT_LE(list->capacity(), list->size() + list->size() / 2);
+        EXPECT_GE(list->ByteCapacity(), list->ByteCount() + list->ByteCount() / 4);
+        EXPECT_LE(list->ByteCapacity(), list->ByteCount() + list->ByteCount() / 2);
     }
 }
