@@ -48,6 +48,60 @@ constexpr std::array<unsigned char, 256> kProseBytes = [] {
     return kinds;
 }();
 
+// Set bits of a sixteen-bit mask, counted by halves: the compiler's own count is a library
+// call unless the processor is named at build time.
+inline unsigned CountBits16(unsigned v)
+{
+    v = v - ((v >> 1) & 0x5555u);
+    v = (v & 0x3333u) + ((v >> 2) & 0x3333u);
+    v = (v + (v >> 4)) & 0x0F0Fu;
+    return (v + (v >> 8)) & 0x1Fu;
+}
+
+// The words of a run of prose from i, up to the first byte that starts a tag, a comment or
+// an entity ('<', '&'); returns where that byte is, or n. A word is counted at its first
+// byte, and the byte before the run is taken for none. Sixteen bytes at a time: prose is
+// most of a script's bytes.
+size_t ProseRun(const char* b, size_t i, size_t n, int& words)
+{
+    unsigned before = 0;
+#if defined(__SSE2__)
+    const auto below = [](__m128i v, char from, unsigned char count) {
+        // from <= v < from + count, as unsigned bytes
+        const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(from));
+        return _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(char(count - 1))), t);
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        __m128i word = below(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26);
+        word = _mm_or_si128(word, below(v, '0', 10));
+        word = _mm_or_si128(word, _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+        word = _mm_or_si128(word, _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(char(0xC0))), v));
+        word = _mm_or_si128(word, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xA8))));
+        word = _mm_or_si128(word, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xB8))));
+        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&')));
+        unsigned wordBits = unsigned(_mm_movemask_epi8(word));
+        const unsigned stopBits = unsigned(_mm_movemask_epi8(stop));
+        if (stopBits != 0) {
+            const unsigned at = unsigned(__builtin_ctz(stopBits));
+            wordBits &= (1u << at) - 1;
+            words += int(CountBits16(wordBits & ~((wordBits << 1) | before)));
+            return i + at;
+        }
+        words += int(CountBits16(wordBits & ~((wordBits << 1) | before)));
+        before = wordBits >> 15;
+    }
+#endif
+    for (; i < n; ++i) {
+        const unsigned kind = kProseBytes[static_cast<unsigned char>(b[i])];
+        if (kind == kStop)
+            break;
+        words += int(kind & ~before);
+        before = kind;
+    }
+    return i;
+}
+
 unsigned char AsciiLower(unsigned char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
@@ -279,15 +333,7 @@ int HtmlPass(std::string_view line, int state, std::vector<Range>& comments, int
         // Most bytes are plain prose, code or a tag's inside; only a few bytes there can
         // change anything, so runs of the rest are passed over at once.
         if (!(state & (InHtmlComment | InTag | InCode)) && highlighted == 0) {
-            // A word is counted at its first byte; what came before the run is no word byte.
-            unsigned before = 0;
-            for (; i < n; ++i) {
-                const unsigned kind = kProseBytes[static_cast<unsigned char>(line[i])];
-                if (kind == kStop)
-                    break;
-                words += int(kind & ~before);
-                before = kind;
-            }
+            i = ProseRun(line.data(), i, n, words);
             if (i >= n)
                 break;
         } else if ((state & (InHtmlComment | InTag)) == InTag) {

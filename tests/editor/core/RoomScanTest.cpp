@@ -113,14 +113,17 @@ TEST(RoomScan, ProseWordsAndTagStatesAreThoseOfTheByteByByteWalk)
     // No '-' nor '[': the highlighter finds no comment, so only the walk decides.
     const char* const pool[] = {"<", ">", "<p>", "</p>", "<lua>", "</LUA>", "<Lua x=1", "</luax>", "<lua_", "<!",
                                 "<!>", "< p", "&nbsp;", "&#1;", "&;", "&x", "&", "слово", "Ёж", "ё", "_a9", " ",
-                                "\t", "a", ",", "<a href='x'>", "/", "!", "x>y", "->", "—"};
-    const char raw[] = {'\x98', '\x01', '\xFF', '\xC0'}; // bytes of no letter, and the last letters
+                                "\t", "a", ",", "<a href='x'>", "/", "!", "x>y", "->", "—",
+                                "ПрогулкаПоБерегуМоря", "a_long_name_of_code_42", "Z", "@`{"};
+    // Bytes of no letter, the last letters, and the bytes beside letters and digits.
+    const char raw[] = {'\x98', '\x01', '\xFF', '\xC0', '@', '`', '{', '/', ':', '\x7F', '\x80',
+                        '\xBF', '\xA7', '\xA9', '\xB7', '\xB9', '\xA8', '\xB8', '0', '9', '_'};
     std::mt19937 random(5);
     int compared = 0;
     for (int round = 0; round < 20000; ++round) {
         std::string line;
-        for (int k = int(random() % 12); k > 0; --k) {
-            if (random() % 8 == 0)
+        for (int k = int(random() % 24); k > 0; --k) {
+            if (random() % 4 == 0)
                 line += raw[random() % std::size(raw)];
             else
                 line += Utf8ToWin1251(pool[random() % std::size(pool)]);
