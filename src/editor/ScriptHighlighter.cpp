@@ -293,15 +293,16 @@ bool ScriptHighlighter::StyleLine(int line, const char* text, int length, bool u
         RunFirst = line;
     RunLast = line;
 
-    const bool changed = KeepEnd(line, endState, fold);
+    bool recordChanged = false;
+    const bool changed = KeepEnd(line, endState, fold, recordChanged);
     Styled[size_t(line)] = StyledLine;
     return changed;
 }
 
-bool ScriptHighlighter::KeepEnd(int line, int state, const LineFold& fold)
+bool ScriptHighlighter::KeepEnd(int line, int state, const LineFold& fold, bool& recordChanged)
 {
     const bool changed = Folds.EndState(size_t(line)) != state || Folds.EndCarry(size_t(line)) != fold.Carry;
-    Folds.SetEnd(size_t(line), state, fold);
+    recordChanged = Folds.SetEnd(size_t(line), state, fold);
     return changed;
 }
 
@@ -315,8 +316,6 @@ void ScriptHighlighter::CarryLines(int first, int end, bool utf8)
     int line = first;
     int state = line > 0 ? Folds.EndState(size_t(line - 1)) : ScanState::Normal;
     int carry = line > 0 ? Folds.EndCarry(size_t(line - 1)) : FoldCarry::Start;
-    if (RunFirst < 0 || first < RunFirst)
-        RunFirst = first;
     while (line < end) {
         const int batchEnd = std::min(end, line + kBatchLines);
         const int from = LineStart(line);
@@ -354,12 +353,18 @@ void ScriptHighlighter::CarryLines(int first, int end, bool utf8)
                 fold = Scanner->Fold(Bytes.data(), Tokens, state, endState, carry);
             }
             p = after;
-            const bool changed = KeepEnd(line, endState, fold);
+            bool recordChanged = false;
+            const bool changed = KeepEnd(line, endState, fold, recordChanged);
             if (Styled[size_t(line)] == Unstyled) {
                 Styled[size_t(line)] = CarriedLine;
                 AnyCarried = true;
             }
-            RunLast = std::max(RunLast, line);
+            // Only a line whose record changed moves the fold levels: a line read again as it
+            // was (the first of every read) leaves the run, and the levels above it, alone.
+            if (recordChanged) {
+                RunFirst = RunFirst < 0 ? line : std::min(RunFirst, line);
+                RunLast = std::max(RunLast, line);
+            }
             state = endState;
             carry = fold.Carry;
             const size_t below = size_t(line) + 1;

@@ -101,8 +101,9 @@ private:
     // The lines [first, end): each line's end state and fold depths, without its styles.
     // Lines whose start holds and whose end is known already are passed over.
     void CarryLines(int first, int end, bool utf8);
-    // Records one line's end; returns whether it differs from the one stored.
-    bool KeepEnd(int line, int state, const LineFold& fold);
+    // Records one line's end; returns whether it differs from the one stored. recordChanged
+    // tells whether anything of the line's record did (its depths too).
+    bool KeepEnd(int line, int state, const LineFold& fold, bool& recordChanged);
     // Whether what is asked for is only what the screen needs: while the editor paints,
     // or while a ForTheScreen lives.
     bool ForScreenOnly() const;

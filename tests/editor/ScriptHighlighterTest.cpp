@@ -755,3 +755,52 @@ TEST(ScriptHighlighter, FoldLevelsAfterTheBackgroundWrapAreThoseOfATextStyledWho
         EXPECT_EQ(levels(e), levels(fresh.Editor));
     }
 }
+
+TEST(ScriptHighlighter, ALineOnlyReadFarAboveTheScreenThatClosesARegionRelevelsTheLinesAboveIt)
+{
+    // An opener at the top with no closing word below it heads nothing; a line far below
+    // it, edited while the screen is far below both, comes to close it (and open another)
+    // without changing the state it ends in: the opener heads a region from then on.
+    std::string text = "<lua>\nif a then";
+    for (int line = 2; line < 12000; ++line)
+        text += "\nx = 1";
+    KeywordList keywords;
+    HighlightedEditor e(keywords);
+    e.Editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
+    e.Editor.show();
+    e.Editor.setText(QString::fromUtf8(text.data(), int(text.size())));
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents(); // the first screen painted
+    const auto showAt = [&](int line) {
+        const ScriptHighlighter::ForTheScreen screen(&e.Editor);
+        e.Editor.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, e.Editor.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, line));
+        e.Editor.viewport()->repaint();
+    };
+    // The last screen reaches the end: every line below it is read too.
+    e.Editor.SendScintilla(Sci::SCI_SETENDATLASTLINE, 0UL);
+    int shownAt = 11990;
+    showAt(shownAt);
+    ASSERT_FALSE(IsFoldHeader(int(e.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, 1))));
+
+    // Closed and opened again, then back to a plain line: the opener heads a region, then nothing.
+    for (const char* edit : {"end if b then", "x = 2"}) {
+        SCOPED_TRACE(edit);
+        e.Editor.SendScintilla(Sci::SCI_SETTARGETRANGE, e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 6000),
+                               e.Editor.SendScintilla(Sci::SCI_GETLINEENDPOSITION, 6000));
+        e.Editor.SendScintilla(Sci::SCI_REPLACETARGET, -1L, edit);
+        showAt(shownAt -= 5); // a scroll, for the paint to style
+        ScriptHighlighter::SettleFoldLevels(&e.Editor);
+
+        HighlightedEditor whole(keywords);
+        whole.Editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
+        whole.Editor.setText(e.Editor.text());
+        whole.Editor.SendScintilla(Sci::SCI_COLOURISE, 0, -1);
+        const long top = e.Editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, e.Editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
+        ASSERT_GT(top, 6000);
+        // The lines styled: the first screen and the last.
+        for (const auto& [from, to] : {std::pair{0L, 20L}, std::pair{top, 12000L}})
+            for (long l = from; l < to; ++l)
+                ASSERT_EQ(e.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, l), whole.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, l))
+                    << "line " << l;
+    }
+}

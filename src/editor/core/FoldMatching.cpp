@@ -20,12 +20,15 @@ void FoldMatcher::Set(size_t line, const LineFold& fold)
     r.InComment = (fold.Carry & FoldCarry::InCommentFlag) != 0;
 }
 
-void FoldMatcher::SetEnd(size_t line, int state, const LineFold& fold)
+bool FoldMatcher::SetEnd(size_t line, int state, const LineFold& fold)
 {
-    Set(line, fold);
     Record& r = Records[line];
+    const Record was = r;
+    Set(line, fold);
     r.Ended = 1;
     r.State = std::uint64_t((state & LuaScanState::BlockMask) | ((state >> LuaScanState::LevelShift) << 3));
+    return r.Before != was.Before || r.Lowest != was.Lowest || r.After != was.After
+        || r.InComment != was.InComment || !was.Ended || r.State != was.State;
 }
 
 int FoldMatcher::EndState(size_t line) const

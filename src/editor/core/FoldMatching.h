@@ -31,7 +31,8 @@ public:
     // Each line also keeps the scanner state it ended in and its whole carry, for the
     // highlighter: one record of eight bytes a line in place of two records.
     // The depths, end state and carry of one line; the line has ended from then on.
-    void SetEnd(size_t line, int state, const LineFold& fold);
+    // Returns whether any of them differs from what the line held.
+    bool SetEnd(size_t line, int state, const LineFold& fold);
     // NoEnd for both where the line has not ended since it was made (or the lines reset).
     static constexpr int NoEnd = 0xFFFF;
     int EndState(size_t line) const;
