@@ -329,13 +329,20 @@ void ScriptHighlighter::CarryLines(int first, int end, bool utf8)
         // The batch's lines as the editor splits them: at CR, LF and CR LF.
         const char* p = batch.data();
         const char* const stop = p + batch.size();
+        // Line ends are found with memchr, not byte by byte: the first CR before the next LF
+        // ends a line. The next LF (or stop, where there is none) is looked for again only once
+        // passed, so that a text of lone CRs is not searched to its end at every line.
+        const char* nl = nullptr;
         for (; line < batchEnd; ++line) {
-            const char* lineEnd = p;
-            while (lineEnd < stop && *lineEnd != '\r' && *lineEnd != '\n')
-                ++lineEnd;
+            if (!nl || nl < p) {
+                nl = static_cast<const char*>(std::memchr(p, '\n', size_t(stop - p)));
+                nl = nl ? nl : stop;
+            }
+            const auto* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(nl - p)));
+            const char* const lineEnd = cr ? cr : nl;
             const char* after = lineEnd;
             if (after < stop)
-                after += (*after == '\r' && after + 1 < stop && after[1] == '\n') ? 2 : 1;
+                after += (cr && cr + 1 == nl && nl < stop) ? 2 : 1;
             LineFold fold;
             int endState;
             if (direct) {

@@ -548,7 +548,8 @@ std::string LongScript(const std::string& mode, int lines)
             text += pieces[random() % std::size(pieces)];
         else
             text += golden[size_t(n) % golden.size()];
-        text += n + 1 < lines ? "\n" : "";
+        // Now and then a line ends as a Windows text ends it.
+        text += n + 1 == lines ? "" : n % 7 == 3 ? "\r\n" : "\n";
     }
     return text;
 }

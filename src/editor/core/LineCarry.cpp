@@ -54,9 +54,17 @@ size_t NumberEnd(const char* text, size_t j, size_t end)
 // Whether the character at text[i] (a byte from 0x80 on) is a letter of the scanners'
 // words; length is set to its bytes. Every other such character is a symbol of its own:
 // only ASCII bytes open, close or end anything.
-bool IsWordLetter(const char* text, size_t i, size_t end, size_t& length)
+inline bool IsWordLetter(const char* text, size_t i, size_t end, size_t& length)
 {
-    return IsScriptWordChar(Utf8ScanByte(text, end, i, length));
+    // А..я, most of a Russian text, are all letters of a word: told from their two bytes.
+    if (i + 1 < end) {
+        const auto b = static_cast<unsigned char>(text[i]), c = static_cast<unsigned char>(text[i + 1]);
+        if ((b == 0xD0 && c >= 0x90 && c <= 0xBF) || (b == 0xD1 && c >= 0x80 && c <= 0x8F)) {
+            length = 2;
+            return true;
+        }
+    }
+    return IsScriptWordChar(Utf8ScanByteBeyondAscii(text, end, i, length));
 }
 
 } // namespace
