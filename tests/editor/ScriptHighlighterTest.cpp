@@ -548,8 +548,8 @@ std::string LongScript(const std::string& mode, int lines)
             text += pieces[random() % std::size(pieces)];
         else
             text += golden[size_t(n) % golden.size()];
-        // Now and then a line ends as a Windows text ends it.
-        text += n + 1 == lines ? "" : n % 7 == 3 ? "\r\n" : "\n";
+        // Now and then a line ends as a Windows text ends it, or with a lone CR.
+        text += n + 1 == lines ? "" : n % 7 == 3 ? "\r\n" : n % 11 == 5 ? "\r" : "\n";
     }
     return text;
 }
@@ -615,7 +615,8 @@ TEST(ScriptHighlighter, TheScreenFarBelowIsStyledFirstAndEveryLineAsIfStyledFrom
         ASSERT_GT(top, 5000);
         // Not styled from the top: the component is to ask for the lines above again.
         EXPECT_LT(e.Styled(), e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 1000));
-        for (int line = top; line < 6000; ++line) {
+        // A lone CR before an empty line ends it as CR LF: the text has a few lines less.
+        for (int line = top; line < e.Editor.lines(); ++line) {
             ASSERT_EQ(e.Line(line), fresh.Line(line)) << "line " << line;
             ASSERT_EQ(e.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, line), fresh.Editor.SendScintilla(Sci::SCI_GETFOLDLEVEL, line))
                 << "line " << line;
@@ -641,6 +642,43 @@ TEST(ScriptHighlighter, TheScreenFarBelowIsStyledFirstAndEveryLineAsIfStyledFrom
         ASSERT_EQ(whole.Styled(), whole.Editor.SendScintilla(Sci::SCI_GETLENGTH));
         EXPECT_EQ(e.Everything(), whole.Everything());
         EXPECT_EQ(WrapCounts(e), WrapCounts(whole));
+    }
+}
+
+TEST(ScriptHighlighter, LinesFarAboveTheScreenEndWhereTheEditorEndsThem)
+{
+    // The lines above a screen far down are only read for the state they end in: each must
+    // end where the editor ends it, at a lone CR as at LF and CR LF. A comment that ran on
+    // past a lone CR would swallow the long string opened on the next line.
+    for (const auto& [ending, mode] : {std::pair{"\r", ScanMode::Classic}, std::pair{"\r", ScanMode::ExactLua},
+                                       std::pair{"\r\n", ScanMode::Classic}, std::pair{"\n", ScanMode::Classic}}) {
+        SCOPED_TRACE(testing::Message() << (mode == ScanMode::Classic ? "classic" : "lua") << ", line ends "
+                                         << QByteArray(ending).toHex().constData());
+        const ScanModeFor scanMode(mode);
+        KeywordList keywords;
+        std::string text = std::string("x = 1 -- c") + ending + "[[ строка";
+        for (int line = 2; line < 4000; ++line)
+            text += std::string(ending) + "a = 1";
+        const auto open = [&](HighlightedEditor& h) {
+            h.Editor.show();
+            h.Editor.setText(QString::fromUtf8(text.data(), int(text.size())));
+        };
+        HighlightedEditor whole(keywords);
+        open(whole);
+        whole.Style();
+        HighlightedEditor e(keywords);
+        open(e);
+        {
+            const ScriptHighlighter::ForTheScreen screen(&e.Editor);
+            e.Editor.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, 3980);
+            e.Editor.viewport()->repaint();
+        }
+        // Read, not styled, from the top.
+        ASSERT_LT(e.Styled(), e.Editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, 1000));
+        ASSERT_EQ(e.Editor.lines(), 4000);
+        for (int line = 3985; line < 4000; ++line)
+            ASSERT_EQ(e.Line(line), whole.Line(line)) << "line " << line;
+        EXPECT_EQ(whole.Line(3990), "SSSSS"); // the long string runs on to the end
     }
 }
 
